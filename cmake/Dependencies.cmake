@@ -1,0 +1,18 @@
+# Every dependency is a Debian package; scripts/install-deps.sh names them.
+find_package(Threads REQUIRED)
+find_package(glm REQUIRED)
+find_package(nlohmann_json 3.10 REQUIRED)
+find_package(PkgConfig REQUIRED)
+pkg_check_modules(SQLITE3 REQUIRED IMPORTED_TARGET sqlite3)
+find_path(STB_INCLUDE_DIR stb_image.h PATH_SUFFIXES stb REQUIRED)
+
+if(TRACKWRIGHT_DESKTOP)
+  find_package(SDL2 REQUIRED)
+  find_package(OpenGL REQUIRED COMPONENTS OpenGL EGL)
+endif()
+if(TRACKWRIGHT_TESTS OR TRACKWRIGHT_BENCH)
+  find_package(GTest REQUIRED)
+endif()
+if(TRACKWRIGHT_BENCH)
+  find_package(benchmark REQUIRED)
+endif()

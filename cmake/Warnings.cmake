@@ -1,0 +1,11 @@
+# Our own targets build with warnings as errors; third-party headers come in as SYSTEM includes.
+function(tw_warnings target)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+    -Wno-missing-field-initializers)
+endfunction()
+
+# Component types register themselves from static initialisers; engine and game are shared
+# libraries so that every such object is loaded. Kept as a function so the linking rule lives in one place.
+function(tw_link_game target)
+  target_link_libraries(${target} PRIVATE game engine)
+endfunction()
