@@ -4,7 +4,7 @@ set -euo pipefail
 
 packages=(
   build-essential cmake ninja-build pkg-config
-  libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev
+  libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libcurl4-openssl-dev
   libsdl2-dev libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core
   libgtest-dev libgmock-dev libbenchmark-dev
