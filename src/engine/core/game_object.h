@@ -1,0 +1,164 @@
+// GameObject: a named, tagged node of the scene with a transform and an ordered list of components.
+//
+// Objects are created and owned by the World (CreateGameObject, Instantiate, scene loading) and destroyed
+// through it at the end of a frame; code keeps Ref<GameObject>, which reads as empty afterwards.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/component.h"
+#include "engine/core/transform.h"
+
+namespace tw {
+
+class World;
+
+class GameObject : public Object {
+public:
+    GameObject(World* world, std::string name);
+    ~GameObject() override;
+    GameObject(const GameObject&) = delete;
+    GameObject& operator=(const GameObject&) = delete;
+
+    std::string name;
+
+    World* world() const { return world_; }
+    Transform* transform() { return &transform_; }
+    const Transform* transform() const { return &transform_; }
+
+    const std::string& tag() const { return tag_; }
+    void SetTag(std::string tag);
+    bool CompareTag(std::string_view tag) const { return tag_ == tag; }
+
+    bool activeSelf() const { return activeSelf_; }
+    bool activeInHierarchy() const { return activeInHierarchy_; }
+    // Activating runs Awake (first time) and OnEnable across the subtree; deactivating runs OnDisable
+    // and stops the subtree's coroutines.
+    void SetActive(bool active);
+
+    // Adds a component; on an active object it is awoken and enabled inside the call.
+    template <class T, class... Args>
+    T* AddComponent(Args&&... args);
+    // By registered type name; nullptr for unknown or abstract types.
+    Component* AddComponent(const TypeInfo& type);
+
+    template <class T>
+    T* GetComponent() const;
+    template <class T>
+    std::vector<T*> GetComponents() const;
+    // Self first, then descendants depth-first; inactive objects only when asked.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const;
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const;
+    template <class T>
+    T* GetComponentInParent() const;
+    Component* GetComponent(const TypeInfo& type, int nth = 0) const;
+
+    const std::vector<std::unique_ptr<Component>>& components() const { return components_; }
+
+    // Calls the named method on every component of this object that has it (the one-argument form
+    // when an argument is given and such a method exists, else the form without parameters).
+    // Returns whether anything received it; with RequireReceiver an unhandled message logs an error.
+    bool SendMessage(std::string_view method, Value arg = {},
+                     SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+    // The same for this object and all its descendants (active ones).
+    bool BroadcastMessage(std::string_view method, Value arg = {},
+                          SendMessageOptions options = SendMessageOptions::DontRequireReceiver);
+
+    bool isTemplate() const { return isTemplate_; }
+    bool destroyPending() const { return destroyPending_; }
+
+private:
+    friend class World;
+    friend class SceneManager;
+    friend class Transform;
+    friend class Component;
+    Component* Attach(std::unique_ptr<Component> c);
+    template <class T>
+    void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
+
+    World* world_;
+    Transform transform_;
+    std::string tag_;
+    bool activeSelf_ = true;
+    bool activeInHierarchy_ = false;
+    bool isTemplate_ = false;
+    bool destroyPending_ = false;
+    bool dontDestroyOnLoad_ = false;
+    std::size_t ownerSlot_ = 0;
+    std::vector<std::unique_ptr<Component>> components_;
+};
+
+// ---- templates
+template <class T, class... Args>
+T* GameObject::AddComponent(Args&&... args) {
+    auto c = std::make_unique<T>(std::forward<Args>(args)...);
+    c->hooks_ = HookMaskOf<T>();
+    if constexpr (!std::is_abstract_v<T> && std::is_copy_constructible_v<T>) c->clone_ = &CloneComponent<T>;
+    return static_cast<T*>(Attach(std::move(c)));
+}
+
+template <class T>
+T* GameObject::GetComponent() const {
+    for (const auto& c : components_)
+        if (!c->destroyPending_)
+            if (T* t = dynamic_cast<T*>(c.get())) return t;
+    return nullptr;
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponents() const {
+    std::vector<T*> out;
+    for (const auto& c : components_)
+        if (!c->destroyPending_)
+            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+    return out;
+}
+
+template <class T>
+void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
+    if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
+    if (!includeInactive && isTemplate_ && !activeSelf_) return;
+    for (const auto& c : components_)
+        if (!c->destroyPending_)
+            if (T* t = dynamic_cast<T*>(c.get())) {
+                out.push_back(t);
+                if (firstOnly) return;
+            }
+    for (Transform* child : transform_.children()) {
+        child->gameObject()->CollectInChildren(out, includeInactive, firstOnly);
+        if (firstOnly && !out.empty()) return;
+    }
+}
+
+template <class T>
+T* GameObject::GetComponentInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, true);
+    return out.empty() ? nullptr : out.front();
+}
+
+template <class T>
+std::vector<T*> GameObject::GetComponentsInChildren(bool includeInactive) const {
+    std::vector<T*> out;
+    CollectInChildren(out, includeInactive, false);
+    return out;
+}
+
+template <class T>
+T* GameObject::GetComponentInParent() const {
+    for (const Transform* t = &transform_; t; t = t->parent())
+        if (T* c = t->gameObject()->GetComponent<T>()) return c;
+    return nullptr;
+}
+
+template <class T>
+T* Component::GetComponent() const {
+    return owner_ ? owner_->GetComponent<T>() : nullptr;
+}
+
+}  // namespace tw

@@ -1,0 +1,350 @@
+#include "engine/core/scheduler.h"
+
+#include <algorithm>
+
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+
+namespace tw {
+
+Scheduler::~Scheduler() {
+    for (Entry& e : entries_)
+        if (e.live && e.handle) e.handle.destroy();
+}
+
+// ---------------------------------------------------------------- coroutines
+Scheduler::Entry* Scheduler::Live(CoroutineId id) {
+    if (id.index == 0 || id.index >= entries_.size()) return nullptr;
+    Entry& e = entries_[id.index];
+    return e.live && e.generation == id.generation ? &e : nullptr;
+}
+const Scheduler::Entry* Scheduler::Live(CoroutineId id) const {
+    return const_cast<Scheduler*>(this)->Live(id);
+}
+
+CoroutineId Scheduler::Start(Component& owner, Coroutine co) { return StartHandle(owner, co.Release()); }
+
+CoroutineId Scheduler::StartHandle(Component& owner, Coroutine::Handle h) {
+    if (!h) return {};
+    if (!owner.gameObject() || !owner.gameObject()->activeInHierarchy()) {
+        // As with an inactive object in the engine this is modelled on: the sequence does not start.
+        Log::Error("Coroutine couldn't be started because the game object '" +
+                   (owner.gameObject() ? owner.gameObject()->name : std::string("?")) + "' is inactive!");
+        h.destroy();
+        return {};
+    }
+    std::uint32_t index;
+    if (!free_.empty()) {
+        index = free_.back();
+        free_.pop_back();
+    } else {
+        index = std::uint32_t(entries_.size());
+        entries_.push_back(Entry{});
+    }
+    Entry& e = entries_[index];
+    e.handle = h;
+    e.owner = Ref<Component>(&owner);
+    e.object = owner.gameObject()->id();
+    e.live = true;
+    e.running = false;
+    e.stopRequested = false;
+    e.waiters.clear();
+    ++live_;
+    CoroutineId id{index, e.generation};
+    h.promise().scheduler = this;
+    h.promise().id = id;
+    byObject_[e.object.Packed()].push_back(id);
+    Resume(id, e.token);
+    return Live(id) ? id : CoroutineId{};
+}
+
+std::uint32_t Scheduler::NextToken(CoroutineId id) {
+    Entry* e = Live(id);
+    return e ? ++e->token : 0;
+}
+
+void Scheduler::Resume(CoroutineId id, std::uint32_t token) {
+    Entry* e = Live(id);
+    if (!e || e->token != token || e->running) return;
+    ++e->token;  // any other wait registered for the old token is now stale
+    e->running = true;
+    Coroutine::Handle h = e->handle;
+    h.resume();
+    e = Live(id);  // the entry table may have grown while the coroutine ran
+    if (!e) return;
+    e->running = false;
+    if (h.done()) {
+        if (h.promise().error) {
+            try {
+                std::rethrow_exception(h.promise().error);
+            } catch (const std::exception& ex) {
+                LogHookError(e->owner.get(), "coroutine", ex.what());
+            } catch (...) {
+                LogHookError(e->owner.get(), "coroutine", "unknown exception");
+            }
+        }
+        Finish(id);
+    } else if (e->stopRequested) {
+        Release(id);
+    }
+}
+
+void Scheduler::Finish(CoroutineId id) {
+    Entry* e = Live(id);
+    if (!e) return;
+    std::vector<CoroutineId> waiters = std::move(e->waiters);
+    Release(id);
+    for (CoroutineId w : waiters)
+        if (Entry* we = Live(w)) Resume(w, we->token);
+}
+
+void Scheduler::Release(CoroutineId id) {
+    Entry* e = Live(id);
+    if (!e) return;
+    Coroutine::Handle h = e->handle;
+    e->handle = {};
+    e->live = false;
+    ++e->generation;
+    ++e->token;
+    e->owner = Ref<Component>();
+    auto it = byObject_.find(e->object.Packed());
+    if (it != byObject_.end()) {
+        auto& v = it->second;
+        v.erase(std::remove(v.begin(), v.end(), id), v.end());
+        if (v.empty()) byObject_.erase(it);
+    }
+    free_.push_back(id.index);
+    --live_;
+    if (h) h.destroy();
+}
+
+void Scheduler::Stop(CoroutineId id) {
+    Entry* e = Live(id);
+    if (!e) return;
+    if (e->running) {
+        e->stopRequested = true;  // destroyed when it next suspends
+        return;
+    }
+    // A stopped coroutine never resumes its waiters, as with the engine this is modelled on.
+    Release(id);
+}
+
+void Scheduler::StopAllOf(const Component& owner) {
+    auto it = byObject_.find(owner.gameObject() ? owner.gameObject()->id().Packed() : 0);
+    if (it == byObject_.end()) return;
+    std::vector<CoroutineId> ids = it->second;
+    for (CoroutineId id : ids)
+        if (Entry* e = Live(id); e && e->owner.get() == &owner) Stop(id);
+}
+
+void Scheduler::StopAllOnObject(ObjectId object) {
+    auto it = byObject_.find(object.Packed());
+    if (it == byObject_.end()) return;
+    std::vector<CoroutineId> ids = it->second;
+    for (CoroutineId id : ids) Stop(id);
+}
+
+bool Scheduler::IsRunning(CoroutineId id) const { return Live(id) != nullptr; }
+
+Component* Scheduler::OwnerOf(CoroutineId id) const {
+    const Entry* e = Live(id);
+    return e ? e->owner.get() : nullptr;
+}
+
+void Scheduler::WaitScaled(CoroutineId id, double seconds) {
+    if (Entry* e = Live(id)) scaled_.push(Timed{world_.clock().time + seconds, seq_++, id, e->token});
+}
+void Scheduler::WaitRealtime(CoroutineId id, double seconds) {
+    if (Entry* e = Live(id)) realtime_.push(Timed{world_.clock().unscaledTime + seconds, seq_++, id, e->token});
+}
+void Scheduler::WaitNextFrame(CoroutineId id) {
+    if (Entry* e = Live(id)) nextFrame_.push_back(Timed{0, seq_++, id, e->token});
+}
+void Scheduler::WaitEndOfFrame(CoroutineId id) {
+    if (Entry* e = Live(id)) endOfFrame_.push_back(Timed{0, seq_++, id, e->token});
+}
+void Scheduler::WaitFixed(CoroutineId id) {
+    if (Entry* e = Live(id)) fixed_.push_back(Timed{0, seq_++, id, e->token});
+}
+void Scheduler::WaitCondition(CoroutineId id, std::function<bool()> condition) {
+    if (Entry* e = Live(id)) conditions_.push_back(Condition{id, e->token, std::move(condition)});
+}
+bool Scheduler::WaitFor(CoroutineId waiter, CoroutineId target) {
+    Entry* t = Live(target);
+    if (!t || target == waiter) return false;
+    t->waiters.push_back(waiter);
+    return true;
+}
+
+void Scheduler::RunFrameWaits() {
+    const double now = world_.clock().time, real = world_.clock().unscaledTime;
+    // Only what was waiting before this phase resumes now; new waits go to the next frame.
+    std::vector<Timed> frame;
+    frame.swap(nextFrame_);
+    std::vector<Timed> due;
+    while (!scaled_.empty() && scaled_.top().when <= now + 1e-9) {
+        due.push_back(scaled_.top());
+        scaled_.pop();
+    }
+    while (!realtime_.empty() && realtime_.top().when <= real + 1e-9) {
+        due.push_back(realtime_.top());
+        realtime_.pop();
+    }
+    std::sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.seq < b.seq; });
+    for (const Timed& t : frame) Resume(t.id, t.token);
+    for (const Timed& t : due) Resume(t.id, t.token);
+
+    std::vector<Condition> conds;
+    conds.swap(conditions_);
+    for (Condition& c : conds) {
+        Entry* e = Live(c.id);
+        if (!e || e->token != c.token) continue;
+        bool holds = false;
+        try {
+            holds = c.condition();
+        } catch (const std::exception& ex) {
+            LogHookError(e->owner.get(), "WaitUntil", ex.what());
+        }
+        if (holds) Resume(c.id, c.token);
+        else conditions_.push_back(std::move(c));
+    }
+
+    // Calls by name due by now, in order of time and then of scheduling.
+    while (!invokeHeap_.empty() && invokeHeap_.top().when <= now + 1e-9) {
+        InvokeTimed t = invokeHeap_.top();
+        invokeHeap_.pop();
+        CallInvocation(t.invocation);
+    }
+}
+
+void Scheduler::RunFixedWaits() {
+    std::vector<Timed> v;
+    v.swap(fixed_);
+    for (const Timed& t : v) Resume(t.id, t.token);
+}
+
+void Scheduler::RunEndOfFrame() {
+    std::vector<Timed> v;
+    v.swap(endOfFrame_);
+    for (const Timed& t : v) Resume(t.id, t.token);
+}
+
+// ---------------------------------------------------------------- calls by method name
+void Scheduler::Invoke(Component& target, std::string method, double delay, double repeatRate) {
+    std::uint64_t key = nextInvocation_++;
+    double when = world_.clock().time + std::max(0.0, delay);
+    Invocation inv{Ref<Component>(&target), target.id().Packed(), std::move(method), when, repeatRate};
+    invocations_.emplace(key, std::move(inv));
+    invocationsByTarget_[target.id().Packed()].push_back(key);
+    invokeHeap_.push(InvokeTimed{when, seq_++, key});
+}
+
+void Scheduler::CallInvocation(std::uint64_t key) {
+    auto it = invocations_.find(key);
+    if (it == invocations_.end()) return;
+    Component* c = it->second.target.get();
+    std::string method = it->second.method;
+    if (!c) {
+        invocations_.erase(it);
+        return;
+    }
+    const TypeInfo* info = c->typeInfo();
+    const MethodDesc* m = nullptr;
+    if (info)
+        for (const MethodDesc* cand : info->FindMethods(method))
+            if (cand->params.empty()) {
+                m = cand;
+                break;
+            }
+    // Repeat bookkeeping before the call, so the called method may cancel itself.
+    bool repeat = it->second.rate > 0;
+    if (repeat) {
+        it->second.when += it->second.rate;
+        invokeHeap_.push(InvokeTimed{it->second.when, seq_++, key});
+    } else {
+        auto& list = invocationsByTarget_[it->second.targetKey];
+        list.erase(std::remove(list.begin(), list.end(), key), list.end());
+        invocations_.erase(it);
+    }
+    if (!m) {
+        Log::Error("Trying to Invoke method: " + (info ? info->name : std::string("?")) + "." + method +
+                   " couldn't be called.");
+        return;
+    }
+    try {
+        m->invoke(*c, {});
+    } catch (const std::exception& ex) {
+        LogHookError(c, method.c_str(), ex.what());
+    }
+}
+
+void Scheduler::CancelInvoke(const Component& target) {
+    auto it = invocationsByTarget_.find(target.id().Packed());
+    if (it == invocationsByTarget_.end()) return;
+    for (std::uint64_t key : it->second) invocations_.erase(key);
+    invocationsByTarget_.erase(it);
+}
+
+void Scheduler::CancelInvoke(const Component& target, std::string_view method) {
+    auto it = invocationsByTarget_.find(target.id().Packed());
+    if (it == invocationsByTarget_.end()) return;
+    auto& list = it->second;
+    list.erase(std::remove_if(list.begin(), list.end(),
+                              [&](std::uint64_t key) {
+                                  auto inv = invocations_.find(key);
+                                  if (inv == invocations_.end()) return true;
+                                  if (inv->second.method != method) return false;
+                                  invocations_.erase(inv);
+                                  return true;
+                              }),
+               list.end());
+}
+
+bool Scheduler::IsInvoking(const Component& target) const {
+    auto it = invocationsByTarget_.find(target.id().Packed());
+    return it != invocationsByTarget_.end() && !it->second.empty();
+}
+
+bool Scheduler::IsInvoking(const Component& target, std::string_view method) const {
+    auto it = invocationsByTarget_.find(target.id().Packed());
+    if (it == invocationsByTarget_.end()) return false;
+    for (std::uint64_t key : it->second) {
+        auto inv = invocations_.find(key);
+        if (inv != invocations_.end() && inv->second.method == method) return true;
+    }
+    return false;
+}
+
+// ---------------------------------------------------------------- awaitables
+namespace {
+Scheduler& Sched(Coroutine::Handle h) { return *h.promise().scheduler; }
+}  // namespace
+
+void WaitForSeconds::await_suspend(Coroutine::Handle h) const { Sched(h).WaitScaled(h.promise().id, seconds); }
+void WaitForSecondsRealtime::await_suspend(Coroutine::Handle h) const {
+    Sched(h).WaitRealtime(h.promise().id, seconds);
+}
+void NextFrame::await_suspend(Coroutine::Handle h) const { Sched(h).WaitNextFrame(h.promise().id); }
+void WaitForEndOfFrame::await_suspend(Coroutine::Handle h) const { Sched(h).WaitEndOfFrame(h.promise().id); }
+void WaitForFixedUpdate::await_suspend(Coroutine::Handle h) const { Sched(h).WaitFixed(h.promise().id); }
+void WaitUntil::await_suspend(Coroutine::Handle h) { Sched(h).WaitCondition(h.promise().id, std::move(condition)); }
+void WaitWhile::await_suspend(Coroutine::Handle h) {
+    auto c = std::move(condition);
+    Sched(h).WaitCondition(h.promise().id, [c] { return !c(); });
+}
+bool WaitForCoroutine::await_ready() const {
+    World* w = World::Current();
+    return !w || !w->scheduler().IsRunning(target);
+}
+bool WaitForCoroutine::await_suspend(Coroutine::Handle h) const { return Sched(h).WaitFor(h.promise().id, target); }
+
+bool Coroutine::NestedAwaiter::await_ready() { return !child; }
+bool Coroutine::NestedAwaiter::await_suspend(Handle parent) {
+    Scheduler& s = Sched(parent);
+    Component* owner = s.OwnerOf(parent.promise().id);
+    if (!owner) return false;
+    started = s.Start(*owner, std::move(child));
+    return s.WaitFor(parent.promise().id, started);
+}
+
+}  // namespace tw

@@ -1,0 +1,127 @@
+// The scheduler of timed sequences (coroutines) and of calls by method name (Invoke).
+//
+// Waiting entries cost nothing per frame: timed waits sit in heaps ordered by wake time, and only the
+// due ones are touched. Stale heap entries (of stopped coroutines or cancelled calls) are skipped by
+// generation tokens. Owned by the World; everything runs on the main thread.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <queue>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/coroutine.h"
+#include "engine/core/object.h"
+
+namespace tw {
+
+class Component;
+class World;
+
+class Scheduler {
+public:
+    explicit Scheduler(World& world) : world_(world) {}
+    ~Scheduler();
+    Scheduler(const Scheduler&) = delete;
+
+    // ---- coroutines
+    // Runs the coroutine until its first wait; returns its id (null if it ended at once).
+    CoroutineId Start(Component& owner, Coroutine co);
+    CoroutineId StartHandle(Component& owner, Coroutine::Handle h);
+    void Stop(CoroutineId id);
+    void StopAllOf(const Component& owner);
+    // Stops every coroutine of every component on the object (deactivation, destruction).
+    void StopAllOnObject(ObjectId object);
+    bool IsRunning(CoroutineId id) const;
+    std::size_t RunningCount() const { return live_; }
+
+    // Wait registration, called by the awaitables.
+    void WaitScaled(CoroutineId id, double seconds);
+    void WaitRealtime(CoroutineId id, double seconds);
+    void WaitNextFrame(CoroutineId id);
+    void WaitEndOfFrame(CoroutineId id);
+    void WaitFixed(CoroutineId id);
+    void WaitCondition(CoroutineId id, std::function<bool()> condition);
+    // false when the target has already ended (the waiter then goes on at once).
+    bool WaitFor(CoroutineId waiter, CoroutineId target);
+    Component* OwnerOf(CoroutineId id) const;
+
+    // ---- calls by method name, in scaled time
+    void Invoke(Component& target, std::string method, double delay, double repeatRate);
+    void CancelInvoke(const Component& target);
+    void CancelInvoke(const Component& target, std::string_view method);
+    bool IsInvoking(const Component& target) const;
+    bool IsInvoking(const Component& target, std::string_view method) const;
+
+    // ---- phases of the frame (called by the World)
+    void RunFrameWaits();    // due scaled/real timers, next-frame waits, conditions, due invokes
+    void RunFixedWaits();    // after each fixed step
+    void RunEndOfFrame();
+
+private:
+    struct Entry {
+        Coroutine::Handle handle;
+        Ref<Component> owner;
+        ObjectId object;
+        std::uint32_t generation = 1;
+        std::uint32_t token = 0;  // grows with every wait; heap entries carry the one they were made for
+        bool live = false;
+        bool running = false;
+        bool stopRequested = false;
+        std::vector<CoroutineId> waiters;
+    };
+    struct Timed {
+        double when;
+        std::uint64_t seq;
+        CoroutineId id;
+        std::uint32_t token;
+        bool operator>(const Timed& o) const { return when != o.when ? when > o.when : seq > o.seq; }
+    };
+    struct Condition {
+        CoroutineId id;
+        std::uint32_t token;
+        std::function<bool()> condition;
+    };
+    struct Invocation {
+        Ref<Component> target;
+        std::uint64_t targetKey;
+        std::string method;
+        double when;
+        double rate;  // <= 0: once
+    };
+    struct InvokeTimed {
+        double when;
+        std::uint64_t seq;
+        std::uint64_t invocation;
+        bool operator>(const InvokeTimed& o) const { return when != o.when ? when > o.when : seq > o.seq; }
+    };
+    template <class T>
+    using MinHeap = std::priority_queue<T, std::vector<T>, std::greater<T>>;
+
+    Entry* Live(CoroutineId id);
+    const Entry* Live(CoroutineId id) const;
+    void Resume(CoroutineId id, std::uint32_t token);
+    void Finish(CoroutineId id);
+    void Release(CoroutineId id);
+    std::uint32_t NextToken(CoroutineId id);
+    void CallInvocation(std::uint64_t key);
+
+    World& world_;
+    std::vector<Entry> entries_{Entry{}};
+    std::vector<std::uint32_t> free_;
+    std::size_t live_ = 0;
+    std::uint64_t seq_ = 0;
+    MinHeap<Timed> scaled_, realtime_;
+    std::vector<Timed> nextFrame_, endOfFrame_, fixed_;
+    std::vector<Condition> conditions_;
+    std::unordered_map<std::uint64_t, std::vector<CoroutineId>> byObject_;
+
+    std::uint64_t nextInvocation_ = 1;
+    std::unordered_map<std::uint64_t, Invocation> invocations_;
+    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> invocationsByTarget_;
+    MinHeap<InvokeTimed> invokeHeap_;
+};
+
+}  // namespace tw

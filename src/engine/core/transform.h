@@ -1,0 +1,99 @@
+// Transform: the pose of a game object and its place in the hierarchy.
+//
+// Local position, rotation and scale are stored; world values are derived and cached, and a change
+// invalidates the cache of the whole subtree. Directions follow the engine convention: +Z forward,
+// +Y up, +X right; Euler angles are degrees applied Z, then X, then Y.
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+namespace tw {
+
+class GameObject;
+
+enum class Space { Self, World };
+
+class Transform {
+public:
+    explicit Transform(GameObject* owner) : owner_(owner) {}
+    Transform(const Transform&) = delete;
+    Transform& operator=(const Transform&) = delete;
+
+    GameObject* gameObject() const { return owner_; }
+
+    glm::vec3 localPosition() const { return localPosition_; }
+    glm::quat localRotation() const { return localRotation_; }
+    glm::vec3 localScale() const { return localScale_; }
+    void SetLocalPosition(glm::vec3 p);
+    void SetLocalRotation(glm::quat q);
+    void SetLocalScale(glm::vec3 s);
+    glm::vec3 localEulerAngles() const;
+    void SetLocalEulerAngles(glm::vec3 degrees);
+
+    glm::vec3 position() const;
+    glm::quat rotation() const;
+    glm::vec3 lossyScale() const;
+    void SetPosition(glm::vec3 p);
+    void SetRotation(glm::quat q);
+    glm::vec3 eulerAngles() const;  // degrees, each in [0, 360)
+    void SetEulerAngles(glm::vec3 degrees);
+    const glm::mat4& localToWorldMatrix() const;
+    glm::mat4 worldToLocalMatrix() const;
+
+    glm::vec3 forward() const { return rotation() * glm::vec3(0, 0, 1); }
+    glm::vec3 up() const { return rotation() * glm::vec3(0, 1, 0); }
+    glm::vec3 right() const { return rotation() * glm::vec3(1, 0, 0); }
+
+    glm::vec3 TransformPoint(glm::vec3 p) const;
+    glm::vec3 InverseTransformPoint(glm::vec3 p) const;
+    glm::vec3 TransformDirection(glm::vec3 d) const { return rotation() * d; }
+    glm::vec3 InverseTransformDirection(glm::vec3 d) const { return glm::inverse(rotation()) * d; }
+
+    // Turns so that forward points at the target, keeping up as close to worldUp as possible.
+    void LookAt(glm::vec3 target, glm::vec3 worldUp = glm::vec3(0, 1, 0));
+    void Rotate(glm::vec3 eulerDegrees, Space space = Space::Self);
+    void Translate(glm::vec3 delta, Space space = Space::Self);
+
+    // Hierarchy. SetParent(nullptr) makes the object a root of its scene (appended last).
+    Transform* parent() const { return parent_; }
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    int childCount() const { return int(children_.size()); }
+    // nullptr when out of range.
+    Transform* GetChild(int index) const;
+    const std::vector<Transform*>& children() const { return children_; }
+    // "a/b/c": children by name, inactive included, first match at each step; nullptr when absent.
+    Transform* Find(std::string_view path) const;
+    Transform* root() const;
+    int GetSiblingIndex() const;
+    void SetSiblingIndex(int index);
+    bool IsChildOf(const Transform* ancestor) const;
+
+private:
+    friend class GameObject;
+    friend class World;
+    void Invalidate();
+    void UpdateWorld() const;
+
+    GameObject* owner_;
+    Transform* parent_ = nullptr;
+    std::vector<Transform*> children_;
+    glm::vec3 localPosition_{0.0f};
+    glm::quat localRotation_{1, 0, 0, 0};
+    glm::vec3 localScale_{1.0f};
+
+    mutable bool dirty_ = true;
+    mutable glm::mat4 world_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1.0f};
+};
+
+// Euler conversion in the engine's convention (degrees, Z then X then Y).
+glm::quat EulerToQuat(glm::vec3 degrees);
+glm::vec3 QuatToEuler(glm::quat q);  // each component in [0, 360)
+
+}  // namespace tw

@@ -1,0 +1,601 @@
+#include "engine/core/world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/core/log.h"
+
+namespace tw {
+namespace {
+World* g_current = nullptr;
+
+enum ListIndex { kFixed = 0, kUpdate = 1, kLate = 2 };
+constexpr std::uint32_t kListHook[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
+}  // namespace
+
+void LogHookError(const Component* c, const char* what, const char* message) {
+    std::string who = c && c->gameObject() ? c->gameObject()->name : std::string("?");
+    const TypeInfo* t = c ? c->typeInfo() : nullptr;
+    Log::Error(std::string(message) + " (in " + (t ? t->name : std::string("component")) + "." + what +
+               " of \"" + who + "\")");
+}
+
+World::World() : scheduler_(*this), scenes_(*this), templates_(*this) {
+    previous_ = g_current;
+    g_current = this;
+}
+
+World::~World() {
+    shuttingDown_ = true;
+    DestroyAllForShutdown();
+    if (g_current == this) g_current = previous_;
+}
+
+World* World::Current() { return g_current; }
+
+// ---------------------------------------------------------------- ownership and hierarchy lists
+void World::Own(std::unique_ptr<GameObject> object) {
+    object->ownerSlot_ = owned_.size();
+    owned_.push_back(std::move(object));
+}
+
+void World::Disown(GameObject* object) {
+    std::size_t slot = object->ownerSlot_;
+    std::unique_ptr<GameObject> doomed = std::move(owned_[slot]);
+    if (slot + 1 != owned_.size()) {
+        owned_[slot] = std::move(owned_.back());
+        owned_[slot]->ownerSlot_ = slot;
+    }
+    owned_.pop_back();
+    doomed.reset();
+}
+
+void World::RemoveFromParentList(GameObject* object) {
+    Transform* t = object->transform();
+    auto& list = t->parent_ ? t->parent_->children_ : roots_;
+    if (t->parent_ || !object->isTemplate_) {
+        auto it = std::find(list.begin(), list.end(), t);
+        if (it != list.end()) list.erase(it);
+    }
+    t->parent_ = nullptr;
+    ++structureVersion_;
+}
+
+void World::InsertRootOrChild(GameObject* object, GameObject* parent) {
+    Transform* t = object->transform();
+    if (parent) {
+        t->parent_ = parent->transform();
+        parent->transform()->children_.push_back(t);
+    } else if (!object->isTemplate_) {
+        roots_.push_back(t);
+    }
+    t->dirty_ = false;
+    t->Invalidate();
+    ++structureVersion_;
+}
+
+GameObject* World::CreateGameObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(this, std::move(name));
+    GameObject* g = owned.get();
+    Own(std::move(owned));
+    GameObject* p = parent ? parent->gameObject() : nullptr;
+    g->isTemplate_ = p && p->isTemplate_;
+    InsertRootOrChild(g, p);
+    g->activeInHierarchy_ = !g->isTemplate_ && (p ? p->activeInHierarchy_ : true);
+    return g;
+}
+
+GameObject* World::CreateTemplateObject(std::string name, Transform* parent) {
+    auto owned = std::make_unique<GameObject>(this, std::move(name));
+    GameObject* g = owned.get();
+    Own(std::move(owned));
+    g->isTemplate_ = true;
+    InsertRootOrChild(g, parent ? parent->gameObject() : nullptr);
+    return g;
+}
+
+void World::AdoptTemplate(GameObject* root) {
+    if (!root || !root->isTemplate_ || root->transform()->parent_) return;
+    std::vector<GameObject*> tree;
+    CollectPreorder(root->transform(), tree);
+    for (GameObject* g : tree) {
+        g->isTemplate_ = false;
+        if (!g->tag_.empty()) tagIndex_[g->tag_].push_back(g);
+    }
+    roots_.push_back(root->transform());
+    ++structureVersion_;
+    std::vector<GameObject*> on, off;
+    RecomputeActive(root, true, on, off);
+    for (GameObject* g : on) Activate(g);
+}
+
+void World::CollectPreorder(Transform* t, std::vector<GameObject*>& out) const {
+    out.push_back(t->gameObject());
+    for (Transform* c : t->children_) CollectPreorder(c, out);
+}
+
+std::vector<GameObject*> World::AllObjects() const {
+    std::vector<GameObject*> out;
+    for (Transform* r : roots_) CollectPreorder(r, out);
+    return out;
+}
+
+void World::EnsureOrder() const {
+    if (orderVersion_ == structureVersion_) return;
+    order_.clear();
+    std::uint32_t n = 0;
+    std::vector<GameObject*> all = AllObjects();
+    order_.reserve(all.size());
+    for (GameObject* g : all) order_[g] = n++;
+    orderVersion_ = structureVersion_;
+}
+
+void World::Reparent(GameObject* child, GameObject* parent, bool worldPositionStays) {
+    Transform* t = child->transform();
+    if ((parent ? parent->transform() : nullptr) == t->parent_) return;
+    if (parent && parent->transform()->IsChildOf(t)) {
+        Log::Error("SetParent: \"" + parent->name + "\" is inside \"" + child->name + "\"");
+        return;
+    }
+    if (parent && parent->isTemplate_ != child->isTemplate_) {
+        Log::Error("SetParent: a template and a scene object cannot be joined");
+        return;
+    }
+    glm::vec3 pos = t->position();
+    glm::quat rot = t->rotation();
+    glm::vec3 scale = t->lossyScale();
+    RemoveFromParentList(child);
+    InsertRootOrChild(child, parent);
+    if (worldPositionStays) {
+        if (parent) {
+            Transform* pt = parent->transform();
+            t->localPosition_ = glm::vec3(pt->worldToLocalMatrix() * glm::vec4(pos, 1.0f));
+            t->localRotation_ = glm::normalize(glm::inverse(pt->rotation()) * rot);
+            glm::vec3 ps = pt->lossyScale();
+            t->localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                                       ps.z != 0 ? scale.z / ps.z : scale.z);
+        } else {
+            t->localPosition_ = pos;
+            t->localRotation_ = rot;
+            t->localScale_ = scale;
+        }
+        t->dirty_ = false;
+        t->Invalidate();
+    }
+    if (child->isTemplate_) return;
+    std::vector<GameObject*> on, off;
+    RecomputeActive(child, parent ? parent->activeInHierarchy_ : true, on, off);
+    for (GameObject* g : off) Deactivate(g, false);
+    for (GameObject* g : on) Activate(g);
+}
+
+void World::SetSiblingIndex(GameObject* object, int index) {
+    Transform* t = object->transform();
+    if (object->isTemplate_ && !t->parent_) return;
+    auto& list = t->parent_ ? t->parent_->children_ : roots_;
+    auto it = std::find(list.begin(), list.end(), t);
+    if (it == list.end()) return;
+    list.erase(it);
+    index = std::clamp(index, 0, int(list.size()));
+    list.insert(list.begin() + index, t);
+    ++structureVersion_;
+}
+
+// ---------------------------------------------------------------- activation and lifecycle
+void World::RecomputeActive(GameObject* object, bool parentActive, std::vector<GameObject*>& turnedOn,
+                            std::vector<GameObject*>& turnedOff) {
+    bool now = parentActive && object->activeSelf_ && !object->isTemplate_;
+    if (now == object->activeInHierarchy_) return;  // the subtree below is unchanged too
+    object->activeInHierarchy_ = now;
+    (now ? turnedOn : turnedOff).push_back(object);
+    for (Transform* c : object->transform_.children_) RecomputeActive(c->gameObject(), now, turnedOn, turnedOff);
+}
+
+void World::SetActive(GameObject* object, bool active) {
+    if (object->activeSelf_ == active) return;
+    object->activeSelf_ = active;
+    if (object->isTemplate_) return;
+    Transform* p = object->transform_.parent_;
+    std::vector<GameObject*> on, off;
+    RecomputeActive(object, p ? p->gameObject()->activeInHierarchy_ : true, on, off);
+    for (GameObject* g : off) Deactivate(g, false);
+    for (GameObject* g : on) Activate(g);
+}
+
+void World::Activate(GameObject* g) {
+    // Components may be added while this runs; index, and re-check the object each time.
+    for (std::size_t i = 0; i < g->components_.size(); ++i) {
+        if (!g->activeInHierarchy_) return;
+        Component* c = g->components_[i].get();
+        if (c->destroyPending_ && inFrameEnd_) continue;
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guard(c, "Awake", [&] { c->Awake(); });
+            if (i >= g->components_.size() || g->components_[i].get() != c) continue;
+        }
+        if (c->enabled_ && !c->enabledState_ && g->activeInHierarchy_) ComeAlive(c);
+    }
+}
+
+void World::Deactivate(GameObject* g, bool /*destroying*/) {
+    scheduler_.StopAllOnObject(g->id());
+    for (std::size_t i = 0; i < g->components_.size(); ++i) GoDormant(g->components_[i].get());
+    for (EngineSystem* s : systems_) s->OnObjectDeactivated(*g);
+}
+
+void World::ComeAlive(Component* c) {
+    c->enabledState_ = true;
+    if (c->started_) {
+        for (int w = 0; w < 3; ++w)
+            if (c->hooks_ & kListHook[w]) lists_[w].Add(c, c->dispatchSlot_[w]);
+    } else {
+        pendingStart_.push_back(Ref<Component>(c));
+    }
+    Guard(c, "OnEnable", [&] { c->OnEnable(); });
+}
+
+void World::GoDormant(Component* c) {
+    if (!c->enabledState_) return;
+    c->enabledState_ = false;
+    for (int w = 0; w < 3; ++w)
+        if (c->dispatchSlot_[w] >= 0) lists_[w].Remove(c->dispatchSlot_[w]);
+    Guard(c, "OnDisable", [&] { c->OnDisable(); });
+}
+
+void World::SetEnabled(Component* c, bool enabled) {
+    if (c->enabled_ == enabled) return;
+    c->enabled_ = enabled;
+    GameObject* g = c->owner_;
+    if (!g || !g->activeInHierarchy_) return;
+    if (enabled) {
+        if (!c->awoken_) {
+            c->awoken_ = true;
+            Guard(c, "Awake", [&] { c->Awake(); });
+        }
+        if (c->enabled_ && !c->enabledState_) ComeAlive(c);
+    } else {
+        GoDormant(c);
+    }
+}
+
+Component* World::AttachComponent(GameObject* g, std::unique_ptr<Component> owned) {
+    Component* c = owned.get();
+    c->owner_ = g;
+    g->components_.push_back(std::move(owned));
+    if (g->activeInHierarchy_) {
+        c->awoken_ = true;
+        Guard(c, "Awake", [&] { c->Awake(); });
+        if (c->enabled_ && !c->enabledState_ && g->activeInHierarchy_) ComeAlive(c);
+    }
+    return c;
+}
+
+void World::RunPendingStarts() {
+    while (!pendingStart_.empty()) {
+        std::vector<Ref<Component>> batch;
+        batch.swap(pendingStart_);
+        for (const Ref<Component>& r : batch) {
+            Component* c = r.get();
+            if (!c || c->started_ || !c->enabledState_) continue;
+            c->started_ = true;
+            Guard(c, "Start", [&] { c->Start(); });
+            if (r.get() && c->enabledState_)
+                for (int w = 0; w < 3; ++w)
+                    if ((c->hooks_ & kListHook[w]) && c->dispatchSlot_[w] < 0) lists_[w].Add(c, c->dispatchSlot_[w]);
+        }
+    }
+}
+
+// ---------------------------------------------------------------- dispatch
+void World::DispatchList::Add(Component* c, int& slot) {
+    slot = int(items.size());
+    items.push_back(c);
+}
+
+void World::DispatchList::Remove(int& slot) {
+    items[std::size_t(slot)] = nullptr;
+    ++holes;
+    slot = -1;
+}
+
+void World::DispatchList::Compact(int which) {
+    std::size_t out = 0;
+    for (Component* c : items)
+        if (c) {
+            c->dispatchSlot_[which] = int(out);
+            items[out++] = c;
+        }
+    items.resize(out);
+    holes = 0;
+}
+
+void World::Dispatch(DispatchList& list, int which, void (Component::*hook)()) {
+    const std::size_t n = list.items.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        Component* c = list.items[i];
+        if (!c) continue;
+        try {
+            (c->*hook)();
+        } catch (const std::exception& e) {
+            LogHookError(c, which == kFixed ? "FixedUpdate" : which == kUpdate ? "Update" : "LateUpdate", e.what());
+        }
+    }
+    if (list.holes > 0 && list.holes * 4 >= list.items.size()) list.Compact(which);
+}
+
+void World::Frame(double realSeconds) {
+    Clock& k = clock_;
+    if (realSeconds < 0) realSeconds = 0;
+    k.unscaledDeltaTime = realSeconds;
+    k.unscaledTime += realSeconds;
+    k.deltaTime = std::min(realSeconds, k.maximumDeltaTime) * k.timeScale;
+    k.time += k.deltaTime;
+    ++k.frameCount;
+
+    RunPendingStarts();
+    // Fixed steps catch up with scaled time; the tolerance keeps 0.02 s steps from slipping a frame
+    // through accumulated rounding.
+    while (k.fixedTime + k.fixedDeltaTime <= k.time + 1e-9) {
+        k.fixedTime += k.fixedDeltaTime;
+        k.inFixedStep = true;
+        Dispatch(lists_[kFixed], kFixed, &Component::FixedUpdate);
+        for (EngineSystem* s : systems_) s->AfterFixedUpdate();
+        scheduler_.RunFixedWaits();
+        k.inFixedStep = false;
+        RunPendingStarts();
+    }
+    for (EngineSystem* s : systems_) s->ProcessInput();
+    RunPendingStarts();
+    Dispatch(lists_[kUpdate], kUpdate, &Component::Update);
+    scheduler_.RunFrameWaits();
+    Dispatch(lists_[kLate], kLate, &Component::LateUpdate);
+    for (EngineSystem* s : systems_) s->Render();
+    scheduler_.RunEndOfFrame();
+
+    inFrameEnd_ = true;
+    ProcessDestroyQueue();
+    scenes_.ProcessPending();
+    ProcessDestroyQueue();
+    inFrameEnd_ = false;
+}
+
+void World::Advance(double seconds, double frameSeconds) {
+    if (frameSeconds <= 0) frameSeconds = 1.0 / 60.0;
+    long long frames = std::llround(seconds / frameSeconds);
+    for (long long i = 0; i < frames; ++i) Frame(frameSeconds);
+}
+
+void World::AddSystem(EngineSystem* system) {
+    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+}
+
+void World::RemoveSystem(EngineSystem* system) {
+    systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+}
+
+void World::Quit() {
+    for (GameObject* g : AllObjects())
+        for (std::size_t i = 0; i < g->components_.size(); ++i) {
+            Component* c = g->components_[i].get();
+            if (c->awoken_) Guard(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        }
+}
+
+// ---------------------------------------------------------------- destruction
+void World::MarkDestroy(GameObject* g) {
+    if (g->destroyPending_) return;
+    g->destroyPending_ = true;
+    for (Transform* c : g->transform_.children_) MarkDestroy(c->gameObject());
+}
+
+void World::Destroy(Object* target, float delay) {
+    if (!target) return;
+    if (delay > 0) {
+        delayed_.push(DelayedDestroy{clock_.time + delay, delayedSeq_++, target->id()});
+        return;
+    }
+    if (auto* g = dynamic_cast<GameObject*>(target)) {
+        if (g->destroyPending_) return;
+        MarkDestroy(g);
+        destroyQueue_.push_back(Ref<GameObject>(g));
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        if (c->destroyPending_) return;
+        c->destroyPending_ = true;
+        destroyComponentQueue_.push_back(Ref<Component>(c));
+    }
+}
+
+void World::DestroyImmediate(Object* target) {
+    if (auto* g = dynamic_cast<GameObject*>(target)) {
+        MarkDestroy(g);
+        DestroyNow(g);
+    } else if (auto* c = dynamic_cast<Component*>(target)) {
+        c->destroyPending_ = true;
+        DestroyComponentNow(c);
+    }
+}
+
+void World::ProcessDestroyQueue() {
+    while (!delayed_.empty() && delayed_.top().when <= clock_.time) {
+        Object* o = Object::Resolve(delayed_.top().target);
+        delayed_.pop();
+        if (o) Destroy(o);
+    }
+    while (!destroyQueue_.empty() || !destroyComponentQueue_.empty()) {
+        std::vector<Ref<Component>> comps;
+        comps.swap(destroyComponentQueue_);
+        for (auto& r : comps)
+            if (Component* c = r.get()) DestroyComponentNow(c);
+        std::vector<Ref<GameObject>> objs;
+        objs.swap(destroyQueue_);
+        for (auto& r : objs)
+            if (GameObject* g = r.get()) DestroyNow(g);
+    }
+}
+
+void World::DestroyComponentNow(Component* c) {
+    GoDormant(c);
+    if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+    scheduler_.StopAllOf(*c);
+    scheduler_.CancelInvoke(*c);
+    for (EngineSystem* s : systems_) s->OnComponentRemoved(*c);
+    GameObject* g = c->owner_;
+    auto& list = g->components_;
+    auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+    if (it != list.end()) list.erase(it);
+}
+
+void World::DestroyNow(GameObject* g) {
+    if (g->activeInHierarchy_) {
+        // Deactivate the subtree first, so every OnDisable runs before any OnDestroy.
+        std::vector<GameObject*> on, off;
+        g->activeSelf_ = false;
+        Transform* p = g->transform_.parent_;
+        RecomputeActive(g, p ? p->gameObject()->activeInHierarchy_ : true, on, off);
+        for (GameObject* o : off) Deactivate(o, true);
+    }
+    std::vector<GameObject*> tree;
+    CollectPreorder(g->transform(), tree);
+    std::vector<Ref<GameObject>> refs(tree.begin(), tree.end());
+    for (auto& r : refs) {
+        GameObject* o = r.get();
+        if (!o) continue;
+        scheduler_.StopAllOnObject(o->id());
+        for (std::size_t i = 0; i < o->components_.size(); ++i) {
+            Component* c = o->components_[i].get();
+            c->destroyPending_ = true;
+            GoDormant(c);
+            if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
+        }
+    }
+    for (auto& r : refs) {
+        GameObject* o = r.get();
+        if (!o) continue;
+        for (auto& c : o->components_) {
+            scheduler_.StopAllOf(*c);
+            scheduler_.CancelInvoke(*c);
+            for (EngineSystem* s : systems_) s->OnComponentRemoved(*c);
+        }
+        if (!o->tag_.empty() && !o->isTemplate_) {
+            auto& bucket = tagIndex_[o->tag_];
+            bucket.erase(std::remove(bucket.begin(), bucket.end(), o), bucket.end());
+        }
+    }
+    RemoveFromParentList(g);
+    // Children first, so no object outlives the list that points at it.
+    for (auto it = refs.rbegin(); it != refs.rend(); ++it)
+        if (GameObject* o = it->get()) {
+            o->transform_.children_.clear();
+            o->components_.clear();
+            Disown(o);
+        }
+    ++structureVersion_;
+}
+
+void World::DestroyAllForShutdown() {
+    std::vector<Transform*> roots = roots_;
+    for (Transform* r : roots)
+        if (Object::Resolve(r->gameObject()->id())) DestroyNow(r->gameObject());
+    // Templates and anything left over.
+    while (!owned_.empty()) {
+        GameObject* g = owned_.back().get();
+        while (g->transform_.parent_) g = g->transform_.parent_->gameObject();
+        DestroyNow(g);
+    }
+    roots_.clear();
+}
+
+void World::DontDestroyOnLoad(GameObject* root) {
+    if (!root) return;
+    GameObject* r = root->transform()->root()->gameObject();
+    r->dontDestroyOnLoad_ = true;
+}
+
+void World::TagChanged(GameObject* g, const std::string& oldTag) {
+    if (g->isTemplate_) return;
+    if (!oldTag.empty()) {
+        auto& bucket = tagIndex_[oldTag];
+        bucket.erase(std::remove(bucket.begin(), bucket.end(), g), bucket.end());
+    }
+    if (!g->tag_.empty()) tagIndex_[g->tag_].push_back(g);
+}
+
+// ---------------------------------------------------------------- lookups
+GameObject* World::FindWithTag(std::string_view tag) {
+    auto it = tagIndex_.find(std::string(tag));
+    if (it == tagIndex_.end()) return nullptr;
+    EnsureOrder();
+    GameObject* best = nullptr;
+    std::uint32_t bestOrder = 0;
+    for (GameObject* g : it->second) {
+        if (!g->activeInHierarchy_) continue;
+        std::uint32_t o = order_[g];
+        if (!best || o < bestOrder) best = g, bestOrder = o;
+    }
+    return best;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) {
+    std::vector<GameObject*> out;
+    auto it = tagIndex_.find(std::string(tag));
+    if (it == tagIndex_.end()) return out;
+    EnsureOrder();
+    for (GameObject* g : it->second)
+        if (g->activeInHierarchy_) out.push_back(g);
+    std::sort(out.begin(), out.end(), [this](GameObject* a, GameObject* b) { return order_[a] < order_[b]; });
+    return out;
+}
+
+GameObject* World::Find(std::string_view path) {
+    if (path.empty()) return nullptr;
+    if (path.find('/') == std::string_view::npos) {
+        for (GameObject* g : AllObjects())
+            if (g->activeInHierarchy_ && g->name == path) return g;
+        return nullptr;
+    }
+    if (path.front() == '/') path.remove_prefix(1);
+    std::size_t slash = path.find('/');
+    std::string_view rootName = path.substr(0, slash);
+    for (Transform* r : roots_) {
+        GameObject* g = r->gameObject();
+        if (g->name != rootName || !g->activeInHierarchy_) continue;
+        if (slash == std::string_view::npos) return g;
+        Transform* at = r;
+        std::string_view rest = path.substr(slash + 1);
+        bool ok = true;
+        while (ok && !rest.empty()) {
+            std::size_t s = rest.find('/');
+            std::string_view part = rest.substr(0, s);
+            Transform* next = nullptr;
+            for (Transform* c : at->children_)
+                if (c->gameObject()->name == part && c->gameObject()->activeInHierarchy_) {
+                    next = c;
+                    break;
+                }
+            if (!next) ok = false;
+            else at = next;
+            rest = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
+        }
+        if (ok) return at->gameObject();
+    }
+    return nullptr;
+}
+
+// ---------------------------------------------------------------- free helpers
+GameObject* Instantiate(const GameObject& original, Transform* parent) {
+    return World::Current()->Instantiate(original, parent);
+}
+GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+    return World::Current()->Instantiate(original, position, rotation, parent);
+}
+void Destroy(Object* target, float delay) { World::Current()->Destroy(target, delay); }
+void DontDestroyOnLoad(GameObject* root) { World::Current()->DontDestroyOnLoad(root); }
+GameObject* FindWithTag(std::string_view tag) { return World::Current()->FindWithTag(tag); }
+std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
+    return World::Current()->FindGameObjectsWithTag(tag);
+}
+
+}  // namespace tw
