@@ -1,0 +1,75 @@
+#include "engine/runtime/runtime.h"
+
+#include <cstdlib>
+
+#include "engine/core/log.h"
+#include "engine/platform/paths.h"
+#include "engine/platform/prefs.h"
+#include "engine/platform/services.h"
+
+namespace tw {
+namespace {
+
+struct Hook {
+    std::string name;
+    Runtime::BootHook hook;
+};
+
+std::vector<Hook>& Hooks() {
+    static std::vector<Hook> hooks;
+    return hooks;
+}
+
+}  // namespace
+
+void Runtime::AddBootHook(std::string name, BootHook hook) { Hooks().push_back(Hook{std::move(name), std::move(hook)}); }
+
+Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
+    if (options_.frameRate <= 0) options_.frameRate = 60.0;
+    world_ = std::make_unique<World>();
+    world_->random().Seed(options_.seed);
+}
+
+Runtime::~Runtime() {
+    // Components go before the systems they are registered with.
+    world_.reset();
+    systems_.clear();
+}
+
+std::filesystem::path Runtime::FindAssets(const std::filesystem::path& hint) {
+    std::error_code ec;
+    if (!hint.empty()) return hint;
+    if (const char* env = std::getenv("TRACKWRIGHT_ASSETS"); env && *env) return env;
+    std::filesystem::path exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec)
+        for (std::filesystem::path dir = exe.parent_path(); !dir.empty() && dir != dir.root_path();
+             dir = dir.parent_path()) {
+            if (std::filesystem::is_directory(dir / "assets" / "scenes", ec)) return dir / "assets";
+            if (std::filesystem::is_directory(dir / "share" / "trackwright" / "assets", ec))
+                return dir / "share" / "trackwright" / "assets";
+        }
+    return TRACKWRIGHT_SOURCE_ASSETS;
+}
+
+void Runtime::Boot() {
+    if (booted_) return;
+    booted_ = true;
+    assetsDir_ = FindAssets(options_.assetsDir);
+    if (!options_.dataDir.empty()) SetDataDirOverride(options_.dataDir);
+    if (options_.headless) SetPlatform(std::make_unique<HeadlessPlatformServices>());
+    if (options_.persistentPrefs) SetPrefs(std::make_unique<SqlitePrefsStore>(PrefsFilePath()));
+    else SetPrefs(std::make_unique<MemoryPrefsStore>());
+
+    world_->templates().RegisterFolder(assetsDir_ / "prefabs");
+    world_->scenes().RegisterFolder(assetsDir_ / "scenes");
+    for (const Hook& h : Hooks()) h.hook(*this);
+}
+
+void Runtime::SetFrameRate(double hz) {
+    if (hz > 0) options_.frameRate = hz;
+}
+
+void Runtime::Frame() { world_->Frame(frameSeconds()); }
+void Runtime::Frame(double realSeconds) { world_->Frame(realSeconds); }
+
+}  // namespace tw
