@@ -1,0 +1,402 @@
+// PhysicsWorld: proxy slots, the step's pair bookkeeping, and ray queries over the tree.
+//
+// Sections: proxy slots and ids; setters; Step (new pairs from moved proxies, then the persisting pairs);
+// ray casts.
+#include "engine/physics/physics_world.h"
+
+#include <algorithm>
+#include <cmath>
+#include <unordered_set>
+
+#include "engine/core/log.h"
+#include "engine/physics/aabb_tree.h"
+#include "engine/physics/shapes.h"
+
+namespace tw {
+
+using physics_detail::Aabb;
+using physics_detail::AabbTree;
+using physics_detail::kNullNode;
+using physics_detail::Ray;
+using physics_detail::ShapeRayHit;
+using physics_detail::WorldShape;
+
+namespace {
+
+struct Proxy {
+    ShapeDesc shape;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+    WorldShape world;
+    Aabb aabb;
+    uint64_t userData = 0;
+    uint64_t owner = 0;
+    int32_t treeNode = kNullNode;
+    uint32_t generation = 1;
+    uint32_t pairCount = 0;
+    bool alive = false;
+    bool enabled = false;
+    bool trigger = false;
+    bool rigidbody = false;
+    bool moved = false;  // in the move buffer; survives the slot being freed and reused before a Step
+};
+
+// Slot indices of a trigger pair, lower first.
+struct Pair {
+    uint32_t a;
+    uint32_t b;
+};
+
+uint64_t PairKey(uint32_t a, uint32_t b) {
+    return (static_cast<uint64_t>(a) << 32) | b;
+}
+
+bool Qualifies(const Proxy& a, const Proxy& b) {
+    return (a.trigger || b.trigger) && (a.rigidbody || b.rigidbody);
+}
+
+bool IsFinite(const glm::vec3& v) {
+    return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
+}
+
+bool IsFinite(const glm::quat& q) {
+    return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
+}
+
+// Transforms hand over rotations that are unit length up to rounding; only drifted ones are rescaled.
+glm::quat SafeRotation(const glm::quat& q) {
+    const float len2 = glm::dot(q, q);
+    if (std::fabs(len2 - 1.0f) < 1.0e-5f) return q;
+    return len2 > 1.0e-12f ? q / std::sqrt(len2) : glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+}
+
+}  // namespace
+
+struct PhysicsWorld::Impl {
+    std::vector<Proxy> proxies;
+    std::vector<uint32_t> freeSlots;
+    std::vector<uint32_t> moveBuffer;
+    // Removed proxies that still had pairs: their slots stay reserved until the next Step has raised the
+    // Exit events, so a pair's slot indices never name a newer proxy.
+    std::vector<uint32_t> pendingFree;
+    std::vector<Pair> pairs;
+    std::unordered_set<uint64_t> pairKeys;
+    std::vector<Pair> newPairs;
+    std::vector<TriggerEvent> events;
+    AabbTree tree;
+    int liveCount = 0;
+
+    Proxy* Get(ProxyId id) {
+        if (id.index1 == 0 || id.index1 > proxies.size()) return nullptr;
+        Proxy& p = proxies[id.index1 - 1];
+        return p.alive && p.generation == id.generation ? &p : nullptr;
+    }
+    const Proxy* Get(ProxyId id) const { return const_cast<Impl*>(this)->Get(id); }
+
+    ProxyId IdOf(uint32_t slot) const { return {slot + 1, proxies[slot].generation}; }
+
+    void MarkMoved(uint32_t slot) {
+        if (proxies[slot].moved) return;
+        proxies[slot].moved = true;
+        moveBuffer.push_back(slot);
+    }
+
+    void FreeSlot(uint32_t slot) {
+        Proxy& p = proxies[slot];
+        ++p.generation;
+        if (p.generation == 0) p.generation = 1;  // wrapped: 0 never names a live proxy
+        freeSlots.push_back(slot);
+    }
+
+    // Re-derives the world shape and bounds after a pose or shape change and follows it in the tree.
+    void Refresh(uint32_t slot) {
+        Proxy& p = proxies[slot];
+        p.world = physics_detail::ResolveShape(p.shape, p.position, p.rotation, p.scale);
+        p.aabb = physics_detail::ComputeAabb(p.world);
+        if (p.treeNode != kNullNode) tree.Move(p.treeNode, p.aabb);
+        MarkMoved(slot);
+    }
+
+    void PushEvent(TriggerEventType type, const Pair& pair) {
+        events.push_back(
+            {type, IdOf(pair.a), IdOf(pair.b), proxies[pair.a].userData, proxies[pair.b].userData});
+    }
+
+    template <class Visit>
+    void CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance, bool hitTriggers,
+                 uint64_t ignoreOwner, Visit&& visit) const;
+};
+
+// ---- proxy slots and ids ----------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld() : impl_(std::make_unique<Impl>()) {}
+PhysicsWorld::~PhysicsWorld() = default;
+
+ProxyId PhysicsWorld::Add(const ProxyDesc& desc) {
+    Impl& w = *impl_;
+    uint32_t slot;
+    if (!w.freeSlots.empty()) {
+        slot = w.freeSlots.back();
+        w.freeSlots.pop_back();
+    } else {
+        slot = static_cast<uint32_t>(w.proxies.size());
+        w.proxies.emplace_back();
+    }
+    Proxy& p = w.proxies[slot];
+    p.shape = desc.shape;
+    p.position = desc.position;
+    p.rotation = SafeRotation(desc.rotation);
+    p.scale = desc.scale;
+    if (!IsFinite(p.position) || !IsFinite(p.rotation) || !IsFinite(p.scale)) {
+        Log::Warning("PhysicsWorld: non-finite pose in Add, using the origin");
+        p.position = glm::vec3(0.0f);
+        p.rotation = glm::quat(1.0f, 0.0f, 0.0f, 0.0f);
+        p.scale = glm::vec3(1.0f);
+    }
+    p.userData = desc.userData;
+    p.owner = desc.owner;
+    p.treeNode = kNullNode;
+    p.pairCount = 0;
+    p.alive = true;
+    p.enabled = desc.enabled;
+    p.trigger = desc.isTrigger;
+    p.rigidbody = desc.hasRigidbody;
+    p.world = physics_detail::ResolveShape(p.shape, p.position, p.rotation, p.scale);
+    p.aabb = physics_detail::ComputeAabb(p.world);
+    if (p.enabled) p.treeNode = w.tree.Create(p.aabb, static_cast<int32_t>(slot));
+    w.MarkMoved(slot);
+    ++w.liveCount;
+    return w.IdOf(slot);
+}
+
+void PhysicsWorld::Remove(ProxyId id) {
+    Impl& w = *impl_;
+    Proxy* p = w.Get(id);
+    if (p == nullptr) return;
+    const uint32_t slot = id.index1 - 1;
+    if (p->treeNode != kNullNode) w.tree.Destroy(p->treeNode);
+    p->treeNode = kNullNode;
+    p->alive = false;
+    --w.liveCount;
+    if (p->pairCount == 0) {
+        w.FreeSlot(slot);
+    } else {
+        w.pendingFree.push_back(slot);
+    }
+}
+
+bool PhysicsWorld::IsValid(ProxyId id) const {
+    return impl_->Get(id) != nullptr;
+}
+
+int PhysicsWorld::ProxyCount() const {
+    return impl_->liveCount;
+}
+
+// ---- setters and reads ------------------------------------------------------------------------------
+
+void PhysicsWorld::SetPose(ProxyId id, const glm::vec3& position, const glm::quat& rotation,
+                           const glm::vec3& scale) {
+    Proxy* p = impl_->Get(id);
+    if (p == nullptr) return;
+    if (!IsFinite(position) || !IsFinite(rotation) || !IsFinite(scale)) {
+        Log::Warning("PhysicsWorld: non-finite pose in SetPose ignored");
+        return;
+    }
+    p->position = position;
+    p->rotation = SafeRotation(rotation);
+    p->scale = scale;
+    impl_->Refresh(id.index1 - 1);
+}
+
+void PhysicsWorld::SetShape(ProxyId id, const ShapeDesc& shape) {
+    Proxy* p = impl_->Get(id);
+    if (p == nullptr) return;
+    p->shape = shape;
+    impl_->Refresh(id.index1 - 1);
+}
+
+void PhysicsWorld::SetEnabled(ProxyId id, bool enabled) {
+    Impl& w = *impl_;
+    Proxy* p = w.Get(id);
+    if (p == nullptr || p->enabled == enabled) return;
+    const uint32_t slot = id.index1 - 1;
+    p->enabled = enabled;
+    if (enabled) {
+        p->treeNode = w.tree.Create(p->aabb, static_cast<int32_t>(slot));
+    } else {
+        w.tree.Destroy(p->treeNode);
+        p->treeNode = kNullNode;
+    }
+    w.MarkMoved(slot);
+}
+
+void PhysicsWorld::SetTrigger(ProxyId id, bool isTrigger) {
+    Proxy* p = impl_->Get(id);
+    if (p == nullptr || p->trigger == isTrigger) return;
+    p->trigger = isTrigger;
+    impl_->MarkMoved(id.index1 - 1);  // pairs it may now form are only searched for moved proxies
+}
+
+void PhysicsWorld::SetHasRigidbody(ProxyId id, bool hasRigidbody) {
+    Proxy* p = impl_->Get(id);
+    if (p == nullptr || p->rigidbody == hasRigidbody) return;
+    p->rigidbody = hasRigidbody;
+    impl_->MarkMoved(id.index1 - 1);
+}
+
+void PhysicsWorld::SetUserData(ProxyId id, uint64_t userData) {
+    if (Proxy* p = impl_->Get(id)) p->userData = userData;
+}
+
+void PhysicsWorld::SetOwner(ProxyId id, uint64_t owner) {
+    if (Proxy* p = impl_->Get(id)) p->owner = owner;
+}
+
+bool PhysicsWorld::IsEnabled(ProxyId id) const {
+    const Proxy* p = impl_->Get(id);
+    return p != nullptr && p->enabled;
+}
+
+bool PhysicsWorld::IsTrigger(ProxyId id) const {
+    const Proxy* p = impl_->Get(id);
+    return p != nullptr && p->trigger;
+}
+
+bool PhysicsWorld::HasRigidbody(ProxyId id) const {
+    const Proxy* p = impl_->Get(id);
+    return p != nullptr && p->rigidbody;
+}
+
+uint64_t PhysicsWorld::GetUserData(ProxyId id) const {
+    const Proxy* p = impl_->Get(id);
+    return p != nullptr ? p->userData : 0;
+}
+
+uint64_t PhysicsWorld::GetOwner(ProxyId id) const {
+    const Proxy* p = impl_->Get(id);
+    return p != nullptr ? p->owner : 0;
+}
+
+// ---- Step -------------------------------------------------------------------------------------------
+
+const std::vector<TriggerEvent>& PhysicsWorld::Step() {
+    Impl& w = *impl_;
+    w.events.clear();
+    w.newPairs.clear();
+
+    // New pairs can only involve a proxy that moved or changed since the last step. When both sides
+    // moved, the one with the lower slot reports the pair, so it is found once.
+    for (const uint32_t m : w.moveBuffer) {
+        const Proxy& p = w.proxies[m];
+        if (!p.alive || p.treeNode == kNullNode) continue;
+        w.tree.Query(p.aabb, [&](int32_t other) {
+            const uint32_t o = static_cast<uint32_t>(other);
+            if (o == m) return;
+            const Proxy& q = w.proxies[o];
+            if (q.moved && o < m) return;
+            if (!Qualifies(p, q)) return;
+            const uint32_t lo = std::min(m, o);
+            const uint32_t hi = std::max(m, o);
+            if (w.pairKeys.count(PairKey(lo, hi)) != 0) return;  // persisting pair, handled below
+            if (physics_detail::ShapesOverlap(p.world, q.world)) w.newPairs.push_back({lo, hi});
+        });
+    }
+
+    // Persisting pairs: an untouched pair still overlaps; one with a changed side is tested again.
+    for (size_t i = 0; i < w.pairs.size();) {
+        const Pair pair = w.pairs[i];
+        Proxy& a = w.proxies[pair.a];
+        Proxy& b = w.proxies[pair.b];
+        const bool live = a.alive && b.alive && a.enabled && b.enabled && Qualifies(a, b);
+        const bool overlapping =
+            live && ((!a.moved && !b.moved) || physics_detail::ShapesOverlap(a.world, b.world));
+        if (overlapping) {
+            w.PushEvent(TriggerEventType::Stay, pair);
+            ++i;
+            continue;
+        }
+        w.PushEvent(TriggerEventType::Exit, pair);
+        w.pairKeys.erase(PairKey(pair.a, pair.b));
+        --a.pairCount;
+        --b.pairCount;
+        w.pairs[i] = w.pairs.back();
+        w.pairs.pop_back();
+    }
+
+    for (const Pair& pair : w.newPairs) {
+        w.pairKeys.insert(PairKey(pair.a, pair.b));
+        w.pairs.push_back(pair);
+        ++w.proxies[pair.a].pairCount;
+        ++w.proxies[pair.b].pairCount;
+        w.PushEvent(TriggerEventType::Enter, pair);
+    }
+
+    for (const uint32_t m : w.moveBuffer) w.proxies[m].moved = false;
+    w.moveBuffer.clear();
+    for (const uint32_t slot : w.pendingFree) w.FreeSlot(slot);
+    w.pendingFree.clear();
+
+    std::sort(w.events.begin(), w.events.end(), [](const TriggerEvent& x, const TriggerEvent& y) {
+        return x.a.index1 != y.a.index1 ? x.a.index1 < y.a.index1 : x.b.index1 < y.b.index1;
+    });
+    return w.events;
+}
+
+// ---- ray casts --------------------------------------------------------------------------------------
+
+template <class Visit>
+void PhysicsWorld::Impl::CastRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                                 bool hitTriggers, uint64_t ignoreOwner, Visit&& visit) const {
+    const float len = glm::length(direction);
+    if (!(len > 1.0e-12f) || !(maxDistance >= 0.0f) || !IsFinite(origin)) return;
+    const Ray ray{origin, direction / len, maxDistance};
+    tree.Raycast(ray, [&](int32_t slot, float& limit) {
+        const Proxy& p = proxies[static_cast<uint32_t>(slot)];
+        if (!hitTriggers && p.trigger) return;
+        if (ignoreOwner != 0 && p.owner == ignoreOwner) return;
+        Ray clipped = ray;
+        clipped.maxDistance = limit;
+        ShapeRayHit h;
+        if (!physics_detail::RayShape(clipped, p.world, h)) return;
+        RaycastHit hit;
+        hit.id = IdOf(static_cast<uint32_t>(slot));
+        hit.userData = p.userData;
+        hit.distance = h.distance;
+        hit.point = ray.origin + ray.direction * h.distance;
+        hit.normal = h.normal;
+        visit(hit, limit);
+    });
+}
+
+std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+                                                float maxDistance, bool hitTriggers,
+                                                uint64_t ignoreOwner) const {
+    std::optional<RaycastHit> best;
+    impl_->CastRay(origin, direction, maxDistance, hitTriggers, ignoreOwner,
+                   [&](const RaycastHit& hit, float& limit) {
+                       // Equal distances go to the lower slot, so the answer never depends on tree shape.
+                       if (best && (hit.distance > best->distance ||
+                                    (hit.distance == best->distance && hit.id.index1 > best->id.index1))) {
+                           return;
+                       }
+                       best = hit;
+                       limit = hit.distance;
+                   });
+    return best;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+                                                 float maxDistance, bool hitTriggers,
+                                                 uint64_t ignoreOwner) const {
+    std::vector<RaycastHit> hits;
+    impl_->CastRay(origin, direction, maxDistance, hitTriggers, ignoreOwner,
+                   [&](const RaycastHit& hit, float&) { hits.push_back(hit); });
+    std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+        return x.distance != y.distance ? x.distance < y.distance : x.id.index1 < y.id.index1;
+    });
+    return hits;
+}
+
+}  // namespace tw
