@@ -1,0 +1,65 @@
+// The typed reads shared by every store, the memory store and the process-wide accessor.
+#include "engine/platform/prefs.h"
+
+namespace tw {
+
+int PrefsStore::GetInt(std::string_view key, int def) {
+    std::optional<PrefValue> v = Read(key);
+    if (v && std::holds_alternative<int>(*v)) return std::get<int>(*v);
+    return def;
+}
+
+float PrefsStore::GetFloat(std::string_view key, float def) {
+    std::optional<PrefValue> v = Read(key);
+    if (v && std::holds_alternative<float>(*v)) return std::get<float>(*v);
+    return def;
+}
+
+std::string PrefsStore::GetString(std::string_view key, std::string_view def) {
+    std::optional<PrefValue> v = Read(key);
+    if (v && std::holds_alternative<std::string>(*v)) return std::get<std::string>(std::move(*v));
+    return std::string(def);
+}
+
+std::optional<PrefValue> MemoryPrefsStore::Read(std::string_view key) {
+    auto it = values_.find(key);
+    if (it == values_.end()) return std::nullopt;
+    return it->second;
+}
+
+void MemoryPrefsStore::Write(std::string_view key, PrefValue value) {
+    auto it = values_.find(key);
+    if (it == values_.end())
+        values_.emplace(std::string(key), std::move(value));
+    else
+        it->second = std::move(value);
+}
+
+void MemoryPrefsStore::Erase(std::string_view key) {
+    auto it = values_.find(key);
+    if (it != values_.end()) values_.erase(it);
+}
+
+void MemoryPrefsStore::EraseAll() {
+    values_.clear();
+}
+
+namespace {
+
+std::unique_ptr<PrefsStore>& CurrentStore() {
+    static std::unique_ptr<PrefsStore> store = std::make_unique<MemoryPrefsStore>();
+    return store;
+}
+
+}  // namespace
+
+PrefsStore& Prefs() {
+    return *CurrentStore();
+}
+
+void SetPrefs(std::unique_ptr<PrefsStore> store) {
+    if (!store) store = std::make_unique<MemoryPrefsStore>();
+    CurrentStore() = std::move(store);
+}
+
+}  // namespace tw
