@@ -360,7 +360,7 @@ void PhysicsWorld::Impl::CastRay(const glm::vec3& origin, const glm::vec3& direc
         clipped.maxDistance = limit;
         ShapeRayHit h;
         if (!physics_detail::RayShape(clipped, p.world, h)) return;
-        RaycastHit hit;
+        ProxyHit hit;
         hit.id = IdOf(static_cast<uint32_t>(slot));
         hit.userData = p.userData;
         hit.distance = h.distance;
@@ -370,12 +370,12 @@ void PhysicsWorld::Impl::CastRay(const glm::vec3& origin, const glm::vec3& direc
     });
 }
 
-std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
+std::optional<ProxyHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                                 float maxDistance, bool hitTriggers,
                                                 uint64_t ignoreOwner) const {
-    std::optional<RaycastHit> best;
+    std::optional<ProxyHit> best;
     impl_->CastRay(origin, direction, maxDistance, hitTriggers, ignoreOwner,
-                   [&](const RaycastHit& hit, float& limit) {
+                   [&](const ProxyHit& hit, float& limit) {
                        // Equal distances go to the lower slot, so the answer never depends on tree shape.
                        if (best && (hit.distance > best->distance ||
                                     (hit.distance == best->distance && hit.id.index1 > best->id.index1))) {
@@ -387,13 +387,13 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
     return best;
 }
 
-std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+std::vector<ProxyHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                                  float maxDistance, bool hitTriggers,
                                                  uint64_t ignoreOwner) const {
-    std::vector<RaycastHit> hits;
+    std::vector<ProxyHit> hits;
     impl_->CastRay(origin, direction, maxDistance, hitTriggers, ignoreOwner,
-                   [&](const RaycastHit& hit, float&) { hits.push_back(hit); });
-    std::sort(hits.begin(), hits.end(), [](const RaycastHit& x, const RaycastHit& y) {
+                   [&](const ProxyHit& hit, float&) { hits.push_back(hit); });
+    std::sort(hits.begin(), hits.end(), [](const ProxyHit& x, const ProxyHit& y) {
         return x.distance != y.distance ? x.distance < y.distance : x.id.index1 < y.id.index1;
     });
     return hits;

@@ -69,7 +69,7 @@ struct TriggerEvent {
     uint64_t userDataB = 0;
 };
 
-struct RaycastHit {
+struct ProxyHit {
     ProxyId id;
     uint64_t userData = 0;
     glm::vec3 point{0.0f};
@@ -124,11 +124,11 @@ public:
     // `direction` need not be unit length; a zero direction hits nothing. Disabled proxies never hit,
     // triggers only with `hitTriggers`, proxies whose owner equals a non-zero `ignoreOwner` never.
     // A ray starting inside a shape does not hit that shape.
-    std::optional<RaycastHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
+    std::optional<ProxyHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
                                       float maxDistance = kInfiniteDistance, bool hitTriggers = true,
                                       uint64_t ignoreOwner = 0) const;
     // Every hit of the same query, nearest first (ties by slot index).
-    std::vector<RaycastHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
+    std::vector<ProxyHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
                                        float maxDistance = kInfiniteDistance, bool hitTriggers = true,
                                        uint64_t ignoreOwner = 0) const;
 

@@ -229,7 +229,7 @@ TEST(PhysicsWorldRays, NearestHitHonoursLengthTriggersOwnerAndEnabled) {
     EXPECT_EQ(w.Raycast({0, 0, 0}, {1, 0, 0}, 30, true, 0)->id, house) << "disabled proxies never hit";
     EXPECT_FALSE(w.Raycast({0, 0, 0}, {0, 0, 0})) << "zero direction";
 
-    const std::vector<RaycastHit> all = w.RaycastAll({-10, 0, 0}, {1, 0, 0});
+    const std::vector<ProxyHit> all = w.RaycastAll({-10, 0, 0}, {1, 0, 0});
     ASSERT_EQ(all.size(), 2u);
     EXPECT_EQ(all[0].userData, 1u);
     EXPECT_EQ(all[1].userData, 4u);

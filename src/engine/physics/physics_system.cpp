@@ -1,0 +1,215 @@
+#include "engine/physics/physics_system.h"
+
+#include <algorithm>
+
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+
+namespace tw {
+namespace {
+
+// Which system serves the static queries: one per world, looked up once.
+struct Slot {
+    World* world = nullptr;
+    PhysicsSystem* system = nullptr;
+};
+Slot& CurrentSlot() {
+    static Slot slot;
+    return slot;
+}
+
+std::uint64_t Key(const Collider& c) { return c.id().Packed(); }
+Collider* FromKey(std::uint64_t key) { return dynamic_cast<Collider*>(Object::Resolve(ObjectId::FromPacked(key))); }
+
+
+}  // namespace
+
+PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
+    CurrentSlot() = Slot{&world, this};
+}
+
+PhysicsSystem::~PhysicsSystem() {
+    if (CurrentSlot().system == this) CurrentSlot() = Slot{};
+}
+
+PhysicsSystem* PhysicsSystem::Current() {
+    Slot& s = CurrentSlot();
+    World* w = World::Current();
+    if (s.world == w && s.system) return s.system;
+    s = Slot{w, w ? w->GetSystem<PhysicsSystem>() : nullptr};
+    return s.system;
+}
+
+void PhysicsSystem::Register(Collider& c) {
+    if (c.proxy_.IsNull() || !physics_.IsValid(c.proxy_)) {
+        ProxyDesc d;
+        d.shape = c.Shape();
+        Transform* t = c.transform();
+        d.position = t->position();
+        d.rotation = t->rotation();
+        d.scale = t->lossyScale();
+        d.isTrigger = c.isTrigger;
+        d.hasRigidbody = c.attachedRigidbody() != nullptr;
+        d.userData = Key(c);
+        Rigidbody* rb = c.attachedRigidbody();
+        d.owner = rb ? rb->id().Packed() : 0;
+        c.proxy_ = physics_.Add(d);
+        c.syncedPosition_ = d.position;
+        c.syncedRotation_ = d.rotation;
+        c.syncedScale_ = d.scale;
+        c.syncedShape_ = d.shape;
+        c.syncedTrigger_ = d.isTrigger;
+        colliders_.emplace_back(&c);
+    } else {
+        physics_.SetEnabled(c.proxy_, true);
+        SyncOne(c);
+    }
+}
+
+void PhysicsSystem::Disable(Collider& c) {
+    if (!c.proxy_.IsNull()) physics_.SetEnabled(c.proxy_, false);
+}
+
+void PhysicsSystem::Unregister(Collider& c) {
+    if (c.proxy_.IsNull()) return;
+    physics_.Remove(c.proxy_);
+    c.proxy_ = {};
+    colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(),
+                                    [&](const Ref<Collider>& r) { return r.get() == &c || !r; }),
+                     colliders_.end());
+}
+
+void PhysicsSystem::OnComponentRemoved(Component& c) {
+    if (auto* col = dynamic_cast<Collider*>(&c)) Unregister(*col);
+}
+
+void PhysicsSystem::RefreshRigidbodies(GameObject& root) {
+    for (Collider* c : root.GetComponentsInChildren<Collider>(true))
+        if (!c->proxy_.IsNull()) {
+            Rigidbody* rb = c->attachedRigidbody();
+            physics_.SetHasRigidbody(c->proxy_, rb != nullptr);
+            physics_.SetOwner(c->proxy_, rb ? rb->id().Packed() : 0);
+        }
+}
+
+void PhysicsSystem::SyncOne(Collider& c) {
+    Transform* t = c.transform();
+    glm::vec3 p = t->position();
+    glm::quat q = t->rotation();
+    glm::vec3 s = t->lossyScale();
+    if (p != c.syncedPosition_ || q != c.syncedRotation_ || s != c.syncedScale_) {
+        physics_.SetPose(c.proxy_, p, q, s);
+        c.syncedPosition_ = p;
+        c.syncedRotation_ = q;
+        c.syncedScale_ = s;
+    }
+    ShapeDesc shape = c.Shape();
+    if (shape.type != c.syncedShape_.type || shape.centre != c.syncedShape_.centre ||
+        shape.halfExtents != c.syncedShape_.halfExtents || shape.radius != c.syncedShape_.radius ||
+        shape.rotation != c.syncedShape_.rotation) {
+        physics_.SetShape(c.proxy_, shape);
+        c.syncedShape_ = shape;
+    }
+    if (c.isTrigger != c.syncedTrigger_) {
+        physics_.SetTrigger(c.proxy_, c.isTrigger);
+        c.syncedTrigger_ = c.isTrigger;
+    }
+}
+
+void PhysicsSystem::Sync() {
+    bool stale = false;
+    for (const Ref<Collider>& r : colliders_) {
+        Collider* c = r.get();
+        if (!c) {
+            stale = true;
+            continue;
+        }
+        if (c->isActiveAndEnabled()) SyncOne(*c);
+    }
+    if (stale)
+        colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](const Ref<Collider>& r) { return !r; }),
+                         colliders_.end());
+    syncedStep_ = step_;
+}
+
+void PhysicsSystem::AfterFixedUpdate() {
+    ++step_;
+    Sync();
+    // The event list belongs to the physics world until its next Step; copy it, since receivers may
+    // add or remove colliders.
+    std::vector<TriggerEvent> events = physics_.Step();
+    for (const TriggerEvent& e : events) {
+        Collider* a = FromKey(e.userDataA);
+        Collider* b = FromKey(e.userDataB);
+        if (!a || !b) continue;
+        Ref<Collider> ra(a), rb(b);
+        Deliver(a, b, e.type);
+        if (ra && rb) Deliver(b, a, e.type);
+    }
+}
+
+void PhysicsSystem::Deliver(Collider* self, Collider* other, TriggerEventType type) {
+    auto send = [&](GameObject* g) {
+        std::vector<Ref<Component>> targets;
+        for (const auto& c : g->components()) targets.emplace_back(c.get());
+        for (const Ref<Component>& r : targets) {
+            Component* c = r.get();
+            Collider* o = Ref<Collider>(other).get();
+            if (!c || !o) return;
+            // Trigger messages reach disabled behaviours too, as in the engine this is modelled on.
+            world_.Guard(c, "OnTrigger", [&] {
+                switch (type) {
+                    case TriggerEventType::Enter: c->OnTriggerEnter(*o); break;
+                    case TriggerEventType::Stay: c->OnTriggerStay(*o); break;
+                    case TriggerEventType::Exit: c->OnTriggerExit(*o); break;
+                }
+            });
+        }
+    };
+    GameObject* own = self->gameObject();
+    send(own);
+    Rigidbody* rb = Ref<Collider>(self) ? self->attachedRigidbody() : nullptr;
+    if (rb && rb->gameObject() != own) send(rb->gameObject());
+}
+
+bool PhysicsSystem::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit) {
+    if (syncedStep_ != step_) Sync();
+    auto h = physics_.Raycast(origin, direction, maxDistance, queriesHitTriggers);
+    if (!h) return false;
+    Collider* c = FromKey(h->userData);
+    if (!c) return false;
+    hit = RaycastHit{c, h->point, h->normal, h->distance};
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsSystem::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance) {
+    if (syncedStep_ != step_) Sync();
+    std::vector<RaycastHit> out;
+    for (const auto& h : physics_.RaycastAll(origin, direction, maxDistance, queriesHitTriggers))
+        if (Collider* c = FromKey(h.userData)) out.push_back(RaycastHit{c, h.point, h.normal, h.distance});
+    return out;
+}
+
+// ---------------------------------------------------------------- Physics statics
+bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, RaycastHit& hit, float maxDistance) {
+    PhysicsSystem* s = PhysicsSystem::Current();
+    return s && s->Raycast(origin, direction, maxDistance, hit);
+}
+bool Physics::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance) {
+    RaycastHit hit;
+    return Raycast(origin, direction, hit, maxDistance);
+}
+std::vector<RaycastHit> Physics::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance) {
+    PhysicsSystem* s = PhysicsSystem::Current();
+    return s ? s->RaycastAll(origin, direction, maxDistance) : std::vector<RaycastHit>{};
+}
+bool Physics::queriesHitTriggers() {
+    PhysicsSystem* s = PhysicsSystem::Current();
+    return !s || s->queriesHitTriggers;
+}
+void Physics::SetQueriesHitTriggers(bool hit) {
+    if (PhysicsSystem* s = PhysicsSystem::Current()) s->queriesHitTriggers = hit;
+}
+
+}  // namespace tw

@@ -1,0 +1,54 @@
+// The physics system: keeps the physics world in step with the colliders of the scene, runs trigger
+// detection after each fixed step's FixedUpdate and delivers the events outside the step, to the
+// components of both objects (and of the rigidbody's object when the collider sits below it).
+#pragma once
+
+#include <vector>
+
+#include "engine/core/system.h"
+#include "engine/core/object.h"
+#include "engine/physics/physics_world.h"
+
+namespace tw {
+
+class Collider;
+class World;
+struct RaycastHit;
+
+class PhysicsSystem final : public EngineSystem {
+public:
+    explicit PhysicsSystem(World& world);
+    ~PhysicsSystem() override;
+
+    // The system of the current world, or nullptr.
+    static PhysicsSystem* Current();
+
+    void AfterFixedUpdate() override;
+    void OnComponentRemoved(Component& c) override;
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void Disable(Collider& c);
+    // Re-reads the rigidbody flag of every collider in the subtree.
+    void RefreshRigidbodies(GameObject& root);
+    // Pushes every collider whose pose or shape changed to the physics world.
+    void Sync();
+
+    bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit);
+    std::vector<RaycastHit> RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance);
+    bool queriesHitTriggers = true;
+
+    PhysicsWorld& physicsWorld() { return physics_; }
+
+private:
+    void SyncOne(Collider& c);
+    void Deliver(Collider* self, Collider* other, TriggerEventType type);
+
+    World& world_;
+    PhysicsWorld physics_;
+    std::vector<Ref<Collider>> colliders_;
+    std::int64_t syncedStep_ = -1;
+    std::int64_t step_ = 0;
+};
+
+}  // namespace tw
