@@ -1,0 +1,96 @@
+#include "app/desktop/gl_static_batcher.h"
+
+#include <cmath>
+#include <cstring>
+#include <map>
+#include <tuple>
+
+namespace tw::desktop {
+
+namespace {
+
+// FNV-1a over raw bytes: cheap enough to run over every static item each frame.
+struct Hasher {
+    std::uint64_t h = 1469598103934665603ull;
+    void Bytes(const void* data, std::size_t n) {
+        const auto* p = static_cast<const unsigned char*>(data);
+        for (std::size_t i = 0; i < n; ++i) h = (h ^ p[i]) * 1099511628211ull;
+    }
+    template <typename T>
+    void Value(const T& v) {
+        Bytes(&v, sizeof(v));
+    }
+};
+
+}  // namespace
+
+bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
+    Hasher hash;
+    for (const DrawItem& item : items) {
+        if (!item.isStatic || !item.mesh) continue;
+        hash.Value(item.mesh->Id());
+        hash.Value(item.mesh->Version());
+        hash.Value(item.model);
+        hash.Value(item.layer);
+        hash.Value(item.material.colour);
+        hash.Value(item.material.emissive);
+        hash.Value(item.material.unlit);
+        hash.Value(item.material.transparent);
+        const Texture* tex = item.material.texture.get();
+        hash.Value(tex);
+        std::uint32_t texVersion = tex ? tex->Version() : 0;
+        hash.Value(texVersion);
+    }
+    if (built_ && hash.h == signature_) return false;
+    signature_ = hash.h;
+    built_ = true;
+    Release();
+
+    struct Group {
+        Material material;
+        int layer;
+        std::vector<GlVertex> vertices;
+        std::vector<std::uint32_t> indices;
+        Bounds bounds;
+        int items = 0;
+    };
+    std::vector<Group> groups;
+    // Key: index of the material among those seen, layer, cell.
+    std::map<std::tuple<std::size_t, int, int, int>, std::size_t> byKey;
+    std::vector<Material> materials;
+    for (const DrawItem& item : items) {
+        if (!item.isStatic || !item.mesh || item.mesh->indices.empty()) continue;
+        std::size_t mi = 0;
+        while (mi < materials.size() && !(materials[mi] == item.material)) ++mi;
+        if (mi == materials.size()) materials.push_back(item.material);
+        Bounds wb = item.mesh->bounds.Transformed(item.model);
+        glm::vec3 c = wb.Centre();
+        auto cx = static_cast<int>(std::floor(c.x / kCellSize));
+        auto cz = static_cast<int>(std::floor(c.z / kCellSize));
+        auto key = std::make_tuple(mi, item.layer, cx, cz);
+        auto [it, inserted] = byKey.try_emplace(key, groups.size());
+        if (inserted) groups.push_back(Group{item.material, item.layer, {}, {}, {}, 0});
+        Group& g = groups[it->second];
+        AppendMeshVertices(*item.mesh, &item.model, g.vertices, g.indices);
+        g.bounds.Add(wb);
+        ++g.items;
+    }
+    batches_.resize(groups.size());
+    for (std::size_t i = 0; i < groups.size(); ++i) {
+        StaticBatch& b = batches_[i];
+        b.material = groups[i].material;
+        b.layer = groups[i].layer;
+        b.bounds = groups[i].bounds;
+        b.itemCount = groups[i].items;
+        b.triangles = static_cast<int>(groups[i].indices.size() / 3);
+        b.geometry.Upload(groups[i].vertices, groups[i].indices);
+    }
+    return true;
+}
+
+void GlStaticBatcher::Release() {
+    for (StaticBatch& b : batches_) b.geometry.Release();
+    batches_.clear();
+}
+
+}  // namespace tw::desktop

@@ -1,0 +1,42 @@
+// Static batching: items flagged static are merged, per material, layer and world cell, into a few
+// pre-transformed vertex buffers, so a level's rails, sleepers and scenery cost a handful of draws.
+//
+// The merge is redone only when the set of static items changes (any mesh, version, material, matrix or
+// layer); a cell grid keeps each batch small enough for frustum culling to still drop what is off screen.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "app/desktop/gl_resources.h"
+#include "engine/render/render_frame.h"
+
+namespace tw::desktop {
+
+struct StaticBatch {
+    Material material;
+    int layer = 0;
+    Bounds bounds;
+    GlGeometry geometry;
+    int itemCount = 0;
+    int triangles = 0;
+};
+
+class GlStaticBatcher {
+public:
+    // World edge of a batching cell.
+    static constexpr float kCellSize = 40.0f;
+
+    ~GlStaticBatcher() { Release(); }
+    // Brings the batches up to date with the static items of `items`; returns true when it rebuilt them.
+    bool Update(const std::vector<DrawItem>& items);
+    const std::vector<StaticBatch>& Batches() const { return batches_; }
+    void Release();
+
+private:
+    std::uint64_t signature_ = 0;
+    bool built_ = false;
+    std::vector<StaticBatch> batches_;
+};
+
+}  // namespace tw::desktop

@@ -1,0 +1,36 @@
+// UI pass: filled and textured rects and TrueType text, in drawable pixels over every camera.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "app/desktop/gl_resources.h"
+#include "app/desktop/gl_shaders.h"
+#include "engine/render/font.h"
+#include "engine/render/render_frame.h"
+
+namespace tw::desktop {
+
+class GlUiRenderer {
+public:
+    ~GlUiRenderer() { Release(); }
+    // Draws `commands` in order into the bound framebuffer of width x height; returns the draw calls made.
+    int Draw(const std::vector<UiCommand>& commands, int width, int height, const UiProgram& program,
+             GlTextureCache& textures);
+    void Release();
+
+private:
+    struct Vertex {
+        float x, y, u, v;
+        std::uint8_t colour[4];
+    };
+    void Quad(const Rect& screen, const Rect& uv, glm::vec4 colour);
+
+    std::shared_ptr<Font> font_;
+    bool fontTried_ = false;
+    std::vector<Vertex> vertices_;
+    GLuint vao_ = 0, vbo_ = 0;
+};
+
+}  // namespace tw::desktop
