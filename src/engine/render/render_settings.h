@@ -29,11 +29,14 @@ struct RenderSettings {
     static Environment& environment();
 };
 
-struct QualitySettings {
-    // Levels by index, from the lowest; the names are fixed.
+// The engine's graphics quality (level, anti-aliasing, vertical sync) of the current world.
+struct GraphicsQuality {
+    // Levels by index, from the lowest: "Very Low", "Low", "Medium", "High", "Very High", "Ultra".
     static const std::vector<std::string>& names();
     static int GetQualityLevel();
-    static void SetQualityLevel(int level);  // clamped to the known levels; sets AA to the level's default
+    // Clamped to the known levels. With applyExpensiveChanges the level's own anti-aliasing is applied
+    // too; without it only the level changes.
+    static void SetQualityLevel(int level, bool applyExpensiveChanges = true);
     static int antiAliasing();
     static void SetAntiAliasing(int samples);
     static int vSyncCount();
