@@ -152,8 +152,11 @@ struct SqlitePrefsStore::Impl {
         fs::path base = WithSuffix(file, ".damaged-" + UtcStamp());
         fs::path target = base;
         std::error_code ec;
-        for (int n = 1; fs::exists(target, ec) && n < 1000; ++n)
-            target = WithSuffix(base, "-" + std::to_string(n));
+        for (int n = 1; fs::exists(target, ec) && n < 1000; ++n) {
+            target = base;
+            target += "-";
+            target += std::to_string(n);
+        }
         fs::rename(file, target, ec);
         if (ec) {
             error = ec.message();
