@@ -7,6 +7,7 @@
 #include <cctype>
 #include <charconv>
 #include <cmath>
+#include <thread>
 
 #include "engine/core/log.h"
 #include "engine/platform/web_fetch.h"
@@ -121,9 +122,14 @@ WebResult PlatformServices::WebFetch(std::string_view address) {
 std::shared_future<WebResult> PlatformServices::WebFetchAsync(std::string_view address) {
     ++webFetchCount_;
     webFetchLast_ = std::string(address);
-    return std::async(std::launch::async,
-                      [url = webFetchLast_, timeout = webTimeout_] { return HttpGet(url, timeout); })
-        .share();
+    // A promise rather than std::async: dropping a std::async future blocks until the fetch ends, and
+    // a caller that loses interest must not stall its frame.
+    std::promise<WebResult> promise;
+    std::shared_future<WebResult> result = promise.get_future().share();
+    std::thread([promise = std::move(promise), url = webFetchLast_, timeout = webTimeout_]() mutable {
+        promise.set_value(HttpGet(url, timeout));
+    }).detach();
+    return result;
 }
 
 bool PlatformServices::InternetReachable() {

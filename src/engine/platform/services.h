@@ -80,7 +80,7 @@ public:
 
     // HTTP(S) GET of `address`, blocking up to the fetch timeout; errors come back in the result.
     WebResult WebFetch(std::string_view address);
-    // The same on a worker thread; poll the future from a timed sequence.
+    // The same on a worker thread; poll the future from a timed sequence (dropping it never blocks).
     std::shared_future<WebResult> WebFetchAsync(std::string_view address);
     // Bound on one whole fetch (connect, redirects, body); default 10 s.
     void SetWebTimeout(std::chrono::milliseconds timeout) { webTimeout_ = timeout; }
