@@ -199,8 +199,8 @@ namespace detail {
 template <class T>
 using Bare = std::remove_cvref_t<T>;
 
-template <class C, class R, class... A, std::size_t... I>
-Value InvokeWith(C& self, R (C::*fn)(A...), const std::vector<Value>& args, std::index_sequence<I...>) {
+template <class C, class R, class... A, class Fn, std::size_t... I>
+Value InvokeWith(C& self, Fn fn, const std::vector<Value>& args, std::index_sequence<I...>) {
     if constexpr (std::is_void_v<R>) {
         (self.*fn)(FromValue<Bare<A>>(args[I])...);
         return Value{};
@@ -226,6 +226,21 @@ public:
 
     template <class R, class Owner, class... A>
     TypeBuilder& Method(std::string name, R (Owner::*fn)(A...)) {
+        static_assert(std::is_base_of_v<Owner, T>, "a method of this type or one of its bases");
+        MethodDesc m;
+        m.name = std::move(name);
+        (m.params.push_back(&TypeOf<detail::Bare<A>>()), ...);
+        if constexpr (!std::is_void_v<R>) m.result = &TypeOf<detail::Bare<R>>();
+        m.invoke = [fn](Component& c, const std::vector<Value>& args) -> Value {
+            Owner& self = static_cast<T&>(c);
+            return detail::InvokeWith<Owner, R, A...>(self, fn, args, std::index_sequence_for<A...>{});
+        };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
+    template <class R, class Owner, class... A>
+    TypeBuilder& Method(std::string name, R (Owner::*fn)(A...) const) {
         static_assert(std::is_base_of_v<Owner, T>, "a method of this type or one of its bases");
         MethodDesc m;
         m.name = std::move(name);

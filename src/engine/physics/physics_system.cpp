@@ -19,9 +19,12 @@ Slot& CurrentSlot() {
     return slot;
 }
 
-std::uint64_t Key(const Collider& c) { return c.id().Packed(); }
-Collider* FromKey(std::uint64_t key) { return dynamic_cast<Collider*>(Object::Resolve(ObjectId::FromPacked(key))); }
-
+std::uint64_t Key(const Collider& c) {
+    return c.id().Packed();
+}
+Collider* FromKey(std::uint64_t key) {
+    return dynamic_cast<Collider*>(Object::Resolve(ObjectId::FromPacked(key)));
+}
 
 }  // namespace
 
@@ -61,6 +64,7 @@ void PhysicsSystem::Register(Collider& c) {
         c.syncedShape_ = d.shape;
         c.syncedTrigger_ = d.isTrigger;
         colliders_.emplace_back(&c);
+        registeredSinceSync_ = true;
     } else {
         physics_.SetEnabled(c.proxy_, true);
         SyncOne(c);
@@ -128,9 +132,11 @@ void PhysicsSystem::Sync() {
         if (c->isActiveAndEnabled()) SyncOne(*c);
     }
     if (stale)
-        colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(), [](const Ref<Collider>& r) { return !r; }),
-                         colliders_.end());
+        colliders_.erase(
+            std::remove_if(colliders_.begin(), colliders_.end(), [](const Ref<Collider>& r) { return !r; }),
+            colliders_.end());
     syncedStep_ = step_;
+    registeredSinceSync_ = false;
 }
 
 void PhysicsSystem::AfterFixedUpdate() {
@@ -160,9 +166,15 @@ void PhysicsSystem::Deliver(Collider* self, Collider* other, TriggerEventType ty
             // Trigger messages reach disabled behaviours too, as in the engine this is modelled on.
             world_.Guard(c, "OnTrigger", [&] {
                 switch (type) {
-                    case TriggerEventType::Enter: c->OnTriggerEnter(*o); break;
-                    case TriggerEventType::Stay: c->OnTriggerStay(*o); break;
-                    case TriggerEventType::Exit: c->OnTriggerExit(*o); break;
+                    case TriggerEventType::Enter:
+                        c->OnTriggerEnter(*o);
+                        break;
+                    case TriggerEventType::Stay:
+                        c->OnTriggerStay(*o);
+                        break;
+                    case TriggerEventType::Exit:
+                        c->OnTriggerExit(*o);
+                        break;
                 }
             });
         }
@@ -174,7 +186,7 @@ void PhysicsSystem::Deliver(Collider* self, Collider* other, TriggerEventType ty
 }
 
 bool PhysicsSystem::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit) {
-    if (syncedStep_ != step_) Sync();
+    if (syncedStep_ != step_ || registeredSinceSync_) Sync();
     auto h = physics_.Raycast(origin, direction, maxDistance, queriesHitTriggers);
     if (!h) return false;
     Collider* c = FromKey(h->userData);
@@ -184,7 +196,7 @@ bool PhysicsSystem::Raycast(glm::vec3 origin, glm::vec3 direction, float maxDist
 }
 
 std::vector<RaycastHit> PhysicsSystem::RaycastAll(glm::vec3 origin, glm::vec3 direction, float maxDistance) {
-    if (syncedStep_ != step_) Sync();
+    if (syncedStep_ != step_ || registeredSinceSync_) Sync();
     std::vector<RaycastHit> out;
     for (const auto& h : physics_.RaycastAll(origin, direction, maxDistance, queriesHitTriggers))
         if (Collider* c = FromKey(h.userData)) out.push_back(RaycastHit{c, h.point, h.normal, h.distance});

@@ -5,8 +5,8 @@
 
 #include <vector>
 
-#include "engine/core/system.h"
 #include "engine/core/object.h"
+#include "engine/core/system.h"
 #include "engine/physics/physics_world.h"
 
 namespace tw {
@@ -31,7 +31,8 @@ public:
     void Disable(Collider& c);
     // Re-reads the rigidbody flag of every collider in the subtree.
     void RefreshRigidbodies(GameObject& root);
-    // Pushes every collider whose pose or shape changed to the physics world.
+    // Pushes every collider whose pose or shape changed to the physics world. Runs before each step and
+    // before the first ray cast of a step (or after a collider was added).
     void Sync();
 
     bool Raycast(glm::vec3 origin, glm::vec3 direction, float maxDistance, RaycastHit& hit);
@@ -49,6 +50,8 @@ private:
     std::vector<Ref<Collider>> colliders_;
     std::int64_t syncedStep_ = -1;
     std::int64_t step_ = 0;
+    // A collider added since the last sync may have had its fields set after it was enabled.
+    bool registeredSinceSync_ = false;
 };
 
 }  // namespace tw

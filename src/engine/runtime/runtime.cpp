@@ -2,7 +2,10 @@
 
 #include <cstdlib>
 
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/physics/physics_system.h"
+#include "engine/render/render_system.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/services.h"
@@ -22,12 +25,23 @@ std::vector<Hook>& Hooks() {
 
 }  // namespace
 
+// Ends the platform's frame after everything else has drawn: key edges clear and queued platform
+// callbacks (movie ends, permission answers) run between frames.
+class PlatformFrameSystem final : public EngineSystem {
+public:
+    void Render() override { Platform().EndFrame(); }
+};
+
 void Runtime::AddBootHook(std::string name, BootHook hook) { Hooks().push_back(Hook{std::move(name), std::move(hook)}); }
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (options_.frameRate <= 0) options_.frameRate = 60.0;
     world_ = std::make_unique<World>();
     world_->random().Seed(options_.seed);
+    // Systems exist from the start, so components created before Boot find them.
+    physics_ = AddSystem(std::make_unique<PhysicsSystem>(*world_));
+    audio_ = AddSystem(std::make_unique<AudioSystem>(*world_));
+    render_ = AddSystem(std::make_unique<RenderSystem>(*world_));
 }
 
 Runtime::~Runtime() {
@@ -63,6 +77,7 @@ void Runtime::Boot() {
     world_->templates().RegisterFolder(assetsDir_ / "prefabs");
     world_->scenes().RegisterFolder(assetsDir_ / "scenes");
     for (const Hook& h : Hooks()) h.hook(*this);
+    AddSystem(std::make_unique<PlatformFrameSystem>());
 }
 
 void Runtime::SetFrameRate(double hz) {

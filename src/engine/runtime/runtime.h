@@ -19,6 +19,10 @@
 
 namespace tw {
 
+class AudioSystem;
+class PhysicsSystem;
+class RenderSystem;
+
 struct RuntimeOptions {
     std::filesystem::path dataDir;    // empty: the XDG data home (a desktop run) or none (see headless)
     std::filesystem::path assetsDir;  // empty: the assets folder found beside the program or the source tree
@@ -40,6 +44,9 @@ public:
     void Boot();
 
     World& world() { return *world_; }
+    PhysicsSystem& physics() { return *physics_; }
+    AudioSystem& audio() { return *audio_; }
+    RenderSystem& render() { return *render_; }
     const RuntimeOptions& options() const { return options_; }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
     double frameSeconds() const { return 1.0 / options_.frameRate; }
@@ -71,6 +78,9 @@ private:
     std::filesystem::path assetsDir_;
     std::unique_ptr<World> world_;
     std::vector<std::unique_ptr<EngineSystem>> systems_;
+    PhysicsSystem* physics_ = nullptr;
+    AudioSystem* audio_ = nullptr;
+    RenderSystem* render_ = nullptr;
     bool booted_ = false;
 };
 
