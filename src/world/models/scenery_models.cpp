@@ -94,10 +94,11 @@ tw::Mesh MakeStationPlatformMesh() {
         b.Box(lamp, {0.22f, 0.2f, 0.22f}, kLamp);
         b.Box(lamp + glm::vec3(0, 0.14f, 0), {0.3f, 0.06f, 0.3f}, kDarkMetal);
     }
-    // Steps down at the far end of the platform.
-    for (int i = 0; i < 4; ++i) {
-        float y = h * (static_cast<float>(i) + 0.5f) / 4.0f;
-        b.Box({kPlatformBack + 0.25f + 0.3f * (3 - i), y * 0.5f, kHalf - 1.0f}, {0.3f, y, 1.4f}, paving);
+    // Steps down from the back of the platform near its far end, within the tile.
+    for (int i = 0; i < 3; ++i) {
+        float y = h * static_cast<float>(i + 1) / 4.0f;
+        b.Box({kPlatformBack + 0.125f + 0.25f * static_cast<float>(2 - i), y * 0.5f, kHalf - 1.0f}, {0.25f, y, 1.4f},
+              paving);
     }
     return b.Build();
 }

@@ -118,7 +118,7 @@ TEST_F(OffscreenRender, RailwaySceneShowsGroundSkyAndTrainWhereExpected) {
     game::ShowcaseScene scene = game::BuildShowcaseScene(frame);
     // Ahead of the red locomotive and off to its left, looking back along the train.
     glm::vec3 loco = scene.locomotivePosition;
-    frame.cameras.push_back(LookAt(loco + glm::vec3(-5.0f, 3.5f, 10.0f), loco + glm::vec3(0, 1.0f, -1.0f)));
+    frame.cameras.push_back(LookAt(loco + glm::vec3(-3.5f, 3.0f, 8.0f), loco + glm::vec3(0, 1.2f, 0.0f)));
     frame.quality.antiAliasing = 4;
     Picture pic = Draw(frame);
     pic.Save("railway");
