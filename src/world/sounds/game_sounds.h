@@ -1,0 +1,48 @@
+// The game's sounds, made in code: music, interface sounds, jingles and train sounds.
+//
+// Every Make* function renders its clip afresh, deterministically: the same build produces the same
+// samples on every run (all randomness comes from fixed seeds). Clips are mono at 44100 Hz with samples in
+// [-1, 1]. Loops (both tunes, the running train and the brake squeal) end exactly where they start, so a
+// looping voice has no seam. `GameSound` is the usual way in: it renders each clip once per run and hands
+// out the shared clip afterwards.
+#pragma once
+
+#include <memory>
+#include <span>
+#include <string_view>
+
+#include "engine/audio/clip.h"
+
+namespace game {
+
+// Menu tune, a relaxed loop of about 18 s.
+tw::ClipRef MakeMenuMusic();
+// Gameplay tune, a brisker loop of about 14.5 s.
+tw::ClipRef MakeGameplayMusic();
+// Button click, a few tens of milliseconds.
+tw::ClipRef MakeClick();
+// Level-failed jingle: a sinking "sad trombone".
+tw::ClipRef MakeLevelFail();
+// Level-complete jingle: a rising fanfare that settles on a bright chord.
+tw::ClipRef MakeLevelComplete();
+// Train doors: a pneumatic hiss ending in the thunk of the doors meeting.
+tw::ClipRef MakeDoors();
+// Explosion: crack, boom and a crackling, darkening tail.
+tw::ClipRef MakeExplosion();
+// Brake squeal, a loop played for as long as the brake is held.
+tw::ClipRef MakeBrakeSqueal();
+// Two-tone train horn, high then low.
+tw::ClipRef MakeHorn();
+// A diesel train running: engine rumble and rail clickety-clack, a seamless loop.
+tw::ClipRef MakeTrainRunning();
+// A train braking to a stop: slowing wheels, squealing brakes, a settling clunk and an air release.
+tw::ClipRef MakeStopping();
+
+// The clip named `name` ("menuMusic", "gameplayMusic", "click", "levelFail", "levelComplete", "doors",
+// "explosion", "brakeSqueal", "horn", "trainRunning", "stopping"), rendered on first request and shared
+// afterwards; an unknown name gives an empty reference. Safe to call from any thread.
+std::shared_ptr<const tw::AudioClip> GameSound(std::string_view name);
+// Every name `GameSound` knows, in a fixed order.
+std::span<const std::string_view> GameSoundNames();
+
+}  // namespace game
