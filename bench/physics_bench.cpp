@@ -119,6 +119,7 @@ void BM_RaycastClosest(benchmark::State& state) {
     std::mt19937 rng(7);
     Scene s;
     AddScenery(s, 10000, 10000.0f, rng);
+    s.world.Step();  // the first fixed step after loading, which settles the scenery's tree
     std::uniform_real_distribution<float> pos(-s.extent, s.extent), unit(0, 1);
     struct Query {
         glm::vec3 origin, direction;

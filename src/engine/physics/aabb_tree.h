@@ -1,9 +1,11 @@
 // Private to the physics world: a dynamic bounding-volume tree of fattened AABBs.
 //
-// Leaves hold a proxy's bounds grown by a margin, so a proxy that moves a little stays inside its leaf and
-// costs nothing; only one that escapes is taken out and reinserted. Insertion picks the sibling by the
-// surface-area heuristic and the tree is kept height-balanced by rotations, so queries and ray casts
-// visit O(log n) nodes for compact regions.
+// Leaves hold a proxy's bounds grown by the tree's margin, so a proxy that moves a little stays inside its
+// leaf and costs nothing; only one that escapes is taken out and reinserted. Insertion picks the sibling
+// by the surface-area heuristic and the tree is kept height-balanced by rotations, so queries and ray
+// casts visit O(log n) nodes for compact regions. Incremental insertion builds trees that are correct
+// but loose (ray casts visit about three times the nodes of a top-down build), so a tree whose leaves
+// rarely move is rebuilt top-down from time to time (Rebuild).
 #pragma once
 
 #include <algorithm>
@@ -15,14 +17,17 @@
 
 namespace tw::physics_detail {
 
-// How far, in world units, a leaf's bounds reach beyond its proxy's: a train at 10 units per second
-// moves 0.2 per fixed step, so it reinserts every few steps rather than every step.
+// How far, in world units, a moving leaf's bounds reach beyond its proxy's: a train at 10 units per
+// second moves 0.2 per fixed step, so it reinserts every few steps rather than every step.
 inline constexpr float kAabbMargin = 0.5f;
 
 inline constexpr int32_t kNullNode = -1;
 
 class AabbTree {
 public:
+    // `margin`: world units by which leaves are fattened (0 for proxies that do not move).
+    explicit AabbTree(float margin) : margin_(margin) {}
+
     // Inserts a leaf for `proxy` with `tight` fattened by the margin; returns the leaf's node.
     int32_t Create(const Aabb& tight, int32_t proxy);
     void Destroy(int32_t leaf);
@@ -30,7 +35,19 @@ public:
     bool Move(int32_t leaf, const Aabb& tight);
 
     const Aabb& FatAabb(int32_t leaf) const { return nodes_[leaf].aabb; }
-    int32_t Height() const { return root_ == kNullNode ? 0 : nodes_[root_].height; }
+    int32_t Height() const { return root_ == kNullNode ? 0 : links_[root_].height; }
+    int32_t LeafCount() const { return leafCount_; }
+
+    // Rebuilds the whole tree top-down by the binned surface-area heuristic, nodes in depth-first order.
+    // Every leaf gets a new node: afterwards call ForEachLeaf to learn where each proxy went.
+    void Rebuild();
+    // Calls visit(proxy, leaf) for every leaf.
+    template <class Visit>
+    void ForEachLeaf(Visit&& visit) const {
+        for (int32_t i = 0; i < static_cast<int32_t>(nodes_.size()); ++i) {
+            if (links_[i].height == 0) visit(nodes_[i].child2, i);
+        }
+    }
 
     // Calls visit(proxy) for every leaf whose fat bounds overlap `box`.
     template <class Visit>
@@ -42,15 +59,20 @@ public:
     void Raycast(const Ray& ray, Visit&& visit) const;
 
 private:
+    // The part of a node every query reads: two nodes per cache line.
     struct Node {
         Aabb aabb;
-        int32_t parent = kNullNode;  // next free node while on the free list
-        int32_t child1 = kNullNode;
-        int32_t child2 = kNullNode;
-        int32_t height = 0;  // leaf 0, free -1
-        int32_t proxy = -1;
+        int32_t child1 = kNullNode;  // kNullNode marks a leaf
+        int32_t child2 = kNullNode;  // a leaf's proxy
 
         bool IsLeaf() const { return child1 == kNullNode; }
+    };
+    static_assert(sizeof(Node) == 32);
+
+    // The part only changes to the tree read.
+    struct Link {
+        int32_t parent = kNullNode;  // next free node while on the free list
+        int32_t height = 0;          // leaf 0, free -1
     };
 
     // A traversal stack on the call stack, spilling to the heap only for unusually deep trees.
@@ -87,10 +109,15 @@ private:
     void RemoveLeaf(int32_t leaf);
     int32_t Balance(int32_t a);
     void Refit(int32_t from);
+    struct BuildLeaf;
+    int32_t BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t hi, int32_t parent, int depth);
 
     std::vector<Node> nodes_;
+    std::vector<Link> links_;
     int32_t root_ = kNullNode;
     int32_t freeList_ = kNullNode;
+    int32_t leafCount_ = 0;
+    float margin_;
 };
 
 // Entry distance of the ray into a box, or a negative value on a miss. `invDir` holds the reciprocal
@@ -114,7 +141,7 @@ void AabbTree::Query(const Aabb& box, Visit&& visit) const {
         const Node& node = nodes_[stack.Pop()];
         if (!Overlaps(node.aabb, box)) continue;
         if (node.IsLeaf()) {
-            visit(node.proxy);
+            visit(node.child2);
         } else {
             stack.Push(node.child1);
             stack.Push(node.child2);
@@ -144,7 +171,7 @@ void AabbTree::Raycast(const Ray& ray, Visit&& visit) const {
         if (e.enter > maxDistance) continue;
         const Node& node = nodes_[e.node];
         if (node.IsLeaf()) {
-            visit(node.proxy, maxDistance);
+            visit(node.child2, maxDistance);
             continue;
         }
         const float t1 = RayEnterAabb(ray, invDir, maxDistance, nodes_[node.child1].aabb);

@@ -1,7 +1,13 @@
-// PhysicsWorld: proxy slots, the step's pair bookkeeping, and ray queries over the tree.
+// PhysicsWorld: proxy slots, the step's pair bookkeeping, and ray queries over the trees.
 //
-// Sections: proxy slots and ids; setters; Step (new pairs from moved proxies, then the persisting pairs);
-// ray casts.
+// Sections: proxy slots and ids; the two trees; setters; Step (new pairs from moved proxies, then the
+// persisting pairs); ray casts.
+//
+// Proxies live in one of two trees. The static tree holds proxies without a rigidbody that have not moved
+// lately: its leaves are tight, and it is rebuilt top-down once enough of it has changed, so ray casts
+// over scenery stay cheap. The moving tree holds everything else, with fattened leaves so that a moving
+// proxy rarely reinserts. A static proxy that moves goes over to the moving tree; one that has rested
+// for a while comes back at the next rebuild.
 #include "engine/physics/physics_world.h"
 
 #include <algorithm>
@@ -33,6 +39,8 @@ struct Proxy {
     uint64_t userData = 0;
     uint64_t owner = 0;
     int32_t treeNode = kNullNode;
+    bool inStaticTree = false;
+    uint64_t lastChangeStep = 0;  // the step count when its pose or shape last changed
     uint32_t generation = 1;
     uint32_t pairCount = 0;
     bool alive = false;
@@ -84,7 +92,10 @@ struct PhysicsWorld::Impl {
     std::unordered_set<uint64_t> pairKeys;
     std::vector<Pair> newPairs;
     std::vector<TriggerEvent> events;
-    AabbTree tree;
+    AabbTree staticTree{0.0f};
+    AabbTree movingTree{physics_detail::kAabbMargin};
+    int staticChurn = 0;  // static-tree insertions and removals since its last rebuild
+    uint64_t stepCount = 0;
     int liveCount = 0;
 
     Proxy* Get(ProxyId id) {
@@ -109,14 +120,39 @@ struct PhysicsWorld::Impl {
         freeSlots.push_back(slot);
     }
 
-    // Re-derives the world shape and bounds after a pose or shape change and follows it in the tree.
+    void Insert(uint32_t slot, bool toStatic) {
+        Proxy& p = proxies[slot];
+        p.inStaticTree = toStatic;
+        p.treeNode = (toStatic ? staticTree : movingTree).Create(p.aabb, static_cast<int32_t>(slot));
+        staticChurn += toStatic;
+    }
+
+    void Extract(uint32_t slot) {
+        Proxy& p = proxies[slot];
+        if (p.treeNode == kNullNode) return;
+        (p.inStaticTree ? staticTree : movingTree).Destroy(p.treeNode);
+        staticChurn += p.inStaticTree;
+        p.treeNode = kNullNode;
+    }
+
+    // Re-derives the world shape and bounds after a pose or shape change and follows it in the trees.
     void Refresh(uint32_t slot) {
         Proxy& p = proxies[slot];
         p.world = physics_detail::ResolveShape(p.shape, p.position, p.rotation, p.scale);
         p.aabb = physics_detail::ComputeAabb(p.world);
-        if (p.treeNode != kNullNode) tree.Move(p.treeNode, p.aabb);
+        p.lastChangeStep = stepCount;
+        if (p.treeNode != kNullNode) {
+            if (p.inStaticTree) {
+                Extract(slot);
+                Insert(slot, false);
+            } else {
+                movingTree.Move(p.treeNode, p.aabb);
+            }
+        }
         MarkMoved(slot);
     }
+
+    void RebuildStaticTreeIfWorn();
 
     void PushEvent(TriggerEventType type, const Pair& pair) {
         events.push_back(
@@ -164,7 +200,9 @@ ProxyId PhysicsWorld::Add(const ProxyDesc& desc) {
     p.rigidbody = desc.hasRigidbody;
     p.world = physics_detail::ResolveShape(p.shape, p.position, p.rotation, p.scale);
     p.aabb = physics_detail::ComputeAabb(p.world);
-    if (p.enabled) p.treeNode = w.tree.Create(p.aabb, static_cast<int32_t>(slot));
+    p.lastChangeStep = w.stepCount;
+    p.treeNode = kNullNode;
+    if (p.enabled) w.Insert(slot, !p.rigidbody);
     w.MarkMoved(slot);
     ++w.liveCount;
     return w.IdOf(slot);
@@ -175,8 +213,7 @@ void PhysicsWorld::Remove(ProxyId id) {
     Proxy* p = w.Get(id);
     if (p == nullptr) return;
     const uint32_t slot = id.index1 - 1;
-    if (p->treeNode != kNullNode) w.tree.Destroy(p->treeNode);
-    p->treeNode = kNullNode;
+    w.Extract(slot);
     p->alive = false;
     --w.liveCount;
     if (p->pairCount == 0) {
@@ -204,8 +241,11 @@ void PhysicsWorld::SetPose(ProxyId id, const glm::vec3& position, const glm::qua
         Log::Warning("PhysicsWorld: non-finite pose in SetPose ignored");
         return;
     }
+    const glm::quat q = SafeRotation(rotation);
+    // Transform layers push poses that often did not change; those must not count as movement.
+    if (position == p->position && q == p->rotation && scale == p->scale) return;
     p->position = position;
-    p->rotation = SafeRotation(rotation);
+    p->rotation = q;
     p->scale = scale;
     impl_->Refresh(id.index1 - 1);
 }
@@ -224,10 +264,9 @@ void PhysicsWorld::SetEnabled(ProxyId id, bool enabled) {
     const uint32_t slot = id.index1 - 1;
     p->enabled = enabled;
     if (enabled) {
-        p->treeNode = w.tree.Create(p->aabb, static_cast<int32_t>(slot));
+        w.Insert(slot, !p->rigidbody);
     } else {
-        w.tree.Destroy(p->treeNode);
-        p->treeNode = kNullNode;
+        w.Extract(slot);
     }
     w.MarkMoved(slot);
 }
@@ -243,7 +282,12 @@ void PhysicsWorld::SetHasRigidbody(ProxyId id, bool hasRigidbody) {
     Proxy* p = impl_->Get(id);
     if (p == nullptr || p->rigidbody == hasRigidbody) return;
     p->rigidbody = hasRigidbody;
-    impl_->MarkMoved(id.index1 - 1);
+    const uint32_t slot = id.index1 - 1;
+    if (hasRigidbody && p->inStaticTree && p->treeNode != kNullNode) {
+        impl_->Extract(slot);  // a body is expected to move
+        impl_->Insert(slot, false);
+    }
+    impl_->MarkMoved(slot);
 }
 
 void PhysicsWorld::SetUserData(ProxyId id, uint64_t userData) {
@@ -279,19 +323,43 @@ uint64_t PhysicsWorld::GetOwner(ProxyId id) const {
     return p != nullptr ? p->owner : 0;
 }
 
+// ---- the two trees ---------------------------------------------------------------------------------
+
+// Steps a static proxy must rest in the moving tree before a rebuild takes it back.
+constexpr uint64_t kSettleSteps = 10;
+// Static-tree changes that make a rebuild worth it: a quarter of its leaves, and never fewer than this.
+constexpr int kMinChurnForRebuild = 32;
+
+void PhysicsWorld::Impl::RebuildStaticTreeIfWorn() {
+    if (staticChurn < std::max(kMinChurnForRebuild, staticTree.LeafCount() / 4)) return;
+    for (uint32_t slot = 0; slot < proxies.size(); ++slot) {
+        Proxy& p = proxies[slot];
+        if (p.alive && p.treeNode != kNullNode && !p.inStaticTree && !p.rigidbody &&
+            p.lastChangeStep + kSettleSteps <= stepCount) {
+            Extract(slot);
+            Insert(slot, true);
+        }
+    }
+    staticTree.Rebuild();
+    staticTree.ForEachLeaf(
+        [&](int32_t slot, int32_t leaf) { proxies[static_cast<uint32_t>(slot)].treeNode = leaf; });
+    staticChurn = 0;
+}
+
 // ---- Step -------------------------------------------------------------------------------------------
 
 const std::vector<TriggerEvent>& PhysicsWorld::Step() {
     Impl& w = *impl_;
     w.events.clear();
     w.newPairs.clear();
+    w.RebuildStaticTreeIfWorn();
 
     // New pairs can only involve a proxy that moved or changed since the last step. When both sides
     // moved, the one with the lower slot reports the pair, so it is found once.
     for (const uint32_t m : w.moveBuffer) {
         const Proxy& p = w.proxies[m];
         if (!p.alive || p.treeNode == kNullNode) continue;
-        w.tree.Query(p.aabb, [&](int32_t other) {
+        auto visit = [&](int32_t other) {
             const uint32_t o = static_cast<uint32_t>(other);
             if (o == m) return;
             const Proxy& q = w.proxies[o];
@@ -301,7 +369,9 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
             const uint32_t hi = std::max(m, o);
             if (w.pairKeys.count(PairKey(lo, hi)) != 0) return;  // persisting pair, handled below
             if (physics_detail::ShapesOverlap(p.world, q.world)) w.newPairs.push_back({lo, hi});
-        });
+        };
+        w.staticTree.Query(p.aabb, visit);
+        w.movingTree.Query(p.aabb, visit);
     }
 
     // Persisting pairs: an untouched pair still overlaps; one with a changed side is tested again.
@@ -337,6 +407,7 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
     w.moveBuffer.clear();
     for (const uint32_t slot : w.pendingFree) w.FreeSlot(slot);
     w.pendingFree.clear();
+    ++w.stepCount;
 
     std::sort(w.events.begin(), w.events.end(), [](const TriggerEvent& x, const TriggerEvent& y) {
         return x.a.index1 != y.a.index1 ? x.a.index1 < y.a.index1 : x.b.index1 < y.b.index1;
@@ -352,27 +423,34 @@ void PhysicsWorld::Impl::CastRay(const glm::vec3& origin, const glm::vec3& direc
     const float len = glm::length(direction);
     if (!(len > 1.0e-12f) || !(maxDistance >= 0.0f) || !IsFinite(origin)) return;
     const Ray ray{origin, direction / len, maxDistance};
-    tree.Raycast(ray, [&](int32_t slot, float& limit) {
-        const Proxy& p = proxies[static_cast<uint32_t>(slot)];
-        if (!hitTriggers && p.trigger) return;
-        if (ignoreOwner != 0 && p.owner == ignoreOwner) return;
-        Ray clipped = ray;
-        clipped.maxDistance = limit;
-        ShapeRayHit h;
-        if (!physics_detail::RayShape(clipped, p.world, h)) return;
-        ProxyHit hit;
-        hit.id = IdOf(static_cast<uint32_t>(slot));
-        hit.userData = p.userData;
-        hit.distance = h.distance;
-        hit.point = ray.origin + ray.direction * h.distance;
-        hit.normal = h.normal;
-        visit(hit, limit);
-    });
+    // The visitor may shorten the search; the shortened limit carries over into the second tree.
+    float carried = maxDistance;
+    for (const AabbTree* tree : {&staticTree, &movingTree}) {
+        Ray treeRay = ray;
+        treeRay.maxDistance = carried;
+        tree->Raycast(treeRay, [&](int32_t slot, float& limit) {
+            const Proxy& p = proxies[static_cast<uint32_t>(slot)];
+            if (!hitTriggers && p.trigger) return;
+            if (ignoreOwner != 0 && p.owner == ignoreOwner) return;
+            Ray clipped = ray;
+            clipped.maxDistance = limit;
+            ShapeRayHit h;
+            if (!physics_detail::RayShape(clipped, p.world, h)) return;
+            ProxyHit hit;
+            hit.id = IdOf(static_cast<uint32_t>(slot));
+            hit.userData = p.userData;
+            hit.distance = h.distance;
+            hit.point = ray.origin + ray.direction * h.distance;
+            hit.normal = h.normal;
+            visit(hit, limit);
+            carried = limit;
+        });
+    }
 }
 
 std::optional<ProxyHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                                float maxDistance, bool hitTriggers,
-                                                uint64_t ignoreOwner) const {
+                                              float maxDistance, bool hitTriggers,
+                                              uint64_t ignoreOwner) const {
     std::optional<ProxyHit> best;
     impl_->CastRay(origin, direction, maxDistance, hitTriggers, ignoreOwner,
                    [&](const ProxyHit& hit, float& limit) {
@@ -388,8 +466,8 @@ std::optional<ProxyHit> PhysicsWorld::Raycast(const glm::vec3& origin, const glm
 }
 
 std::vector<ProxyHit> PhysicsWorld::RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                                 float maxDistance, bool hitTriggers,
-                                                 uint64_t ignoreOwner) const {
+                                               float maxDistance, bool hitTriggers,
+                                               uint64_t ignoreOwner) const {
     std::vector<ProxyHit> hits;
     impl_->CastRay(origin, direction, maxDistance, hitTriggers, ignoreOwner,
                    [&](const ProxyHit& hit, float&) { hits.push_back(hit); });

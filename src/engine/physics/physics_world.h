@@ -125,12 +125,12 @@ public:
     // triggers only with `hitTriggers`, proxies whose owner equals a non-zero `ignoreOwner` never.
     // A ray starting inside a shape does not hit that shape.
     std::optional<ProxyHit> Raycast(const glm::vec3& origin, const glm::vec3& direction,
-                                      float maxDistance = kInfiniteDistance, bool hitTriggers = true,
-                                      uint64_t ignoreOwner = 0) const;
+                                    float maxDistance = kInfiniteDistance, bool hitTriggers = true,
+                                    uint64_t ignoreOwner = 0) const;
     // Every hit of the same query, nearest first (ties by slot index).
     std::vector<ProxyHit> RaycastAll(const glm::vec3& origin, const glm::vec3& direction,
-                                       float maxDistance = kInfiniteDistance, bool hitTriggers = true,
-                                       uint64_t ignoreOwner = 0) const;
+                                     float maxDistance = kInfiniteDistance, bool hitTriggers = true,
+                                     uint64_t ignoreOwner = 0) const;
 
 private:
     struct Impl;

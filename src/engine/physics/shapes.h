@@ -21,9 +21,11 @@ struct Aabb {
     glm::vec3 max{0.0f};
 };
 
+// Evaluates all six comparisons without short-circuiting: tree walks call this on every node, and one
+// well-predicted branch beats six unpredictable ones.
 inline bool Overlaps(const Aabb& a, const Aabb& b) {
-    return a.min.x <= b.max.x && b.min.x <= a.max.x && a.min.y <= b.max.y && b.min.y <= a.max.y &&
-           a.min.z <= b.max.z && b.min.z <= a.max.z;
+    return (a.min.x <= b.max.x) & (b.min.x <= a.max.x) & (a.min.y <= b.max.y) & (b.min.y <= a.max.y) &
+           (a.min.z <= b.max.z) & (b.min.z <= a.max.z);
 }
 
 inline bool Contains(const Aabb& outer, const Aabb& inner) {
