@@ -1,6 +1,7 @@
 # Our own targets build with warnings as errors; third-party headers come in as SYSTEM includes.
 function(tw_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror
+  # GCC 12 reports -Wrestrict false positives inside std::string at -O3.
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
     -Wno-missing-field-initializers)
 endfunction()
 

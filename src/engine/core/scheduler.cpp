@@ -152,7 +152,13 @@ Component* Scheduler::OwnerOf(CoroutineId id) const {
 }
 
 void Scheduler::WaitScaled(CoroutineId id, double seconds) {
-    if (Entry* e = Live(id)) scaled_.push(Timed{world_.clock().time + seconds, seq_++, id, e->token});
+    Entry* e = Live(id);
+    if (!e) return;
+    Timed t{world_.clock().time + seconds, seq_++, id, e->token};
+    // Long sleepers wait in a far heap and move over once as their time nears, so the heap that is
+    // popped every frame stays small.
+    if (seconds <= kNearHorizon) scaled_.push(t);
+    else scaledFar_.push(t);
 }
 void Scheduler::WaitRealtime(CoroutineId id, double seconds) {
     if (Entry* e = Live(id)) realtime_.push(Timed{world_.clock().unscaledTime + seconds, seq_++, id, e->token});
@@ -181,18 +187,24 @@ void Scheduler::RunFrameWaits() {
     // Only what was waiting before this phase resumes now; new waits go to the next frame.
     std::vector<Timed> frame;
     frame.swap(nextFrame_);
-    std::vector<Timed> due;
+    // Due timers come off their heaps in wake-time order; scaled ones resume before real-time ones.
+    due_.clear();
+    while (!scaledFar_.empty() && scaledFar_.top().when <= now + kNearHorizon) {
+        scaled_.push(scaledFar_.top());
+        scaledFar_.pop();
+    }
     while (!scaled_.empty() && scaled_.top().when <= now + 1e-9) {
-        due.push_back(scaled_.top());
+        due_.push_back(scaled_.top());
         scaled_.pop();
     }
     while (!realtime_.empty() && realtime_.top().when <= real + 1e-9) {
-        due.push_back(realtime_.top());
+        due_.push_back(realtime_.top());
         realtime_.pop();
     }
-    std::sort(due.begin(), due.end(), [](const Timed& a, const Timed& b) { return a.seq < b.seq; });
     for (const Timed& t : frame) Resume(t.id, t.token);
-    for (const Timed& t : due) Resume(t.id, t.token);
+    // Resuming may push new timers (and reuse due_ in a nested frame phase never happens: phases do
+    // not nest), so iterate by index over this frame's list.
+    for (std::size_t i = 0; i < due_.size(); ++i) Resume(due_[i].id, due_[i].token);
 
     std::vector<Condition> conds;
     conds.swap(conditions_);

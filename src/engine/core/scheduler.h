@@ -113,8 +113,9 @@ private:
     std::vector<std::uint32_t> free_;
     std::size_t live_ = 0;
     std::uint64_t seq_ = 0;
-    MinHeap<Timed> scaled_, realtime_;
-    std::vector<Timed> nextFrame_, endOfFrame_, fixed_;
+    static constexpr double kNearHorizon = 1.0;  // seconds
+    MinHeap<Timed> scaled_, scaledFar_, realtime_;
+    std::vector<Timed> nextFrame_, endOfFrame_, fixed_, due_;
     std::vector<Condition> conditions_;
     std::unordered_map<std::uint64_t, std::vector<CoroutineId>> byObject_;
 
