@@ -49,7 +49,7 @@ float WaveAt(Wave wave, double phase, float pulseWidth) {
     const double t = Fraction(phase);
     switch (wave) {
         case Wave::Sine:
-            return static_cast<float>(std::sin(kTwoPi * t));
+            return static_cast<float>(SinCycles(t));
         case Wave::Square: {
             const double pw = std::clamp(static_cast<double>(pulseWidth), 0.01, 0.99);
             const double mean = 2.0 * pw - 1.0;

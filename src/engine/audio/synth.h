@@ -83,6 +83,24 @@ private:
     float brown_ = 0.0f;
 };
 
+// sin(2π · cycles): a phase in cycles, as oscillators keep it. A polynomial on the reduced phase, within
+// 1e-7 of std::sin, several times faster, and the same on every platform (it does not depend on libm).
+inline double SinCycles(double cycles) {
+    // Folded without branches (oscillator phases would defeat a branch predictor) down to [0, 1/4] cycle,
+    // where an odd Taylor polynomial to t^11 is within 6e-8.
+    const double x = cycles - static_cast<double>(static_cast<std::int64_t>(cycles));  // (-1, 1)
+    const double c = std::abs(x) - 0.5;                    // sin(2πx) = -sign(x)·sin(2πc)
+    const double e = 0.25 - std::abs(std::abs(c) - 0.25);  // sin(2π|c|) = sin(2πe)
+    const double sign = std::copysign(1.0, x) * -std::copysign(1.0, c);
+    const double t = 2.0 * std::numbers::pi * e;
+    const double t2 = t * t;
+    const double poly =
+        t * (1.0 + t2 * (-1.0 / 6.0 +
+                         t2 * (1.0 / 120.0 +
+                               t2 * (-1.0 / 5040.0 + t2 * (1.0 / 362880.0 + t2 * (-1.0 / 39916800.0))))));
+    return sign * poly;
+}
+
 // The frequency in Hz of MIDI note `note` (69 = A4 = 440 Hz; fractions are allowed).
 inline double MidiToHz(double note) {
     return 440.0 * std::exp2((note - 69.0) / 12.0);

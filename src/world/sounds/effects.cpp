@@ -37,8 +37,8 @@ tw::ClipRef MakeClick() {
     for (std::size_t i = 0; i < out.size(); ++i) {
         const double t = At(i);
         // A bright tick over a short, lower knock: reads as a small plastic button.
-        const double tick = std::sin(kTwoPi * 2300.0 * t) * tw::ExpDecay(t, 0.018);
-        const double knock = 0.6 * std::sin(kTwoPi * 1150.0 * t) * tw::ExpDecay(t, 0.035);
+        const double tick = tw::SinCycles(2300.0 * t) * tw::ExpDecay(t, 0.018);
+        const double knock = 0.6 * tw::SinCycles(1150.0 * t) * tw::ExpDecay(t, 0.035);
         const double noise = 0.5 * air.Process(random.Bipolar()) * tw::ExpDecay(t, 0.004);
         out[i] = static_cast<float>(tick + knock + noise);
     }
@@ -109,11 +109,11 @@ tw::ClipRef MakeDoors() {
         // The leaves meet: a low thunk with a dull knock.
         if (t >= kThunk) {
             const double u = t - kThunk;
-            s += 0.9 * std::sin(kTwoPi * thunkPhase) * tw::ExpDecay(u, 0.22);
+            s += 0.9 * tw::SinCycles(thunkPhase) * tw::ExpDecay(u, 0.22);
             thunkPhase += tw::Glide(120.0, 55.0, u, 0.06) / kRate;
             s += 0.8 * thud.Process(n) * tw::ExpDecay(u, 0.06);
             // The rubber seals settle: a softer second knock.
-            if (u > 0.07) s += 0.35 * std::sin(kTwoPi * 90.0 * (u - 0.07)) * tw::ExpDecay(u - 0.07, 0.1);
+            if (u > 0.07) s += 0.35 * tw::SinCycles(90.0 * (u - 0.07)) * tw::ExpDecay(u - 0.07, 0.1);
             // The cylinder vents what is left.
             const double vent = u < 0.08 ? 0.0 : (u < 0.12 ? (u - 0.08) / 0.04 : tw::ExpDecay(u - 0.12, 0.5));
             s += 0.25 * exhaust.Process(n) * vent;
@@ -146,7 +146,7 @@ tw::ClipRef MakeExplosion() {
         s += 1.3 * body.Process(0.6f * white + 0.8f * brown.Next()) * tw::ExpDecay(t, 2.9);
         s += 0.5 * darker.Process(white) * tw::ExpDecay(t, 1.2);
         // The pressure wave: a sub-bass sweep that thumps the chest.
-        s += 1.2 * std::sin(kTwoPi * boomPhase) * tw::ExpDecay(t, 1.9);
+        s += 1.2 * tw::SinCycles(boomPhase) * tw::ExpDecay(t, 1.9);
         boomPhase += tw::Glide(85.0, 28.0, t, 0.9) / kRate;
         out[i] = static_cast<float>(attack * s);
     }

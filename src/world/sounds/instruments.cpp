@@ -24,7 +24,7 @@ void Render(Samples& dst, std::size_t start, double seconds, float gain, Voice v
 double Vibrato(double t, double delay, double rate, double semitones) {
     if (t <= delay) return 1.0;
     const double depth = semitones * std::min(1.0, (t - delay) / 0.25);
-    return std::exp2(depth * std::sin(kTwoPi * rate * (t - delay)) / 12.0);
+    return std::exp2(depth * tw::SinCycles(rate * (t - delay)) / 12.0);
 }
 
 }  // namespace
@@ -34,14 +34,13 @@ Tempo TempoFor(double bpm) {
 }
 
 void AddPad(Samples& dst, std::size_t start, double note, double held, float gain) {
-    const tw::Adsr env{0.18, 0.5, 0.75f, 0.9};
+    const tw::Adsr env{0.18, 0.5, 0.75f, 0.7};
     const double hz = tw::MidiToHz(note);
-    tw::Oscillator a(tw::Wave::Saw), b(tw::Wave::Saw, 0.5f, 0.37), sub(tw::Wave::Sine);
+    tw::Oscillator a(tw::Wave::Saw), b(tw::Wave::Saw, 0.5f, 0.37);
     auto filter = tw::Biquad::LowPass(1500.0, 0.7, kRate);
     const double detune = std::exp2(7.0 / 1200.0);
     Render(dst, start, env.Length(held), gain, [&](double t) {
-        const float raw = 0.4f * a.Next(hz * detune, kRate) + 0.4f * b.Next(hz / detune, kRate) +
-                          0.3f * sub.Next(hz * 0.5, kRate);
+        const float raw = 0.5f * a.Next(hz * detune, kRate) + 0.5f * b.Next(hz / detune, kRate);
         return filter.Process(raw) * env.At(t, held);
     });
 }
@@ -54,7 +53,7 @@ void AddKeys(Samples& dst, std::size_t start, double note, double held, float ga
         const double f = hz * Vibrato(t, 0.25, 5.0, 0.08);
         // The modulation index falls quickly, so the attack has a bright "tine" and the tail is nearly pure.
         const double index = 0.25 + 1.6 * tw::ExpDecay(t, 0.5);
-        const double value = std::sin(kTwoPi * carrier + index * std::sin(kTwoPi * modulator));
+        const double value = tw::SinCycles(carrier + index / kTwoPi * tw::SinCycles(modulator));
         carrier += f / kRate;
         modulator += f / kRate;
         carrier -= std::floor(carrier);
@@ -125,7 +124,7 @@ void AddBell(Samples& dst, std::size_t start, double note, double ring, float ga
         double sum = 0.0;
         for (int k = 0; k < 4; ++k) {
             if (hz * kRatios[k] > 0.45 * kRate) break;  // a partial past Nyquist would alias into a whistle
-            sum += kLevels[k] * tw::ExpDecay(t, ring / (1.0 + k)) * std::sin(kTwoPi * hz * kRatios[k] * t);
+            sum += kLevels[k] * tw::ExpDecay(t, ring / (1.0 + k)) * tw::SinCycles(hz * kRatios[k] * t);
         }
         const double attack = std::min(1.0, t / 0.002);
         return static_cast<float>(sum * attack);
@@ -137,7 +136,7 @@ void AddKick(Samples& dst, std::size_t start, float gain, tw::Random& random) {
     auto click = tw::Biquad::BandPass(3000.0, 0.8, kRate);
     Render(dst, start, 0.45, gain, [&](double t) {
         const double f = tw::Glide(160.0, 48.0, t, 0.09);
-        const double body = std::sin(kTwoPi * phase) * tw::ExpDecay(t, 0.42);
+        const double body = tw::SinCycles(phase) * tw::ExpDecay(t, 0.42);
         phase += f / kRate;
         const double tick = click.Process(random.Bipolar()) * tw::ExpDecay(t, 0.012);
         return static_cast<float>(std::min(1.0, t / 0.001) * (body + 0.5 * tick));
@@ -150,7 +149,7 @@ void AddSnare(Samples& dst, std::size_t start, float gain, tw::Random& random) {
     Render(dst, start, 0.28, gain, [&](double t) {
         const float n = random.Bipolar();
         const double noise = (band.Process(n) + 0.4 * air.Process(n)) * tw::ExpDecay(t, 0.22);
-        const double tone = 0.5 * std::sin(kTwoPi * 185.0 * t) * tw::ExpDecay(t, 0.1);
+        const double tone = 0.5 * tw::SinCycles(185.0 * t) * tw::ExpDecay(t, 0.1);
         return static_cast<float>(std::min(1.0, t / 0.0008) * (noise + tone));
     });
 }

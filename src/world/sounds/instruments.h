@@ -30,7 +30,7 @@ struct Tempo {
 // The tempo nearest `bpm` beats per minute with whole frames per beat.
 Tempo TempoFor(double bpm);
 
-// Warm sustained chord voice: detuned saws under a low pass, slow attack and long release.
+// Warm sustained chord voice: two detuned saws under a low pass, slow attack and long release.
 void AddPad(tw::Samples& dst, std::size_t start, double note, double held, float gain);
 // Electric-piano voice (two-operator FM): bright attack that mellows, for melodies and arpeggios.
 void AddKeys(tw::Samples& dst, std::size_t start, double note, double held, float gain);

@@ -30,13 +30,13 @@ double At(std::size_t i) {
 // sin(2π · cycles · i / loopFrames), exactly periodic over the loop: the phase is reduced in integers.
 double LoopSine(std::uint64_t cycles, std::size_t i, std::size_t loopFrames, double phase = 0.0) {
     const std::uint64_t n = (cycles * i) % loopFrames;
-    return std::sin(kTwoPi * (static_cast<double>(n) / static_cast<double>(loopFrames) + phase));
+    return tw::SinCycles(static_cast<double>(n) / static_cast<double>(loopFrames) + phase);
 }
 
 // Same for cosine.
 double LoopCosine(std::uint64_t cycles, std::size_t i, std::size_t loopFrames, double phase = 0.0) {
     const std::uint64_t n = (cycles * i) % loopFrames;
-    return std::cos(kTwoPi * (static_cast<double>(n) / static_cast<double>(loopFrames) + phase));
+    return tw::SinCycles(static_cast<double>(n) / static_cast<double>(loopFrames) + phase + 0.25);
 }
 
 tw::ClipRef FinishOneShot(const char* name, Samples samples, float peak) {
@@ -62,10 +62,9 @@ void AddWheelHit(Samples& dst, std::size_t start, float gain, double speed, tw::
     Samples hit(tw::SecondsToFrames(0.25, kRate));
     for (std::size_t i = 0; i < hit.size(); ++i) {
         const double t = At(i);
-        double s = std::sin(kTwoPi * thumpPitch * t) * tw::ExpDecay(t, 0.16);
+        double s = tw::SinCycles(thumpPitch * t) * tw::ExpDecay(t, 0.16);
         s += 0.9 * knock.Process(random.Bipolar()) * tw::ExpDecay(t, 0.045);
-        s += 0.07 * speed *
-             (std::sin(kTwoPi * ringPitch * t) + 0.6 * std::sin(kTwoPi * ringPitch * 1.63 * t)) *
+        s += 0.07 * speed * (tw::SinCycles(ringPitch * t) + 0.6 * tw::SinCycles(ringPitch * 1.63 * t)) *
              tw::ExpDecay(t, 0.09);
         hit[i] = static_cast<float>(s * std::min(1.0, t / 0.0007));
     }
@@ -186,7 +185,7 @@ tw::ClipRef MakeBrakeSqueal() {
             const double carrier = static_cast<double>((p.cycles * i) % loop) / static_cast<double>(loop);
             const double wobble =
                 0.7 + 0.2 * LoopSine(p.wobbleCycles, i, loop) + 0.1 * LoopSine(11, i, loop, 0.4);
-            s += p.level * wobble * std::sin(kTwoPi * (carrier + swingPhase));
+            s += p.level * wobble * tw::SinCycles(carrier + swingPhase);
         }
         tone[i] = static_cast<float>(s);
     }
@@ -241,7 +240,7 @@ tw::ClipRef MakeStopping() {
         s += (0.5 * rumble.Process(brown.Next()) + 0.2 * roar.Process(pink.Next())) * (0.15 + 0.85 * v);
         const double engineHz = 11.25 * (0.7 + 0.3 * v);
         double engine = 0.0;
-        for (int k = 4; k <= 24; k += 4) engine += std::sin(kTwoPi * enginePhase * k) / k;
+        for (int k = 4; k <= 24; k += 4) engine += tw::SinCycles(enginePhase * k) / k;
         enginePhase += engineHz / kRate;
         enginePhase -= std::floor(enginePhase);
         s += 0.35 * engine * (0.5 + 0.5 * v);
@@ -249,10 +248,10 @@ tw::ClipRef MakeStopping() {
         if (t < kStop + 0.15) {
             const double bite = std::min(1.0, t / 0.8) * (0.35 + 0.65 * t / kStop);
             const double end = t < kStop ? 1.0 : 1.0 - (t - kStop) / 0.15;
-            const double hz = 1900.0 + 450.0 * v + 25.0 * std::sin(kTwoPi * 1.7 * t);
+            const double hz = 1900.0 + 450.0 * v + 25.0 * tw::SinCycles(1.7 * t);
             squealPhase += hz / kRate;
             squealPhase2 += hz * 1.32 / kRate;
-            const double squeal = std::sin(kTwoPi * squealPhase) + 0.4 * std::sin(kTwoPi * squealPhase2);
+            const double squeal = tw::SinCycles(squealPhase) + 0.4 * tw::SinCycles(squealPhase2);
             s += (0.11 * squeal + 0.1 * scrape.Process(white)) * bite * end;
         }
         // Standing: the cars settle against the couplers with two soft clunks.
@@ -261,7 +260,7 @@ tw::ClipRef MakeStopping() {
         for (int c = 0; c < 2; ++c) {
             if (t < kClunks[c]) continue;
             const double u = t - kClunks[c];
-            s += kClunkGains[c] * (0.6 * std::sin(kTwoPi * 62.0 * u) * tw::ExpDecay(u, 0.3) +
+            s += kClunkGains[c] * (0.6 * tw::SinCycles(62.0 * u) * tw::ExpDecay(u, 0.3) +
                                    0.5 * knocks[c].Process(white) * tw::ExpDecay(u, 0.07));
         }
         // Then the brake cylinders vent: a long "pssh".

@@ -45,6 +45,15 @@ TEST(Random, IsFixedBySeedAndStaysInRange) {
     EXPECT_TRUE(differs);
 }
 
+TEST(Oscillators, FastSineMatchesTheLibrarySine) {
+    double worst = 0.0;
+    for (int i = -20000; i <= 20000; ++i) {
+        const double cycles = i * 0.000731;
+        worst = std::max(worst, std::abs(tw::SinCycles(cycles) - std::sin(2.0 * std::numbers::pi * cycles)));
+    }
+    EXPECT_LT(worst, 1e-7);
+}
+
 struct WaveCase {
     tw::Wave wave;
     float pulseWidth;
