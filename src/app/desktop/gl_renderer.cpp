@@ -8,6 +8,7 @@
 #include "app/desktop/gl_api.h"
 #include "app/desktop/gl_resources.h"
 #include "app/desktop/gl_shaders.h"
+#include "app/desktop/gl_sky.h"
 #include "app/desktop/gl_static_batcher.h"
 #include "app/desktop/gl_ui_renderer.h"
 #include "engine/core/log.h"
@@ -44,7 +45,7 @@ struct GlRenderer::State {
     GlTextureCache textures;
     GlStaticBatcher batcher;
     GlUiRenderer ui;
-    GLuint emptyVao = 0;
+    GlSky sky;
     GLuint msaaFbo = 0, msaaColour = 0, msaaDepth = 0;
     int msaaSamples = 0, msaaWidth = 0, msaaHeight = 0;
     int vsync = -1;
@@ -105,102 +106,113 @@ struct GlRenderer::State {
         }
     }
 
-    void ApplyMaterial(const Material& m) {
-        const MeshProgram& p = programs.mesh;
-        glUniform4fv(p.colour, 1, glm::value_ptr(m.colour));
-        glUniform3fv(p.emissive, 1, glm::value_ptr(m.emissive));
-        glUniform1i(p.lit, m.unlit ? 0 : 1);
-        glUniform1i(p.transparent, m.transparent ? 1 : 0);
-        BindTexture(m.texture);
+    // Per camera pass: what every mesh program variant needs, set on a variant when it is first used.
+    struct CameraUniforms {
+        glm::mat4 viewProj{1.0f};
+        glm::vec3 ambient{0.0f};
+        int dirCount = 0;
+        glm::vec3 dirToLight[kMaxDirectionalLights];
+        glm::vec3 dirColour[kMaxDirectionalLights];
+        glm::vec3 fogColour{0.0f};
+        float fogDensity = 0.0f;
+        bool fog = false;
+        glm::vec3 cameraPos{0.0f};
+    } camera;
+    long cameraPass = 0;
+    MeshProgram* current = nullptr;
+    // The frame's lamps, and those reaching the item being drawn.
+    std::vector<const LightData*> points;
+    glm::vec4 itemPointPosRange[kMaxPointLights];
+    glm::vec3 itemPointColour[kMaxPointLights];
+    int itemPointCount = 0;
+
+    void BeginCamera(const RenderFrame& frame, const CameraView& cam, const glm::mat4& viewProj) {
+        const Environment& env = frame.environment;
+        ++cameraPass;
+        current = nullptr;
+        camera.viewProj = viewProj;
+        camera.ambient = glm::vec3(env.ambientColour) * env.ambientIntensity;
+        camera.dirCount = 0;
+        for (const LightData& l : frame.lights) {
+            if (!l.enabled || l.intensity <= 0.0f || l.type != LightType::Directional) continue;
+            if (camera.dirCount == kMaxDirectionalLights) break;
+            float len = glm::length(l.direction);
+            camera.dirToLight[camera.dirCount] = len > 1e-6f ? -l.direction / len : glm::vec3(0, 1, 0);
+            camera.dirColour[camera.dirCount] = glm::vec3(l.colour) * l.intensity;
+            ++camera.dirCount;
+        }
+        camera.fog = env.fog && env.fogDensity > 0.0f;
+        camera.fogColour = glm::vec3(env.fogColour);
+        camera.fogDensity = env.fogDensity;
+        camera.cameraPos = cam.position;
+        boundTexture = 0;
+        glActiveTexture(GL_TEXTURE0);
+    }
+
+    // Gathers the lamps whose reach touches `bounds` (at most the shader's count, nearest first).
+    void GatherPoints(const Bounds& bounds) {
+        itemPointCount = 0;
+        for (const LightData* l : points) {
+            glm::vec3 closest = glm::clamp(l->position, bounds.min, bounds.max);
+            glm::vec3 d = closest - l->position;
+            if (glm::dot(d, d) >= l->range * l->range) continue;
+            if (itemPointCount == kMaxPointLights) break;
+            itemPointPosRange[itemPointCount] = glm::vec4(l->position, l->range);
+            itemPointColour[itemPointCount] = glm::vec3(l->colour) * l->intensity;
+            ++itemPointCount;
+        }
+    }
+
+    // Selects the program for `m` on an item within `bounds`; false when no variant could be built.
+    bool UseProgramFor(const Material& m, const Bounds& bounds) {
+        unsigned features = 0;
+        if (m.texture) features |= kMeshTextured;
+        if (camera.fog) features |= kMeshFog;
+        if (m.unlit) features |= kMeshUnlit;
+        if (m.transparent) features |= kMeshTransparent;
+        if (!m.unlit && !points.empty()) {
+            GatherPoints(bounds);
+            if (itemPointCount > 0) features |= kMeshPointLights;
+        }
+        MeshProgram* p = programs.Mesh(features);
+        if (!p) return false;
+        if (p != current) {
+            glUseProgram(p->id);
+            current = p;
+        }
+        if (p->cameraPass != cameraPass) {
+            p->cameraPass = cameraPass;
+            glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(camera.viewProj));
+            glUniform3fv(p->ambient, 1, glm::value_ptr(camera.ambient));
+            glUniform1i(p->dirCount, camera.dirCount);
+            if (camera.dirCount > 0) {
+                glUniform3fv(p->dirToLight, camera.dirCount, glm::value_ptr(camera.dirToLight[0]));
+                glUniform3fv(p->dirColour, camera.dirCount, glm::value_ptr(camera.dirColour[0]));
+            }
+            glUniform3fv(p->fogColour, 1, glm::value_ptr(camera.fogColour));
+            glUniform1f(p->fogDensity, camera.fogDensity);
+            glUniform3fv(p->cameraPos, 1, glm::value_ptr(camera.cameraPos));
+            glUniform1i(p->texture, 0);
+        }
+        if (features & kMeshPointLights) {
+            glUniform1i(p->pointCount, itemPointCount);
+            glUniform4fv(p->pointPosRange, itemPointCount, glm::value_ptr(itemPointPosRange[0]));
+            glUniform3fv(p->pointColour, itemPointCount, glm::value_ptr(itemPointColour[0]));
+        }
+        glUniform4fv(p->colour, 1, glm::value_ptr(m.colour));
+        glUniform3fv(p->emissive, 1, glm::value_ptr(m.emissive));
+        if (m.texture) BindTexture(m.texture);
+        return true;
     }
 
     void SetModel(const glm::mat4& model) {
-        const MeshProgram& p = programs.mesh;
+        const MeshProgram& p = *current;
         glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(model)));
         glUniformMatrix4fv(p.model, 1, GL_FALSE, glm::value_ptr(model));
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         SetFrontFace(glm::determinant(glm::mat3(model)) < 0.0f);
     }
 
-    void SetCameraUniforms(const RenderFrame& frame, const CameraView& cam, const glm::mat4& viewProj) {
-        const MeshProgram& p = programs.mesh;
-        const Environment& env = frame.environment;
-        glUseProgram(p.id);
-        glUniformMatrix4fv(p.viewProj, 1, GL_FALSE, glm::value_ptr(viewProj));
-        glm::vec3 ambient = glm::vec3(env.ambientColour) * env.ambientIntensity;
-        glUniform3fv(p.ambient, 1, glm::value_ptr(ambient));
-        glm::vec3 dirTo[kMaxDirectionalLights], dirColour[kMaxDirectionalLights];
-        int dirs = 0;
-        std::vector<std::pair<float, const LightData*>> points;
-        for (const LightData& l : frame.lights) {
-            if (!l.enabled || l.intensity <= 0.0f) continue;
-            if (l.type == LightType::Directional) {
-                if (dirs == kMaxDirectionalLights) continue;
-                float len = glm::length(l.direction);
-                dirTo[dirs] = len > 1e-6f ? -l.direction / len : glm::vec3(0, 1, 0);
-                dirColour[dirs] = glm::vec3(l.colour) * l.intensity;
-                ++dirs;
-            } else if (l.range > 0.0f) {
-                float d = glm::length(l.position - cam.position) - l.range;
-                points.emplace_back(d, &l);
-            }
-        }
-        glUniform1i(p.dirCount, dirs);
-        if (dirs > 0) {
-            glUniform3fv(p.dirToLight, dirs, glm::value_ptr(dirTo[0]));
-            glUniform3fv(p.dirColour, dirs, glm::value_ptr(dirColour[0]));
-        }
-        // The lamps nearest the camera win when there are more than the shader takes.
-        std::sort(points.begin(), points.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-        int np = std::min<int>(static_cast<int>(points.size()), kMaxPointLights);
-        glm::vec4 posRange[kMaxPointLights];
-        glm::vec3 pointColour[kMaxPointLights];
-        for (int i = 0; i < np; ++i) {
-            posRange[i] = glm::vec4(points[i].second->position, points[i].second->range);
-            pointColour[i] = glm::vec3(points[i].second->colour) * points[i].second->intensity;
-        }
-        glUniform1i(p.pointCount, np);
-        if (np > 0) {
-            glUniform4fv(p.pointPosRange, np, glm::value_ptr(posRange[0]));
-            glUniform3fv(p.pointColour, np, glm::value_ptr(pointColour[0]));
-        }
-        glUniform1i(p.fog, env.fog ? 1 : 0);
-        glUniform3fv(p.fogColour, 1, glm::value_ptr(glm::vec3(env.fogColour)));
-        glUniform1f(p.fogDensity, env.fogDensity);
-        glUniform3fv(p.cameraPos, 1, glm::value_ptr(cam.position));
-        glUniform1i(p.texture, 0);
-        glActiveTexture(GL_TEXTURE0);
-        boundTexture = 0;
-    }
-
-    void DrawSky(const Environment& env, const glm::mat4& viewProj) {
-        const SkyProgram& p = programs.sky;
-        const SkyMaterial& sky = env.sky;
-        glUseProgram(p.id);
-        glm::mat4 inv = glm::inverse(viewProj);
-        glUniformMatrix4fv(p.invViewProj, 1, GL_FALSE, glm::value_ptr(inv));
-        glUniform3fv(p.skyColour, 1, glm::value_ptr(glm::vec3(sky.skyColour)));
-        glUniform3fv(p.horizonColour, 1, glm::value_ptr(glm::vec3(sky.horizonColour)));
-        glUniform3fv(p.groundColour, 1, glm::value_ptr(glm::vec3(sky.groundColour)));
-        glUniform3fv(p.sunColour, 1, glm::value_ptr(glm::vec3(sky.sunColour)));
-        glm::vec3 sunDir = glm::length(sky.sunDirection) > 1e-6f ? glm::normalize(sky.sunDirection) : glm::vec3(0, 1, 0);
-        glUniform3fv(p.sunDir, 1, glm::value_ptr(sunDir));
-        glUniform1f(p.exposure, sky.Float("_Exposure", 1.0f));
-        glUniform1f(p.sunSize, sky.Float("_SunSize", 0.04f));
-        glUniform1f(p.atmosphere, sky.Float("_AtmosphereThickness", 1.0f));
-        glUniform1f(p.sunBrightness, sky.Float("_SunBrightness", 1.0f));
-        glUniform1i(p.fog, env.fog ? 1 : 0);
-        glUniform3fv(p.fogColour, 1, glm::value_ptr(glm::vec3(env.fogColour)));
-        glUniform1f(p.fogDensity, env.fogDensity);
-        glDepthFunc(GL_LEQUAL);
-        glDepthMask(GL_FALSE);
-        glDisable(GL_CULL_FACE);
-        glBindVertexArray(emptyVao);
-        glDrawArrays(GL_TRIANGLES, 0, 3);
-        glEnable(GL_CULL_FACE);
-        glDepthMask(GL_TRUE);
-        glDepthFunc(GL_LESS);
-    }
 };
 
 GlRenderer::GlRenderer(GlContext& context) : state_(std::make_unique<State>(context)) {
@@ -208,9 +220,8 @@ GlRenderer::GlRenderer(GlContext& context) : state_(std::make_unique<State>(cont
     s.context.MakeCurrent();
     const GLubyte* version = glGetString(GL_VERSION);
     bool gles = version && std::string(reinterpret_cast<const char*>(version)).find("OpenGL ES") != std::string::npos;
-    s.ok = s.programs.Build(gles, s.error);
+    s.ok = s.programs.Build(gles, s.error) && s.sky.Build(gles, s.error);
     if (!s.ok) Log::Error("Renderer: shaders failed: " + s.error);
-    glGenVertexArrays(1, &s.emptyVao);
 }
 
 GlRenderer::~GlRenderer() {
@@ -221,7 +232,7 @@ GlRenderer::~GlRenderer() {
     s.meshes.Clear();
     s.textures.Clear();
     s.FreeMsaa();
-    if (s.emptyVao) glDeleteVertexArrays(1, &s.emptyVao);
+    s.sky.Release();
     s.programs.Release();
 }
 
@@ -253,9 +264,16 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     glDepthMask(GL_TRUE);
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
     glClearDepth(1.0);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    std::vector<const CameraView*> cameras = CamerasInOrder(frame.cameras);
+    // Whatever no camera covers is black. When the first camera fills the window and paints every pixel
+    // itself (sky or solid colour), clearing here first would only cost a full-screen pass.
+    bool firstPaintsAll = s.ok && !cameras.empty() && cameras[0]->viewport == Rect{0, 0, 1, 1} &&
+                          (cameras[0]->clearMode == ClearMode::Sky || cameras[0]->clearMode == ClearMode::SolidColour);
+    if (!firstPaintsAll) {
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
     if (!s.ok) return;
 
     s.batcher.Update(frame.items);
@@ -281,15 +299,20 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
 
     struct Pending {
         float depth;
+        const Bounds* bounds;
         const Material* material;
         const GlGeometry* geometry;
         const glm::mat4* model;
         int triangles;
     };
     std::vector<Pending> opaque, transparent;
+    s.points.clear();
+    for (const LightData& l : frame.lights) {
+        if (l.enabled && l.intensity > 0.0f && l.type == LightType::Point && l.range > 0.0f) s.points.push_back(&l);
+    }
     const glm::mat4 identity(1.0f);
 
-    for (const CameraView* camPtr : CamerasInOrder(frame.cameras)) {
+    for (const CameraView* camPtr : cameras) {
         const CameraView& cam = *camPtr;
         Rect vp = cam.PixelViewport(width, height);
         if (vp.width < 1 || vp.height < 1) continue;
@@ -302,7 +325,14 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
         glDepthMask(GL_TRUE);
         switch (cam.clearMode) {
             case ClearMode::Sky:
-                glClear(GL_DEPTH_BUFFER_BIT);
+                if (cam.orthographic) {
+                    // Every ray of an orthographic view looks the same way: the sky is one colour.
+                    glm::vec3 c = SkyColour(frame.environment, glm::mat3_cast(cam.rotation) * glm::vec3(0, 0, 1));
+                    glClearColor(c.r, c.g, c.b, 1.0f);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                } else {
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                }
                 break;
             case ClearMode::SolidColour:
                 glClearColor(cam.clearColour.r, cam.clearColour.g, cam.clearColour.b, cam.clearColour.a);
@@ -328,7 +358,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
                 continue;
             }
             stats_.itemsDrawn += b.itemCount;
-            Pending p{depthOf(b.bounds), &b.material, &b.geometry, &identity, b.triangles};
+            Pending p{depthOf(b.bounds), &b.bounds, &b.material, &b.geometry, &identity, b.triangles};
             (b.material.transparent ? transparent : opaque).push_back(p);
         }
         for (std::size_t k = 0; k < s.dynamicItems.size(); ++k) {
@@ -340,7 +370,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
             }
             ++stats_.itemsDrawn;
             const GlGeometry& g = s.meshes.Get(item.mesh);
-            Pending p{depthOf(wb), &item.material, &g, &item.model, static_cast<int>(item.mesh->TriangleCount())};
+            Pending p{depthOf(wb), &wb, &item.material, &g, &item.model, static_cast<int>(item.mesh->TriangleCount())};
             (item.material.transparent ? transparent : opaque).push_back(p);
         }
         // Front to back lets the depth test reject hidden pixels before they are shaded.
@@ -348,24 +378,24 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
         std::sort(transparent.begin(), transparent.end(),
                   [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
 
-        s.SetCameraUniforms(frame, cam, viewProj);
+        s.BeginCamera(frame, cam, viewProj);
         for (const Pending& p : opaque) {
-            s.ApplyMaterial(*p.material);
+            if (!s.UseProgramFor(*p.material, *p.bounds)) continue;
             s.SetModel(*p.model);
             p.geometry->Draw();
             ++stats_.drawCalls;
             stats_.triangles += p.triangles;
         }
-        if (cam.clearMode == ClearMode::Sky) {
-            s.DrawSky(frame.environment, viewProj);
-            glUseProgram(s.programs.mesh.id);
+        if (cam.clearMode == ClearMode::Sky && !cam.orthographic) {
+            s.sky.Draw(frame.environment, cam, viewProj);
+            s.current = nullptr;
         }
         if (!transparent.empty()) {
             glEnable(GL_BLEND);
             glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
             glDepthMask(GL_FALSE);
             for (const Pending& p : transparent) {
-                s.ApplyMaterial(*p.material);
+                if (!s.UseProgramFor(*p.material, *p.bounds)) continue;
                 s.SetModel(*p.model);
                 p.geometry->Draw();
                 ++stats_.drawCalls;

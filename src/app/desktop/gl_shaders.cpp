@@ -11,7 +11,9 @@ const char* Prelude(bool gles) {
 }
 
 // Lighting from the sun(s) and ambient is per vertex: the models are flat-shaded low-poly, so a face's
-// vertices agree and nothing is lost, and the fragment stage stays cheap on software rasterisers.
+// vertices agree and nothing is lost, and the fragment stage stays cheap on software rasterisers. Each
+// feature (texture, lamps, fog, lighting, blending) is a compile-time switch, so a draw runs only the
+// code it needs: a branch on a uniform still costs every pixel on a software rasteriser.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -24,122 +26,106 @@ uniform vec3 uAmbient;
 uniform int uDirCount;
 uniform vec3 uDirToLight[4];
 uniform vec3 uDirColour[4];
+#ifdef FOG
+uniform float uFogDensity;
+uniform vec3 uCameraPos;
+out float vFog;
+#endif
 out vec4 vColour;
+#ifdef TEXTURED
 out vec2 vUv;
+#endif
+#ifdef POINT_LIGHTS
 out vec3 vWorld;
+#endif
+#ifdef POINT_LIGHTS
 out vec3 vNormal;
 out vec3 vLight;
+#endif
 void main() {
     vec4 world = uModel * vec4(aPosition, 1.0);
+#ifdef LIT
     vec3 n = normalize(uNormalMatrix * aNormal);
     vec3 light = uAmbient;
     for (int i = 0; i < 4; ++i) {
         if (i >= uDirCount) break;
         light += uDirColour[i] * max(dot(n, uDirToLight[i]), 0.0);
     }
+#ifdef POINT_LIGHTS
     vColour = aColour;
+    vLight = light;
+#else
+    vColour = vec4(aColour.rgb * light, aColour.a);
+#endif
+#else
+    vColour = aColour;
+#endif
+#ifdef TEXTURED
     vUv = aUv;
+#endif
+#ifdef POINT_LIGHTS
     vWorld = world.xyz;
     vNormal = n;
-    vLight = light;
+#endif
+#ifdef FOG
+    // Per vertex: fog changes slowly across the low-poly faces, and exp() per pixel is dear.
+    float fd = uFogDensity * length(world.xyz - uCameraPos);
+    vFog = clamp(exp(-fd * fd), 0.0, 1.0);
+#endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(
 in vec4 vColour;
+#ifdef TEXTURED
 in vec2 vUv;
+uniform sampler2D uTexture;
+#endif
+uniform vec4 uColour;
+uniform vec3 uEmissive;
+#ifdef POINT_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
 in vec3 vLight;
-uniform vec4 uColour;
-uniform vec3 uEmissive;
-uniform int uLit;
-uniform int uTransparent;
-uniform sampler2D uTexture;
 uniform int uPointCount;
 uniform vec4 uPointPosRange[8];
 uniform vec3 uPointColour[8];
-uniform int uFog;
+#endif
+#ifdef FOG
 uniform vec3 uFogColour;
-uniform float uFogDensity;
-uniform vec3 uCameraPos;
+in float vFog;
+#endif
 out vec4 fragColour;
 void main() {
-    vec4 base = uColour * vColour * texture(uTexture, vUv);
+    vec4 base = uColour * vColour;
+#ifdef TEXTURED
+    vec4 tex = texture(uTexture, vUv);
+    base *= tex;
+#endif
     vec3 rgb = base.rgb;
-    if (uLit == 1) {
-        vec3 light = vLight;
-        vec3 n = normalize(vNormal);
-        for (int i = 0; i < 8; ++i) {
-            if (i >= uPointCount) break;
-            vec3 d = uPointPosRange[i].xyz - vWorld;
-            float dist = length(d);
-            float r = uPointPosRange[i].w;
-            float fade = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
-            light += uPointColour[i] * fade * fade * max(dot(n, d / max(dist, 1e-4)), 0.0);
-        }
-        rgb *= light;
+#ifdef POINT_LIGHTS
+    vec3 n = normalize(vNormal);
+    vec3 light = vLight;
+    for (int i = 0; i < 8; ++i) {
+        if (i >= uPointCount) break;
+        vec3 d = uPointPosRange[i].xyz - vWorld;
+        float dist = length(d);
+        float r = uPointPosRange[i].w;
+        float fade = clamp(1.0 - (dist * dist) / (r * r), 0.0, 1.0);
+        light += uPointColour[i] * fade * fade * max(dot(n, d / max(dist, 1e-4)), 0.0);
     }
+    rgb *= light;
+#endif
     rgb += uEmissive;
-    if (uFog == 1) {
-        float fd = uFogDensity * length(vWorld - uCameraPos);
-        rgb = mix(uFogColour, rgb, clamp(exp(-fd * fd), 0.0, 1.0));
-    }
-    fragColour = vec4(rgb, uTransparent == 1 ? base.a : 1.0);
-}
-)";
-
-// One triangle covering the viewport at the far plane; each pixel looks up the sky along its view ray.
-const char* kSkyVertex = R"(
-uniform mat4 uInvViewProj;
-out vec3 vDir;
-void main() {
-    vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-    vec4 farPoint = uInvViewProj * vec4(p, 1.0, 1.0);
-    vec4 nearPoint = uInvViewProj * vec4(p, -1.0, 1.0);
-    vDir = farPoint.xyz / farPoint.w - nearPoint.xyz / nearPoint.w;
-    gl_Position = vec4(p, 1.0, 1.0);
-}
-)";
-
-const char* kSkyFragment = R"(
-in vec3 vDir;
-uniform vec3 uSkyColour;
-uniform vec3 uHorizonColour;
-uniform vec3 uGroundColour;
-uniform vec3 uSunColour;
-uniform vec3 uSunDir;
-uniform float uExposure;
-uniform float uSunSize;
-uniform float uAtmosphere;
-uniform float uSunBrightness;
-uniform int uFog;
-uniform vec3 uFogColour;
-uniform float uFogDensity;
-out vec4 fragColour;
-void main() {
-    vec3 d = normalize(vDir);
-    float h = d.y;
-    float thick = max(uAtmosphere, 0.0);
-    // A low sun behind thick air turns the horizon warm.
-    float sunset = clamp(1.0 - uSunDir.y * 4.0, 0.0, 1.0) * clamp(thick, 0.0, 2.0) * 0.5 *
-                   step(-0.3, uSunDir.y);
-    vec3 horizon = mix(uHorizonColour, vec3(1.0, 0.55, 0.32), sunset * 0.7);
-    vec3 zenith = uSkyColour * mix(1.0, 0.75, clamp(thick - 1.0, 0.0, 1.0));
-    float t = pow(clamp(h, 0.0, 1.0), 0.35 + 0.35 * thick);
-    vec3 sky = mix(horizon, zenith, t);
-    if (h < 0.0) sky = mix(horizon, uGroundColour, clamp(-h * 5.0, 0.0, 1.0));
-    float c = dot(d, normalize(uSunDir));
-    float size = max(uSunSize, 1e-4);
-    float disc = smoothstep(cos(size), cos(size * 0.7), c);
-    float glow = pow(max(c, 0.0), 48.0) * 0.5 + pow(max(c, 0.0), 6.0) * 0.12;
-    vec3 rgb = (sky + uSunColour * (disc * 4.0 + glow) * uSunBrightness) * uExposure;
-    if (uFog == 1) {
-        float haze = (1.0 - smoothstep(0.0, 0.3, h)) * clamp(uFogDensity * 40.0, 0.0, 1.0);
-        rgb = mix(rgb, uFogColour, haze);
-    }
+#ifdef FOG
+    rgb = mix(uFogColour, rgb, vFog);
+#endif
+#ifdef TRANSPARENT
+    fragColour = vec4(rgb, base.a);
+#else
     fragColour = vec4(rgb, 1.0);
+#endif
 }
 )";
 
@@ -167,10 +153,10 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, bool gles, const char* body, std::string& error) {
+GLuint Compile(GLenum type, bool gles, const char* body, std::string& error, const std::string& defines = "") {
     GLuint shader = glCreateShader(type);
-    const char* sources[2] = {Prelude(gles), body};
-    glShaderSource(shader, 2, sources, nullptr);
+    const char* sources[3] = {Prelude(gles), defines.c_str(), body};
+    glShaderSource(shader, 3, sources, nullptr);
     glCompileShader(shader);
     GLint ok = 0;
     glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
@@ -186,10 +172,10 @@ GLuint Compile(GLenum type, bool gles, const char* body, std::string& error) {
     return shader;
 }
 
-GLuint Link(bool gles, const char* vs, const char* fs, std::string& error) {
-    GLuint v = Compile(GL_VERTEX_SHADER, gles, vs, error);
+GLuint Link(bool gles, const char* vs, const char* fs, std::string& error, const std::string& defines = "") {
+    GLuint v = Compile(GL_VERTEX_SHADER, gles, vs, error, defines);
     if (!v) return 0;
-    GLuint f = Compile(GL_FRAGMENT_SHADER, gles, fs, error);
+    GLuint f = Compile(GL_FRAGMENT_SHADER, gles, fs, error, defines);
     if (!f) {
         glDeleteShader(v);
         return 0;
@@ -216,16 +202,32 @@ GLuint Link(bool gles, const char* vs, const char* fs, std::string& error) {
 
 }  // namespace
 
-bool GlPrograms::Build(bool gles, std::string& error) {
-    mesh.id = Link(gles, kMeshVertex, kMeshFragment, error);
-    if (!mesh.id) return false;
-    auto m = [this](const char* name) { return glGetUniformLocation(mesh.id, name); };
+MeshProgram* GlPrograms::Mesh(unsigned features) {
+    features &= kMeshFeatureMask;
+    // Lamps light lit surfaces only.
+    if (features & kMeshUnlit) features &= ~kMeshPointLights;
+    MeshProgram& mesh = meshVariants[features];
+    if (mesh.id) return &mesh;
+    if (mesh.failed) return nullptr;
+    std::string defines;
+    if (!(features & kMeshUnlit)) defines += "#define LIT 1\n";
+    if (features & kMeshTextured) defines += "#define TEXTURED 1\n";
+    if (features & kMeshPointLights) defines += "#define POINT_LIGHTS 1\n";
+    if (features & kMeshFog) defines += "#define FOG 1\n";
+    if (features & kMeshTransparent) defines += "#define TRANSPARENT 1\n";
+    std::string error;
+    mesh.id = Link(gles_, kMeshVertex, kMeshFragment, error, defines);
+    if (!mesh.id) {
+        mesh.failed = true;
+        lastError = error;
+        return nullptr;
+    }
+    auto m = [&mesh](const char* name) { return glGetUniformLocation(mesh.id, name); };
     mesh.model = m("uModel");
     mesh.viewProj = m("uViewProj");
     mesh.normalMatrix = m("uNormalMatrix");
     mesh.colour = m("uColour");
     mesh.emissive = m("uEmissive");
-    mesh.lit = m("uLit");
     mesh.texture = m("uTexture");
     mesh.ambient = m("uAmbient");
     mesh.dirCount = m("uDirCount");
@@ -234,29 +236,21 @@ bool GlPrograms::Build(bool gles, std::string& error) {
     mesh.pointCount = m("uPointCount");
     mesh.pointPosRange = m("uPointPosRange");
     mesh.pointColour = m("uPointColour");
-    mesh.fog = m("uFog");
     mesh.fogColour = m("uFogColour");
     mesh.fogDensity = m("uFogDensity");
     mesh.cameraPos = m("uCameraPos");
-    mesh.transparent = m("uTransparent");
+    return &mesh;
+}
 
-    sky.id = Link(gles, kSkyVertex, kSkyFragment, error);
-    if (!sky.id) return false;
-    auto s = [this](const char* name) { return glGetUniformLocation(sky.id, name); };
-    sky.invViewProj = s("uInvViewProj");
-    sky.skyColour = s("uSkyColour");
-    sky.horizonColour = s("uHorizonColour");
-    sky.groundColour = s("uGroundColour");
-    sky.sunColour = s("uSunColour");
-    sky.sunDir = s("uSunDir");
-    sky.exposure = s("uExposure");
-    sky.sunSize = s("uSunSize");
-    sky.atmosphere = s("uAtmosphere");
-    sky.sunBrightness = s("uSunBrightness");
-    sky.fog = s("uFog");
-    sky.fogColour = s("uFogColour");
-    sky.fogDensity = s("uFogDensity");
-
+bool GlPrograms::Build(bool gles, std::string& error) {
+    gles_ = gles;
+    // The common variants are built now, so the first frames do not stall on compiles.
+    for (unsigned f : {0u, unsigned(kMeshFog), unsigned(kMeshPointLights | kMeshFog)}) {
+        if (!Mesh(f)) {
+            error = lastError;
+            return false;
+        }
+    }
     ui.id = Link(gles, kUiVertex, kUiFragment, error);
     if (!ui.id) return false;
     ui.screen = glGetUniformLocation(ui.id, "uScreen");
@@ -265,7 +259,11 @@ bool GlPrograms::Build(bool gles, std::string& error) {
 }
 
 void GlPrograms::Release() {
-    for (GLuint* id : {&mesh.id, &sky.id, &ui.id}) {
+    for (MeshProgram& m : meshVariants) {
+        if (m.id) glDeleteProgram(m.id);
+        m = MeshProgram{};
+    }
+    for (GLuint* id : {&ui.id}) {
         if (*id) glDeleteProgram(*id);
         *id = 0;
     }

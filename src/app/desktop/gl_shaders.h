@@ -1,4 +1,4 @@
-// The backend's three GLSL programs (lit meshes, sky, UI) and their uniform locations.
+// The backend's GLSL programs for meshes (one variant per feature set) and the UI, with their uniforms.
 //
 // Sources are written once without a #version line; Prelude() adds "#version 330 core" on desktop GL
 // or "#version 300 es" with default precisions on GLES, and the bodies use only what both accept.
@@ -13,18 +13,24 @@ namespace tw::desktop {
 constexpr int kMaxDirectionalLights = 4;
 constexpr int kMaxPointLights = 8;
 
-struct MeshProgram {
-    GLuint id = 0;
-    GLint model = -1, viewProj = -1, normalMatrix = -1, colour = -1, emissive = -1, lit = -1, texture = -1,
-          ambient = -1, dirCount = -1, dirToLight = -1, dirColour = -1, pointCount = -1, pointPosRange = -1,
-          pointColour = -1, fog = -1, fogColour = -1, fogDensity = -1, cameraPos = -1, transparent = -1;
+// Features of a mesh program variant, combined as bits.
+enum MeshFeature : unsigned {
+    kMeshTextured = 1,
+    kMeshPointLights = 2,
+    kMeshFog = 4,
+    kMeshUnlit = 8,
+    kMeshTransparent = 16,
+    kMeshFeatureMask = 31,
 };
 
-struct SkyProgram {
+struct MeshProgram {
     GLuint id = 0;
-    GLint invViewProj = -1, skyColour = -1, horizonColour = -1, groundColour = -1, sunColour = -1, sunDir = -1,
-          exposure = -1, sunSize = -1, atmosphere = -1, sunBrightness = -1, fog = -1, fogColour = -1,
-          fogDensity = -1;
+    bool failed = false;
+    // Camera pass for which the per-camera uniforms were last set.
+    long cameraPass = -1;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, colour = -1, emissive = -1, texture = -1, ambient = -1,
+          dirCount = -1, dirToLight = -1, dirColour = -1, pointCount = -1, pointPosRange = -1, pointColour = -1,
+          fogColour = -1, fogDensity = -1, cameraPos = -1;
 };
 
 struct UiProgram {
@@ -33,13 +39,18 @@ struct UiProgram {
 };
 
 struct GlPrograms {
-    MeshProgram mesh;
-    SkyProgram sky;
     UiProgram ui;
+    MeshProgram meshVariants[kMeshFeatureMask + 1];
+    std::string lastError;
 
-    // Compiles and links all three; false with the driver's message in `error`.
+    // Compiles and links the UI and the common mesh variants; false with the driver's message.
     bool Build(bool gles, std::string& error);
+    // The mesh program with these features (MeshFeature bits), compiled on first use; null if it failed.
+    MeshProgram* Mesh(unsigned features);
     void Release();
+
+private:
+    bool gles_ = false;
 };
 
 }  // namespace tw::desktop

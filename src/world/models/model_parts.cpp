@@ -2,7 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "engine/render/primitives.h"
 #include "world/models/model_dimensions.h"
 
 namespace game::parts {
@@ -70,6 +74,32 @@ void Sweep(MeshBuilder& b, const std::vector<PathSample>& path, const std::vecto
     }
 }
 
+const tw::Mesh& OpenBox() {
+    static const tw::Mesh box = [] {
+        tw::Mesh cube = tw::MakeCube();
+        tw::Mesh open;
+        std::vector<std::int64_t> remap(cube.positions.size(), -1);
+        // Keeps every face but the one facing -Y, sharing vertices as the cube does.
+        for (std::size_t i = 0; i < cube.indices.size(); i += 3) {
+            if (cube.normals[cube.indices[i]].y < -0.5f) continue;
+            for (int k = 0; k < 3; ++k) {
+                std::uint32_t v = cube.indices[i + k];
+                if (remap[v] < 0) {
+                    remap[v] = static_cast<std::int64_t>(open.positions.size());
+                    open.positions.push_back(cube.positions[v]);
+                    open.normals.push_back(cube.normals[v]);
+                    open.colours.push_back(cube.colours[v]);
+                    open.uvs.push_back(cube.uvs[v]);
+                }
+                open.indices.push_back(static_cast<std::uint32_t>(remap[v]));
+            }
+        }
+        open.MarkChanged();
+        return open;
+    }();
+    return box;
+}
+
 void Track(MeshBuilder& b, const std::vector<PathSample>& path, const TrackParts& parts) {
     using namespace palette;
     const float ballastTop = 0.15f, sleeperHeight = 0.1f;
@@ -99,19 +129,18 @@ void Track(MeshBuilder& b, const std::vector<PathSample>& path, const TrackParts
             glm::vec3 tan = glm::normalize(glm::mix(p0.tangent, p1.tangent, f));
             // A slight shade alternation keeps rows of sleepers from reading as one plank.
             glm::vec4 wood = Shade(kSleeper, n % 3 == 0 ? 0.9f : (n % 3 == 1 ? 1.0f : 1.07f));
-            b.Box(pos + glm::vec3(0, ballastTop + sleeperHeight * 0.5f, 0), glm::vec3(1.7f, sleeperHeight, 0.24f),
-                  wood, YawOf(tan));
+            glm::mat4 m = glm::translate(glm::mat4(1.0f), pos + glm::vec3(0, ballastTop + sleeperHeight * 0.5f, 0)) *
+                          glm::mat4_cast(YawOf(tan));
+            b.Append(OpenBox(), glm::scale(m, glm::vec3(1.7f, sleeperHeight, 0.24f)), wood);
         }
     }
     if (parts.rails) {
         const float base = ballastTop + sleeperHeight + parts.railLift;
         for (float side : {-kTrackGauge * 0.5f, kTrackGauge * 0.5f}) {
-            Sweep(b, path, {{side - 0.07f, base}, {side - 0.07f, base + 0.03f}, {side + 0.07f, base + 0.03f},
-                            {side + 0.07f, base}},
-                  kRailFoot, true);
-            Sweep(b, path, {{side - 0.025f, base + 0.03f}, {side - 0.025f, base + 0.08f},
-                            {side + 0.025f, base + 0.08f}, {side + 0.025f, base + 0.03f}},
-                  kRailFoot, false);
+            // A dark web under a bright head: the rail's foot hides in the sleepers' shadow anyway, and
+            // five faces a step keep long curves cheap.
+            Sweep(b, path, {{side - 0.03f, base}, {side - 0.03f, base + 0.08f}}, kRailFoot, false);
+            Sweep(b, path, {{side + 0.03f, base + 0.08f}, {side + 0.03f, base}}, kRailFoot, false);
             Sweep(b, path, {{side - 0.045f, base + 0.08f}, {side - 0.045f, base + 0.12f},
                             {side + 0.045f, base + 0.12f}, {side + 0.045f, base + 0.08f}},
                   kRailHead, true);

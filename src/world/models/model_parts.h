@@ -39,6 +39,8 @@ struct TrackParts {
 };
 // Ballast bed, sleepers and rails along `path` (ground at y = 0).
 void Track(tw::MeshBuilder& b, const std::vector<PathSample>& path, const TrackParts& parts = {});
+// A unit cube without its bottom face, for parts that always sit on something.
+const tw::Mesh& OpenBox();
 // Total length of a sampled path.
 float PathLength(const std::vector<PathSample>& path);
 

@@ -181,7 +181,7 @@ tw::Mesh MakeHouseMesh(glm::vec4 wall, glm::vec4 roof) {
 
 tw::Mesh MakeGroundTileMesh(glm::vec4 colour, int seed) {
     MeshBuilder b;
-    const int cells = 4;
+    const int cells = 2;
     const float step = kTilePitch / cells;
     for (int j = 0; j < cells; ++j) {
         for (int i = 0; i < cells; ++i) {

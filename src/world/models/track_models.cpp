@@ -14,7 +14,7 @@ using tw::MeshBuilder;
 namespace {
 
 constexpr float kHalf = kTilePitch * 0.5f;
-constexpr int kCurveSegments = 16;
+constexpr int kCurveSegments = 12;
 
 std::vector<parts::PathSample> StraightAlongZ() {
     return parts::StraightPath({0, 0, -kHalf}, {0, 0, kHalf});

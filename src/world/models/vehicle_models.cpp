@@ -23,13 +23,13 @@ void Bogie(MeshBuilder& b, float z) {
     for (float dz : {-0.42f, 0.42f}) {
         for (float x : {-halfGauge, halfGauge}) {
             b.Cylinder({x - 0.055f, kWheelRadius, z + dz}, {x + 0.055f, kWheelRadius, z + dz}, kWheelRadius,
-                       kDarkMetal, 12);
+                       kDarkMetal, 10);
             // The hub catches the light so the wheel reads as round.
             float out = x < 0 ? -1.0f : 1.0f;
             b.Cylinder({x + out * 0.055f, kWheelRadius, z + dz}, {x + out * 0.075f, kWheelRadius, z + dz}, 0.08f,
-                       kRailHead, 8);
+                       kRailHead, 6);
         }
-        b.Cylinder({-halfGauge, kWheelRadius, z + dz}, {halfGauge, kWheelRadius, z + dz}, 0.05f, kDarkMetal, 6);
+        b.Box({0, kWheelRadius, z + dz}, {kTrackGauge, 0.08f, 0.08f}, kDarkMetal);
     }
     for (float x : {-0.68f, 0.68f}) {
         b.Box({x, kWheelRadius + 0.02f, z}, {0.1f, 0.26f, 1.45f}, Shade(kDarkMetal, 1.3f));

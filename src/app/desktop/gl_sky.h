@@ -1,0 +1,43 @@
+// The sky: a low dome around the camera whose vertex colours follow the sky material, plus a small
+// billboard for the sun disc. Colours are worked out on the CPU per camera, so the pixels behind the
+// scene cost only an interpolated colour (a full-screen sky shader is the dearest pass on a software
+// rasteriser).
+#pragma once
+
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "app/desktop/gl_api.h"
+#include "engine/render/render_frame.h"
+
+namespace tw::desktop {
+
+// Colour of the sky seen along the unit direction `dir` (no sun disc), for the dome's vertices and for
+// clearing orthographic views.
+glm::vec3 SkyColour(const Environment& env, glm::vec3 dir);
+
+class GlSky {
+public:
+    ~GlSky() { Release(); }
+    // Compiles the two small programs; false with the message in `error`.
+    bool Build(bool gles, std::string& error);
+    // Draws the dome and the sun behind everything drawn so far (depth test against the far plane).
+    void Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj);
+    void Release();
+
+private:
+    struct Vertex {
+        glm::vec3 dir;
+        glm::vec4 colour;
+    };
+    std::vector<Vertex> dome_;
+    std::vector<std::uint32_t> domeIndices_;
+    GLuint domeProgram_ = 0, sunProgram_ = 0;
+    GLint domeViewProj_ = -1, domeCamera_ = -1;
+    GLint sunViewProj_ = -1, sunCamera_ = -1, sunCentre_ = -1, sunRight_ = -1, sunUp_ = -1, sunColour_ = -1,
+          sunDisc_ = -1;
+    GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0, sunVao_ = 0;
+};
+
+}  // namespace tw::desktop
