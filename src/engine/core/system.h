@@ -6,10 +6,15 @@ namespace tw {
 
 class GameObject;
 class Component;
+class World;
 
+// A system may outlive its world or die before it: whichever goes first unhooks the other.
 class EngineSystem {
 public:
-    virtual ~EngineSystem() = default;
+    EngineSystem() = default;
+    EngineSystem(const EngineSystem&) = delete;
+    EngineSystem& operator=(const EngineSystem&) = delete;
+    virtual ~EngineSystem();
     // After the FixedUpdate of every component in a fixed step (physics moves colliders and raises
     // trigger events here).
     virtual void AfterFixedUpdate() {}
@@ -22,6 +27,10 @@ public:
     virtual void OnObjectDeactivated(GameObject&) {}
     // The scene was replaced.
     virtual void OnSceneLoaded() {}
+
+private:
+    friend class World;
+    World* attachedTo_ = nullptr;
 };
 
 }  // namespace tw

@@ -28,9 +28,14 @@ World::World() : scheduler_(*this), scenes_(*this), templates_(*this) {
     g_current = this;
 }
 
+EngineSystem::~EngineSystem() {
+    if (attachedTo_) attachedTo_->RemoveSystem(this);
+}
+
 World::~World() {
     shuttingDown_ = true;
     DestroyAllForShutdown();
+    for (EngineSystem* s : systems_) s->attachedTo_ = nullptr;
     if (g_current == this) g_current = previous_;
 }
 
@@ -369,11 +374,15 @@ void World::Advance(double seconds, double frameSeconds) {
 }
 
 void World::AddSystem(EngineSystem* system) {
-    if (std::find(systems_.begin(), systems_.end(), system) == systems_.end()) systems_.push_back(system);
+    if (std::find(systems_.begin(), systems_.end(), system) != systems_.end()) return;
+    if (system->attachedTo_ && system->attachedTo_ != this) system->attachedTo_->RemoveSystem(system);
+    systems_.push_back(system);
+    system->attachedTo_ = this;
 }
 
 void World::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
+    if (system->attachedTo_ == this) system->attachedTo_ = nullptr;
 }
 
 void World::Quit() {
