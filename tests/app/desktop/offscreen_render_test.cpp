@@ -243,6 +243,95 @@ TEST_F(OffscreenRender, TextAndRectsDrawInScreenPixels) {
         << "clipped text must not show outside its clip rect";
 }
 
+TEST_F(OffscreenRender, TexturesKeepTheirOrientationAndMirroredItemsStillShow) {
+    auto tex = std::make_shared<tw::Texture>("quadrants", 2, 2);
+    tex->filter = tw::TextureFilter::Nearest;
+    tex->SetPixel(0, 0, {1, 0, 0, 1});  // top left
+    tex->SetPixel(1, 0, {0, 1, 0, 1});  // top right
+    tex->SetPixel(0, 1, {0, 0, 1, 1});  // bottom left
+    tex->SetPixel(1, 1, {1, 1, 1, 1});  // bottom right
+    tw::RenderFrame frame;
+    tw::DrawItem quad;
+    quad.mesh = tw::SharedQuad();
+    quad.material.texture = tex;
+    quad.material.unlit = true;
+    quad.model = glm::translate(glm::mat4(1), {-1.2f, 0, 5}) * glm::scale(glm::mat4(1), glm::vec3(2.0f));
+    frame.items.push_back(quad);
+    // The same quad mirrored in x: its picture flips left to right and it must not be culled away.
+    tw::DrawItem mirrored = quad;
+    mirrored.model = glm::translate(glm::mat4(1), {1.2f, 0, 5}) * glm::scale(glm::mat4(1), glm::vec3(-2.0f, 2.0f, 2.0f));
+    frame.items.push_back(mirrored);
+    tw::CameraView cam;
+    cam.clearMode = tw::ClearMode::SolidColour;
+    cam.clearColour = glm::vec4(0, 0, 0, 1);
+    cam.orthographic = true;
+    cam.orthographicSize = 1.5f;
+    frame.cameras.push_back(cam);
+    Picture pic = Draw(frame);
+    pic.Save("texture");
+    // Quad centres at x = -1.2 and +1.2 of a view 2 * 1.5 * 16/9 wide.
+    auto px = [&](float wx, float wy) {
+        float halfW = 1.5f * kWidth / kHeight;
+        return pic.At(static_cast<int>((wx / halfW * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - wy / 3.0f) * kHeight));
+    };
+    EXPECT_EQ(px(-1.7f, 0.5f), glm::vec3(1, 0, 0));
+    EXPECT_EQ(px(-0.7f, 0.5f), glm::vec3(0, 1, 0));
+    EXPECT_EQ(px(-1.7f, -0.5f), glm::vec3(0, 0, 1));
+    EXPECT_EQ(px(-0.7f, -0.5f), glm::vec3(1, 1, 1));
+    EXPECT_EQ(px(0.7f, 0.5f), glm::vec3(0, 1, 0));
+    EXPECT_EQ(px(1.7f, 0.5f), glm::vec3(1, 0, 0));
+}
+
+TEST_F(OffscreenRender, MultisamplingSoftensEdges) {
+    tw::RenderFrame frame;
+    tw::DrawItem cube;
+    cube.mesh = tw::SharedCube();
+    cube.material.unlit = true;
+    cube.model = glm::rotate(glm::translate(glm::mat4(1), {0, 0, 6}), 0.4f, glm::vec3(0, 0, 1));
+    frame.items.push_back(cube);
+    tw::CameraView cam;
+    cam.clearMode = tw::ClearMode::SolidColour;
+    cam.clearColour = glm::vec4(0, 0, 0, 1);
+    frame.cameras.push_back(cam);
+    auto partial = [](const Picture& p) {
+        int n = 0;
+        for (std::size_t i = 0; i < p.rgba.size(); i += 4) n += (p.rgba[i] > 20 && p.rgba[i] < 235) ? 1 : 0;
+        return n;
+    };
+    frame.quality.antiAliasing = 0;
+    int hard = partial(Draw(frame));
+    frame.quality.antiAliasing = 4;
+    int soft = partial(Draw(frame));
+    EXPECT_EQ(hard, 0);
+    EXPECT_GT(soft, 100) << "edge pixels blend between the cube and the background";
+}
+
+TEST_F(OffscreenRender, LampsLightWhatIsNearThemAtNight) {
+    tw::RenderFrame frame;
+    tw::DrawItem ground;
+    ground.mesh = tw::ShareMesh(tw::MakePlane(40, 40, 8));
+    ground.isStatic = true;
+    frame.items.push_back(ground);
+    frame.environment.ambientColour = glm::vec4(0.05f, 0.05f, 0.08f, 1);
+    tw::LightData lamp;
+    lamp.type = tw::LightType::Point;
+    lamp.position = {-4, 2, 10};
+    lamp.range = 5;
+    lamp.intensity = 2;
+    lamp.colour = {1, 0.9f, 0.6f, 1};
+    frame.lights.push_back(lamp);
+    tw::CameraView cam = LookAt({0, 6, 0}, {0, 0, 10});
+    cam.clearMode = tw::ClearMode::SolidColour;
+    cam.clearColour = glm::vec4(0, 0, 0, 1);
+    frame.cameras.push_back(cam);
+    Picture pic = Draw(frame);
+    pic.Save("lamp");
+    glm::vec3 under = pic.At(kWidth / 2 - static_cast<int>(kWidth * 0.17f), kHeight / 2);
+    glm::vec3 away = pic.At(kWidth / 2 + static_cast<int>(kWidth * 0.3f), kHeight / 2);
+    EXPECT_GT(under.r, 0.4f) << "the ground under the lamp is lit";
+    EXPECT_LT(away.r, 0.1f) << "beyond its range only the dim ambient light remains";
+}
+
 TEST_F(OffscreenRender, FrustumCullingDropsItemsBehindTheCamera) {
     tw::RenderFrame frame;
     tw::DrawItem front, behind;
