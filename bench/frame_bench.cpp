@@ -4,7 +4,6 @@
 //
 // Prints p50 and p95 per configuration (no anti-aliasing and 4x MSAA) as benchmark counters.
 #include <benchmark/benchmark.h>
-
 #include <unistd.h>
 
 #include <algorithm>
@@ -12,11 +11,10 @@
 #include <cmath>
 #include <cstdio>
 #include <fstream>
+#include <glm/gtc/matrix_transform.hpp>
 #include <sstream>
 #include <string>
 #include <vector>
-
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "app/desktop/gl_context.h"
 #include "app/desktop/gl_renderer.h"
@@ -115,7 +113,9 @@ void BM_Frame(benchmark::State& state) {
         ms.push_back(s * 1000.0);
     }
     std::sort(ms.begin(), ms.end());
-    auto pct = [&ms](double p) { return ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * (ms.size() - 1) + 0.5))]; };
+    auto pct = [&ms](double p) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * (ms.size() - 1) + 0.5))];
+    };
     state.counters["p50_ms"] = pct(0.50);
     state.counters["p95_ms"] = pct(0.95);
     tw::RenderStats stats = b.renderer->LastStats();
@@ -136,8 +136,9 @@ int main(int argc, char** argv) {
     }
     bench.DrawFrame();
     double sinceMain = std::chrono::duration<double>(Clock::now() - mainEntered).count();
-    std::printf("first frame: %.0f ms after process start (%.0f ms of it in main: context, shaders, scene, draw)\n",
-                (beforeMain + sinceMain) * 1000.0, sinceMain * 1000.0);
+    std::printf(
+        "first frame: %.0f ms after process start (%.0f ms of it in main: context, shaders, scene, draw)\n",
+        (beforeMain + sinceMain) * 1000.0, sinceMain * 1000.0);
     const char* threads = std::getenv("LP_NUM_THREADS");
     std::printf("renderer: %s, LP_NUM_THREADS=%s, %dx%d, %zu items\n", bench.context->Description().c_str(),
                 threads ? threads : "(default)", kWidth, kHeight, bench.frame.items.size());

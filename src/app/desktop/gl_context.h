@@ -4,10 +4,9 @@
 // an offscreen framebuffer, and an SDL2 window with its GL context. The program picks one at start.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 struct SDL_Window;
 

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/type_ptr.hpp>
 
 #include "app/desktop/gl_api.h"
@@ -30,7 +29,9 @@ int SupportedSamples(int requested) {
     return s < 2 ? 0 : s;
 }
 
-bool Visible(std::uint32_t mask, int layer) { return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0; }
+bool Visible(std::uint32_t mask, int layer) {
+    return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
+}
 
 }  // namespace
 
@@ -98,7 +99,8 @@ struct GlRenderer::State {
     }
 
     void SetFrontFace(bool mirrored) {
-        // Clockwise is front because the view flips z (see CameraView::View); a mirroring model flips it back.
+        // Clockwise is front because the view flips z (see CameraView::View); a mirroring model flips it
+        // back.
         GLenum want = mirrored ? GL_CCW : GL_CW;
         if (want != frontFace) {
             glFrontFace(want);
@@ -212,14 +214,14 @@ struct GlRenderer::State {
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         SetFrontFace(glm::determinant(glm::mat3(model)) < 0.0f);
     }
-
 };
 
 GlRenderer::GlRenderer(GlContext& context) : state_(std::make_unique<State>(context)) {
     State& s = *state_;
     s.context.MakeCurrent();
     const GLubyte* version = glGetString(GL_VERSION);
-    bool gles = version && std::string(reinterpret_cast<const char*>(version)).find("OpenGL ES") != std::string::npos;
+    bool gles =
+        version && std::string(reinterpret_cast<const char*>(version)).find("OpenGL ES") != std::string::npos;
     s.ok = s.programs.Build(gles, s.error) && s.sky.Build(gles, s.error);
     if (!s.ok) Log::Error("Renderer: shaders failed: " + s.error);
 }
@@ -236,8 +238,12 @@ GlRenderer::~GlRenderer() {
     s.programs.Release();
 }
 
-bool GlRenderer::Ok() const { return state_->ok; }
-const std::string& GlRenderer::Error() const { return state_->error; }
+bool GlRenderer::Ok() const {
+    return state_->ok;
+}
+const std::string& GlRenderer::Error() const {
+    return state_->error;
+}
 
 void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     State& s = *state_;
@@ -268,8 +274,9 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     std::vector<const CameraView*> cameras = CamerasInOrder(frame.cameras);
     // Whatever no camera covers is black. When the first camera fills the window and paints every pixel
     // itself (sky or solid colour), clearing here first would only cost a full-screen pass.
-    bool firstPaintsAll = s.ok && !cameras.empty() && cameras[0]->viewport == Rect{0, 0, 1, 1} &&
-                          (cameras[0]->clearMode == ClearMode::Sky || cameras[0]->clearMode == ClearMode::SolidColour);
+    bool firstPaintsAll =
+        s.ok && !cameras.empty() && cameras[0]->viewport == Rect{0, 0, 1, 1} &&
+        (cameras[0]->clearMode == ClearMode::Sky || cameras[0]->clearMode == ClearMode::SolidColour);
     if (!firstPaintsAll) {
         glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
@@ -308,7 +315,8 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     std::vector<Pending> opaque, transparent;
     s.points.clear();
     for (const LightData& l : frame.lights) {
-        if (l.enabled && l.intensity > 0.0f && l.type == LightType::Point && l.range > 0.0f) s.points.push_back(&l);
+        if (l.enabled && l.intensity > 0.0f && l.type == LightType::Point && l.range > 0.0f)
+            s.points.push_back(&l);
     }
     const glm::mat4 identity(1.0f);
 
@@ -327,7 +335,8 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
             case ClearMode::Sky:
                 if (cam.orthographic) {
                     // Every ray of an orthographic view looks the same way: the sky is one colour.
-                    glm::vec3 c = SkyColour(frame.environment, glm::mat3_cast(cam.rotation) * glm::vec3(0, 0, 1));
+                    glm::vec3 c =
+                        SkyColour(frame.environment, glm::mat3_cast(cam.rotation) * glm::vec3(0, 0, 1));
                     glClearColor(c.r, c.g, c.b, 1.0f);
                     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 } else {
@@ -370,11 +379,13 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
             }
             ++stats_.itemsDrawn;
             const GlGeometry& g = s.meshes.Get(item.mesh);
-            Pending p{depthOf(wb), &wb, &item.material, &g, &item.model, static_cast<int>(item.mesh->TriangleCount())};
+            Pending p{depthOf(wb), &wb,         &item.material,
+                      &g,          &item.model, static_cast<int>(item.mesh->TriangleCount())};
             (item.material.transparent ? transparent : opaque).push_back(p);
         }
         // Front to back lets the depth test reject hidden pixels before they are shaded.
-        std::sort(opaque.begin(), opaque.end(), [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
         std::sort(transparent.begin(), transparent.end(),
                   [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
 

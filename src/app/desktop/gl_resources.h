@@ -2,11 +2,10 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "app/desktop/gl_api.h"
 #include "engine/render/mesh.h"

@@ -153,7 +153,8 @@ void main() {
 }
 )";
 
-GLuint Compile(GLenum type, bool gles, const char* body, std::string& error, const std::string& defines = "") {
+GLuint Compile(GLenum type, bool gles, const char* body, std::string& error,
+               const std::string& defines = "") {
     GLuint shader = glCreateShader(type);
     const char* sources[3] = {Prelude(gles), defines.c_str(), body};
     glShaderSource(shader, 3, sources, nullptr);

@@ -28,9 +28,9 @@ struct MeshProgram {
     bool failed = false;
     // Camera pass for which the per-camera uniforms were last set.
     long cameraPass = -1;
-    GLint model = -1, viewProj = -1, normalMatrix = -1, colour = -1, emissive = -1, texture = -1, ambient = -1,
-          dirCount = -1, dirToLight = -1, dirColour = -1, pointCount = -1, pointPosRange = -1, pointColour = -1,
-          fogColour = -1, fogDensity = -1, cameraPos = -1;
+    GLint model = -1, viewProj = -1, normalMatrix = -1, colour = -1, emissive = -1, texture = -1,
+          ambient = -1, dirCount = -1, dirToLight = -1, dirColour = -1, pointCount = -1, pointPosRange = -1,
+          pointColour = -1, fogColour = -1, fogDensity = -1, cameraPos = -1;
 };
 
 struct UiProgram {

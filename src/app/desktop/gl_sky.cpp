@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
-
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
@@ -110,7 +109,8 @@ glm::vec3 SkyColour(const Environment& env, glm::vec3 d) {
     float thick = std::max(sky.Float("_AtmosphereThickness", 1.0f), 0.0f);
     float exposure = sky.Float("_Exposure", 1.0f);
     float brightness = sky.Float("_SunBrightness", 1.0f);
-    glm::vec3 sunDir = glm::length(sky.sunDirection) > 1e-6f ? glm::normalize(sky.sunDirection) : glm::vec3(0, 1, 0);
+    glm::vec3 sunDir =
+        glm::length(sky.sunDirection) > 1e-6f ? glm::normalize(sky.sunDirection) : glm::vec3(0, 1, 0);
     float h = d.y;
     // A low sun behind thick air turns the horizon warm.
     float sunset = std::clamp(1.0f - sunDir.y * 4.0f, 0.0f, 1.0f) * std::clamp(thick, 0.0f, 2.0f) * 0.5f *
@@ -125,7 +125,8 @@ glm::vec3 SkyColour(const Environment& env, glm::vec3 d) {
     rgb *= exposure;
     if (env.fog && env.fogDensity > 0.0f) {
         float edge = std::clamp(h / 0.3f, 0.0f, 1.0f);
-        float haze = (1.0f - edge * edge * (3.0f - 2.0f * edge)) * std::clamp(env.fogDensity * 40.0f, 0.0f, 1.0f);
+        float haze =
+            (1.0f - edge * edge * (3.0f - 2.0f * edge)) * std::clamp(env.fogDensity * 40.0f, 0.0f, 1.0f);
         rgb = glm::mix(rgb, glm::vec3(env.fogColour), haze);
     }
     return rgb;
@@ -152,8 +153,9 @@ bool GlSky::Build(bool gles, std::string& error) {
         float el = glm::radians(e);
         for (int s = 0; s <= segments; ++s) {
             float az = glm::two_pi<float>() * static_cast<float>(s) / segments;
-            dome_.push_back({glm::vec3(std::cos(el) * std::cos(az), std::sin(el), std::cos(el) * std::sin(az)),
-                             glm::vec4(0.0f)});
+            dome_.push_back(
+                {glm::vec3(std::cos(el) * std::cos(az), std::sin(el), std::cos(el) * std::sin(az)),
+                 glm::vec4(0.0f)});
         }
     }
     const int rings = static_cast<int>(std::size(elevations));
@@ -169,14 +171,18 @@ bool GlSky::Build(bool gles, std::string& error) {
     glGenBuffers(1, &domeIbo_);
     glBindVertexArray(domeVao_);
     glBindBuffer(GL_ARRAY_BUFFER, domeVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome_.size() * sizeof(Vertex)), dome_.data(), GL_DYNAMIC_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(dome_.size() * sizeof(Vertex)), dome_.data(),
+                 GL_DYNAMIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, domeIbo_);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER, static_cast<GLsizeiptr>(domeIndices_.size() * sizeof(std::uint32_t)),
-                 domeIndices_.data(), GL_STATIC_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(domeIndices_.size() * sizeof(std::uint32_t)), domeIndices_.data(),
+                 GL_STATIC_DRAW);
     glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, dir)));
+    glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, dir)));
     glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex), reinterpret_cast<void*>(offsetof(Vertex, colour)));
+    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(Vertex),
+                          reinterpret_cast<void*>(offsetof(Vertex, colour)));
     glGenVertexArrays(1, &sunVao_);
     glBindVertexArray(0);
     return true;
@@ -198,14 +204,16 @@ void GlSky::Draw(const Environment& env, const CameraView& camera, const glm::ma
     glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(domeIndices_.size()), GL_UNSIGNED_INT, nullptr);
 
     const SkyMaterial& sky = env.sky;
-    glm::vec3 sunDir = glm::length(sky.sunDirection) > 1e-6f ? glm::normalize(sky.sunDirection) : glm::vec3(0, 1, 0);
+    glm::vec3 sunDir =
+        glm::length(sky.sunDirection) > 1e-6f ? glm::normalize(sky.sunDirection) : glm::vec3(0, 1, 0);
     float disc = std::max(sky.Float("_SunSize", 0.04f), 1e-3f);
     if (sunDir.y > -disc * 4.0f && !camera.orthographic) {
         // A quad four disc radii across, facing the camera along the sun's direction.
         glm::vec3 ref = std::abs(sunDir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         glm::vec3 right = glm::normalize(glm::cross(ref, sunDir)) * disc * 4.0f;
         glm::vec3 up = glm::normalize(glm::cross(sunDir, right)) * disc * 4.0f;
-        glm::vec3 colour = glm::vec3(sky.sunColour) * sky.Float("_SunBrightness", 1.0f) * sky.Float("_Exposure", 1.0f);
+        glm::vec3 colour =
+            glm::vec3(sky.sunColour) * sky.Float("_SunBrightness", 1.0f) * sky.Float("_Exposure", 1.0f);
         glEnable(GL_BLEND);
         // Light adds to the sky; the target's alpha stays as it is.
         glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);

@@ -4,9 +4,8 @@
 // rasteriser).
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "app/desktop/gl_api.h"
 #include "engine/render/render_frame.h"

@@ -8,7 +8,9 @@ namespace tw::desktop {
 
 namespace {
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 
 // One run of quads sharing a texture and a clip rectangle.
 struct Run {
@@ -29,8 +31,8 @@ void GlUiRenderer::Quad(const Rect& s, const Rect& uv, glm::vec4 colour) {
     vertices_.insert(vertices_.end(), {v00, v10, v11, v00, v11, v01});
 }
 
-int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int height, const UiProgram& program,
-                       GlTextureCache& textures) {
+int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int height,
+                       const UiProgram& program, GlTextureCache& textures) {
     if (commands.empty() || width <= 0 || height <= 0) return 0;
     if (!fontTried_) {
         font_ = Font::Default();
@@ -51,7 +53,8 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
     auto runFor = [&runs, this](const TextureRef& tex, const UiCommand& c) -> Run& {
         if (!runs.empty()) {
             Run& last = runs.back();
-            if (last.texture == tex && last.clip == c.clip && (!c.clip || last.clipRect == c.clipRect)) return last;
+            if (last.texture == tex && last.clip == c.clip && (!c.clip || last.clipRect == c.clipRect))
+                return last;
         }
         runs.push_back(Run{tex, c.clip, c.clipRect, vertices_.size(), 0});
         return runs.back();
@@ -95,8 +98,8 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
     }
     glBindVertexArray(vao_);
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)), vertices_.data(),
-                 GL_STREAM_DRAW);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
+                 vertices_.data(), GL_STREAM_DRAW);
 
     glUseProgram(program.id);
     glUniform2f(program.screen, static_cast<float>(width), static_cast<float>(height));
@@ -116,8 +119,10 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
             glEnable(GL_SCISSOR_TEST);
             auto x0 = static_cast<GLint>(std::floor(run.clipRect.x));
             auto y0 = static_cast<GLint>(std::floor(run.clipRect.y));
-            auto w = static_cast<GLsizei>(std::max(0.0f, std::ceil(run.clipRect.x + run.clipRect.width) - x0));
-            auto h = static_cast<GLsizei>(std::max(0.0f, std::ceil(run.clipRect.y + run.clipRect.height) - y0));
+            auto w =
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(run.clipRect.x + run.clipRect.width) - x0));
+            auto h =
+                static_cast<GLsizei>(std::max(0.0f, std::ceil(run.clipRect.y + run.clipRect.height) - y0));
             glScissor(x0, y0, w, h);
         } else {
             glDisable(GL_SCISSOR_TEST);

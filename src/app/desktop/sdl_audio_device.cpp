@@ -44,7 +44,9 @@ SdlAudioDevice::~SdlAudioDevice() {
     }
 }
 
-void SdlAudioDevice::SetPaused(bool paused) { SDL_PauseAudioDevice(device_, paused ? 1 : 0); }
+void SdlAudioDevice::SetPaused(bool paused) {
+    SDL_PauseAudioDevice(device_, paused ? 1 : 0);
+}
 
 void SdlAudioDevice::Trampoline(void* self, unsigned char* stream, int bytes) {
     auto* dev = static_cast<SdlAudioDevice*>(self);

@@ -42,7 +42,9 @@ struct Atlas {
 };
 
 // Pixel sizes are cached as whole pixels (quarter pixels would multiply atlases for no visible gain).
-int SizeKey(float pixelSize) { return std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 512); }
+int SizeKey(float pixelSize) {
+    return std::clamp(static_cast<int>(std::lround(pixelSize)), 1, 512);
+}
 
 }  // namespace
 
@@ -89,7 +91,8 @@ struct Font::Impl {
                 int oldH = tex.Height();
                 tex.Resize(kAtlasWidth, nh);
                 auto& px4 = tex.MutablePixels();
-                for (std::size_t i = static_cast<std::size_t>(oldH) * kAtlasWidth * 4; i < px4.size(); i += 4) {
+                for (std::size_t i = static_cast<std::size_t>(oldH) * kAtlasWidth * 4; i < px4.size();
+                     i += 4) {
                     px4[i] = px4[i + 1] = px4[i + 2] = 255;
                 }
             }
@@ -147,14 +150,17 @@ glm::vec2 Font::Measure(std::string_view utf8, float pixelSize) {
     return layout.size;
 }
 
-TextureRef Font::AtlasTexture(float pixelSize) { return impl_->AtlasFor(SizeKey(pixelSize)).texture; }
+TextureRef Font::AtlasTexture(float pixelSize) {
+    return impl_->AtlasFor(SizeKey(pixelSize)).texture;
+}
 
 std::size_t Font::GlyphCount(float pixelSize) const {
     auto it = impl_->atlases.find(SizeKey(pixelSize));
     return it == impl_->atlases.end() ? 0 : it->second.glyphs.size();
 }
 
-TextLayout Font::Layout(std::string_view utf8, float pixelSize, const Rect& rect, TextAlign alignment, bool wrap) {
+TextLayout Font::Layout(std::string_view utf8, float pixelSize, const Rect& rect, TextAlign alignment,
+                        bool wrap) {
     int px = SizeKey(pixelSize);
     Impl& f = *impl_;
     Atlas& atlas = f.AtlasFor(px);
@@ -171,7 +177,9 @@ TextLayout Font::Layout(std::string_view utf8, float pixelSize, const Rect& rect
     auto advanceOf = [&](std::size_t i) {
         float a = f.GlyphFor(atlas, px, cps[i]).advance;
         if (i + 1 < cps.size() && cps[i + 1] != '\n') {
-            a += stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cps[i]), static_cast<int>(cps[i + 1])) * scale;
+            a += stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cps[i]),
+                                               static_cast<int>(cps[i + 1])) *
+                 scale;
         }
         return a;
     };
@@ -244,9 +252,10 @@ TextLayout Font::Layout(std::string_view utf8, float pixelSize, const Rect& rect
             if (w > 0 && h > 0) {
                 GlyphQuad q;
                 float gx = std::round(penX) + static_cast<float>(g.x0);
-                q.screen = Rect{gx, baseline - static_cast<float>(g.y1), static_cast<float>(w), static_cast<float>(h)};
-                q.atlasPixels = Rect{static_cast<float>(g.atlasX), static_cast<float>(g.atlasY), static_cast<float>(w),
-                                     static_cast<float>(h)};
+                q.screen = Rect{gx, baseline - static_cast<float>(g.y1), static_cast<float>(w),
+                                static_cast<float>(h)};
+                q.atlasPixels = Rect{static_cast<float>(g.atlasX), static_cast<float>(g.atlasY),
+                                     static_cast<float>(w), static_cast<float>(h)};
                 out.quads.push_back(q);
             }
             penX += adv;

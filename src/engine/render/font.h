@@ -7,13 +7,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/render_frame.h"
 #include "engine/render/texture.h"
@@ -51,7 +50,8 @@ public:
     glm::vec2 Measure(std::string_view utf8, float pixelSize);
     // Lays `utf8` out in `rect` at `pixelSize`; text that does not fit overflows the rect (clip it with
     // the command's clip rect). Rasterises missing glyphs.
-    TextLayout Layout(std::string_view utf8, float pixelSize, const Rect& rect, TextAlign alignment, bool wrap);
+    TextLayout Layout(std::string_view utf8, float pixelSize, const Rect& rect, TextAlign alignment,
+                      bool wrap);
     // The atlas texture of one pixel size (created empty on first use).
     TextureRef AtlasTexture(float pixelSize);
 

@@ -5,9 +5,8 @@
 // lit windows) on top and is not dimmed by the lights or the night; fog applies to both.
 #pragma once
 
-#include <memory>
-
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "engine/render/texture.h"
 

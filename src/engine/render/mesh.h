@@ -7,10 +7,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <memory>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace tw {
 
@@ -81,6 +80,8 @@ private:
 using MeshRef = std::shared_ptr<const Mesh>;
 
 // Wraps a finished mesh for sharing.
-inline MeshRef ShareMesh(Mesh mesh) { return std::make_shared<const Mesh>(std::move(mesh)); }
+inline MeshRef ShareMesh(Mesh mesh) {
+    return std::make_shared<const Mesh>(std::move(mesh));
+}
 
 }  // namespace tw

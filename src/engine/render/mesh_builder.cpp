@@ -43,7 +43,8 @@ MeshBuilder& MeshBuilder::Append(const Mesh& part, const glm::mat4& transform, g
         mesh_.uvs.push_back(i < part.uvs.size() ? part.uvs[i] : glm::vec2(0.0f));
     }
     for (std::size_t i = 0; i + 2 < part.indices.size(); i += 3) {
-        std::uint32_t a = part.indices[i] + base, b = part.indices[i + 1] + base, c = part.indices[i + 2] + base;
+        std::uint32_t a = part.indices[i] + base, b = part.indices[i + 1] + base,
+                      c = part.indices[i + 2] + base;
         if (mirrored) std::swap(b, c);
         mesh_.indices.insert(mesh_.indices.end(), {a, b, c});
     }
@@ -56,7 +57,8 @@ MeshBuilder& MeshBuilder::Box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour
     return Append(cube, glm::scale(m, size), colour);
 }
 
-MeshBuilder& MeshBuilder::Cylinder(glm::vec3 from, glm::vec3 to, float radius, glm::vec4 colour, int segments) {
+MeshBuilder& MeshBuilder::Cylinder(glm::vec3 from, glm::vec3 to, float radius, glm::vec4 colour,
+                                   int segments) {
     return Append(MakeCylinder(segments), AlongSegment(from, to, radius), colour);
 }
 
@@ -64,7 +66,8 @@ MeshBuilder& MeshBuilder::Cone(glm::vec3 base, glm::vec3 tip, float radius, glm:
     return Append(MakeCone(segments), AlongSegment(base, tip, radius), colour);
 }
 
-MeshBuilder& MeshBuilder::Sphere(glm::vec3 centre, glm::vec3 size, glm::vec4 colour, int segments, int rings) {
+MeshBuilder& MeshBuilder::Sphere(glm::vec3 centre, glm::vec3 size, glm::vec4 colour, int segments,
+                                 int rings) {
     glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
     return Append(MakeSphere(segments, rings), m, colour);
 }

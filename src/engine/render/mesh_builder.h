@@ -17,7 +17,8 @@ public:
     // A mirroring transform keeps the faces facing outwards.
     MeshBuilder& Append(const Mesh& part, const glm::mat4& transform, glm::vec4 colour = glm::vec4(1.0f));
     // A box of `size` centred on `centre`, turned by `rotation` about its centre.
-    MeshBuilder& Box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour, glm::quat rotation = glm::quat(1, 0, 0, 0));
+    MeshBuilder& Box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour,
+                     glm::quat rotation = glm::quat(1, 0, 0, 0));
     // A cylinder from `from` to `to` of `radius` (flat caps).
     MeshBuilder& Cylinder(glm::vec3 from, glm::vec3 to, float radius, glm::vec4 colour, int segments = 12);
     // A cone with its base circle at `base` and its tip at `tip`.

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/constants.hpp>
 
 namespace tw {
@@ -42,11 +41,11 @@ void Finish(Mesh& m) {
 Mesh MakeCube() {
     Mesh m;
     const float h = 0.5f;
-    AddQuad(m, {-h, -h, h}, {-h, h, h}, {h, h, h}, {h, -h, h}, {0, 0, 1});      // +Z
+    AddQuad(m, {-h, -h, h}, {-h, h, h}, {h, h, h}, {h, -h, h}, {0, 0, 1});       // +Z
     AddQuad(m, {h, -h, -h}, {h, h, -h}, {-h, h, -h}, {-h, -h, -h}, {0, 0, -1});  // -Z
-    AddQuad(m, {h, -h, h}, {h, h, h}, {h, h, -h}, {h, -h, -h}, {1, 0, 0});      // +X
+    AddQuad(m, {h, -h, h}, {h, h, h}, {h, h, -h}, {h, -h, -h}, {1, 0, 0});       // +X
     AddQuad(m, {-h, -h, -h}, {-h, h, -h}, {-h, h, h}, {-h, -h, h}, {-1, 0, 0});  // -X
-    AddQuad(m, {-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});      // +Y
+    AddQuad(m, {-h, h, -h}, {h, h, -h}, {h, h, h}, {-h, h, h}, {0, 1, 0});       // +Y
     AddQuad(m, {-h, -h, h}, {h, -h, h}, {h, -h, -h}, {-h, -h, -h}, {0, -1, 0});  // -Y
     Finish(m);
     return m;
@@ -101,8 +100,8 @@ Mesh MakeSphere(int segments, int rings) {
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
             // Going down a ring then along increasing theta faces outwards.
-            m.indices.insert(m.indices.end(),
-                             {at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r, s), at(r + 1, s + 1), at(r + 1, s)});
+            m.indices.insert(m.indices.end(), {at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r, s),
+                                               at(r + 1, s + 1), at(r + 1, s)});
         }
     }
     Finish(m);

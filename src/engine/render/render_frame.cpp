@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 namespace tw {
@@ -38,7 +37,8 @@ std::vector<const CameraView*> CamerasInOrder(const std::vector<CameraView>& cam
     std::vector<const CameraView*> out;
     out.reserve(cameras.size());
     for (const CameraView& c : cameras) out.push_back(&c);
-    std::stable_sort(out.begin(), out.end(), [](const CameraView* a, const CameraView* b) { return a->order < b->order; });
+    std::stable_sort(out.begin(), out.end(),
+                     [](const CameraView* a, const CameraView* b) { return a->order < b->order; });
     return out;
 }
 

@@ -10,12 +10,11 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "engine/render/material.h"
 #include "engine/render/mesh.h"
@@ -125,9 +124,15 @@ struct Environment {
 // ---- User interface ------------------------------------------------------------------------------------
 
 enum class TextAlign {
-    UpperLeft, UpperCentre, UpperRight,
-    MiddleLeft, MiddleCentre, MiddleRight,
-    LowerLeft, LowerCentre, LowerRight,
+    UpperLeft,
+    UpperCentre,
+    UpperRight,
+    MiddleLeft,
+    MiddleCentre,
+    MiddleRight,
+    LowerLeft,
+    LowerCentre,
+    LowerRight,
 };
 
 enum class UiKind { Rect, Text };

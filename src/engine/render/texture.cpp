@@ -11,7 +11,9 @@ std::uint64_t NextTextureId() {
     return next.fetch_add(1, std::memory_order_relaxed);
 }
 
-std::uint8_t ToByte(float v) { return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f); }
+std::uint8_t ToByte(float v) {
+    return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
+}
 }  // namespace
 
 Texture::Texture(std::string name, int width, int height, glm::vec4 fill)
@@ -70,7 +72,8 @@ SpriteRef MakeSprite(std::string name, TextureRef texture) {
     auto sprite = std::make_shared<Sprite>();
     sprite->name = std::move(name);
     if (texture) {
-        sprite->rect = Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
+        sprite->rect =
+            Rect{0, 0, static_cast<float>(texture->Width()), static_cast<float>(texture->Height())};
     }
     sprite->texture = std::move(texture);
     return sprite;

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/primitives.h"
@@ -30,9 +29,13 @@ std::vector<PathSample> ArcPath(glm::vec3 centre, float radius, float a0, float 
     return out;
 }
 
-glm::vec3 RightOf(glm::vec3 t) { return glm::normalize(glm::vec3(t.z, 0.0f, -t.x)); }
+glm::vec3 RightOf(glm::vec3 t) {
+    return glm::normalize(glm::vec3(t.z, 0.0f, -t.x));
+}
 
-glm::quat YawOf(glm::vec3 t) { return glm::angleAxis(std::atan2(t.x, t.z), glm::vec3(0, 1, 0)); }
+glm::quat YawOf(glm::vec3 t) {
+    return glm::angleAxis(std::atan2(t.x, t.z), glm::vec3(0, 1, 0));
+}
 
 float PathLength(const std::vector<PathSample>& path) {
     float len = 0;
@@ -40,7 +43,8 @@ float PathLength(const std::vector<PathSample>& path) {
     return len;
 }
 
-void FacingTriangle(MeshBuilder& b, glm::vec3 a, glm::vec3 bb, glm::vec3 c, glm::vec3 towards, glm::vec4 colour) {
+void FacingTriangle(MeshBuilder& b, glm::vec3 a, glm::vec3 bb, glm::vec3 c, glm::vec3 towards,
+                    glm::vec4 colour) {
     if (glm::dot(glm::cross(bb - a, c - a), towards) < 0.0f) std::swap(bb, c);
     b.Triangle(a, bb, c, colour);
 }
@@ -104,7 +108,8 @@ void Track(MeshBuilder& b, const std::vector<PathSample>& path, const TrackParts
     using namespace palette;
     const float ballastTop = 0.15f, sleeperHeight = 0.1f;
     if (parts.ballast) {
-        Sweep(b, path, {{-1.45f, 0.0f}, {-1.0f, ballastTop}, {1.0f, ballastTop}, {1.45f, 0.0f}}, kBallast, false);
+        Sweep(b, path, {{-1.45f, 0.0f}, {-1.0f, ballastTop}, {1.0f, ballastTop}, {1.45f, 0.0f}}, kBallast,
+              false);
     }
     if (parts.sleepers) {
         float length = PathLength(path);
@@ -129,8 +134,9 @@ void Track(MeshBuilder& b, const std::vector<PathSample>& path, const TrackParts
             glm::vec3 tan = glm::normalize(glm::mix(p0.tangent, p1.tangent, f));
             // A slight shade alternation keeps rows of sleepers from reading as one plank.
             glm::vec4 wood = Shade(kSleeper, n % 3 == 0 ? 0.9f : (n % 3 == 1 ? 1.0f : 1.07f));
-            glm::mat4 m = glm::translate(glm::mat4(1.0f), pos + glm::vec3(0, ballastTop + sleeperHeight * 0.5f, 0)) *
-                          glm::mat4_cast(YawOf(tan));
+            glm::mat4 m =
+                glm::translate(glm::mat4(1.0f), pos + glm::vec3(0, ballastTop + sleeperHeight * 0.5f, 0)) *
+                glm::mat4_cast(YawOf(tan));
             b.Append(OpenBox(), glm::scale(m, glm::vec3(1.7f, sleeperHeight, 0.24f)), wood);
         }
     }
@@ -141,8 +147,11 @@ void Track(MeshBuilder& b, const std::vector<PathSample>& path, const TrackParts
             // five faces a step keep long curves cheap.
             Sweep(b, path, {{side - 0.03f, base}, {side - 0.03f, base + 0.08f}}, kRailFoot, false);
             Sweep(b, path, {{side + 0.03f, base + 0.08f}, {side + 0.03f, base}}, kRailFoot, false);
-            Sweep(b, path, {{side - 0.045f, base + 0.08f}, {side - 0.045f, base + 0.12f},
-                            {side + 0.045f, base + 0.12f}, {side + 0.045f, base + 0.08f}},
+            Sweep(b, path,
+                  {{side - 0.045f, base + 0.08f},
+                   {side - 0.045f, base + 0.12f},
+                   {side + 0.045f, base + 0.12f},
+                   {side + 0.045f, base + 0.08f}},
                   kRailHead, true);
         }
     }

@@ -1,9 +1,8 @@
 // Building blocks shared by the model generators: sampled centre lines and profiles swept along them.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/render/mesh_builder.h"
 
@@ -45,12 +44,15 @@ const tw::Mesh& OpenBox();
 float PathLength(const std::vector<PathSample>& path);
 
 // A flat face a-b-c turned to face `towards` whatever order the corners come in.
-void FacingTriangle(tw::MeshBuilder& b, glm::vec3 a, glm::vec3 bb, glm::vec3 c, glm::vec3 towards, glm::vec4 colour);
+void FacingTriangle(tw::MeshBuilder& b, glm::vec3 a, glm::vec3 bb, glm::vec3 c, glm::vec3 towards,
+                    glm::vec4 colour);
 // A flat four-cornered face (corners in order around it) turned to face `towards`.
 void FacingQuad(tw::MeshBuilder& b, glm::vec3 a, glm::vec3 bb, glm::vec3 c, glm::vec3 d, glm::vec3 towards,
                 glm::vec4 colour);
 
 // Multiplies rgb, keeps alpha.
-inline glm::vec4 Shade(glm::vec4 c, float k) { return glm::vec4(glm::vec3(c) * k, c.a); }
+inline glm::vec4 Shade(glm::vec4 c, float k) {
+    return glm::vec4(glm::vec3(c) * k, c.a);
+}
 
 }  // namespace game::parts

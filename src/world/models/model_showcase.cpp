@@ -36,7 +36,8 @@ ShowcaseScene BuildShowcaseScene(tw::RenderFrame& frame, const ShowcaseOptions& 
     const tw::MeshRef road = tw::ShareMesh(MakeRoadTileMesh());
     const tw::MeshRef platform = tw::ShareMesh(MakeStationPlatformMesh());
     const tw::MeshRef house = tw::ShareMesh(MakeHouseMesh());
-    const tw::MeshRef house2 = tw::ShareMesh(MakeHouseMesh({0.80f, 0.78f, 0.74f, 1}, {0.25f, 0.27f, 0.32f, 1}));
+    const tw::MeshRef house2 =
+        tw::ShareMesh(MakeHouseMesh({0.80f, 0.78f, 0.74f, 1}, {0.25f, 0.27f, 0.32f, 1}));
     tw::MeshRef trees[4];
     for (int i = 0; i < 4; ++i) trees[i] = tw::ShareMesh(MakeTreeMesh(i));
     tw::MeshRef grass[3];
@@ -50,7 +51,8 @@ ShowcaseScene BuildShowcaseScene(tw::RenderFrame& frame, const ShowcaseOptions& 
     // Ground under and around the loop.
     for (int j = -o.groundMargin; j < H + o.groundMargin; ++j) {
         for (int i = -o.groundMargin; i < W + o.groundMargin; ++i) {
-            Add(frame, grass[static_cast<unsigned>(i * 7 + j * 3) % 3u], Place(centre(i, j) + glm::vec3(0, -0.005f, 0), 0), true);
+            Add(frame, grass[static_cast<unsigned>(i * 7 + j * 3) % 3u],
+                Place(centre(i, j) + glm::vec3(0, -0.005f, 0), 0), true);
         }
     }
     // The loop: -X and +X sides run along Z, the -Z and +Z sides along X, curves at the corners.
@@ -61,7 +63,10 @@ ShowcaseScene BuildShowcaseScene(tw::RenderFrame& frame, const ShowcaseOptions& 
             glm::vec3 c = centre(i, j);
             ++scene.trackTiles;
             if (edgeX && edgeZ) {
-                float yaw = (i == 0 && j == 0) ? -90.0f : (i == W - 1 && j == 0) ? 180.0f : (i == 0) ? 0.0f : 90.0f;
+                float yaw = (i == 0 && j == 0)       ? -90.0f
+                            : (i == W - 1 && j == 0) ? 180.0f
+                            : (i == 0)               ? 0.0f
+                                                     : 90.0f;
                 Add(frame, curve, Place(c, yaw), true);
             } else if (edgeX) {
                 if (i == W - 1 && j == 2) {
@@ -77,7 +82,8 @@ ShowcaseScene BuildShowcaseScene(tw::RenderFrame& frame, const ShowcaseOptions& 
                     glm::mat4 local = Place(bp.pivot, bp.yawDegrees);
                     // One arm raised, one lowered, as a crossing mid-way through a barrier cycle would be.
                     float raise = bp.yawDegrees > 0 ? 80.0f : 0.0f;
-                    Add(frame, arm, glm::rotate(tile * local, glm::radians(raise), glm::vec3(0, 0, 1)), false);
+                    Add(frame, arm, glm::rotate(tile * local, glm::radians(raise), glm::vec3(0, 0, 1)),
+                        false);
                 }
             } else {
                 Add(frame, straight, Place(c, 90.0f), true);
@@ -94,12 +100,14 @@ ShowcaseScene BuildShowcaseScene(tw::RenderFrame& frame, const ShowcaseOptions& 
     Add(frame, platform, Place(centre(0, stationJ + 1), 0), true);
     // Houses and trees inside and outside the loop.
     for (int k = 0; k < 5; ++k) {
-        Add(frame, k % 2 ? house : house2, Place(centre(3 + k, 6) + glm::vec3(0, 0, 2.0f * (k % 2)), 15.0f * k), true);
+        Add(frame, k % 2 ? house : house2,
+            Place(centre(3 + k, 6) + glm::vec3(0, 0, 2.0f * (k % 2)), 15.0f * k), true);
     }
     int t = 0;
     for (int j = -o.groundMargin; j < H + o.groundMargin; ++j) {
         for (int i = -o.groundMargin; i < W + o.groundMargin; ++i) {
-            bool onLoop = (i >= 0 && i < W && j >= 0 && j < H) && (i == 0 || j == 0 || i == W - 1 || j == H - 1);
+            bool onLoop =
+                (i >= 0 && i < W && j >= 0 && j < H) && (i == 0 || j == 0 || i == W - 1 || j == H - 1);
             bool inYard = i >= 2 && i <= 8 && j >= 5 && j <= 7;
             bool onRoad = i == crossingI;
             if (onLoop || inYard || onRoad || (i * 5 + j * 11) % 4 != 0) continue;
@@ -116,9 +124,10 @@ ShowcaseScene BuildShowcaseScene(tw::RenderFrame& frame, const ShowcaseOptions& 
         Add(frame, tw::ShareMesh(MakeLocomotiveMesh(colour)), Place(head + up, yaw), false);
         glm::vec3 at = head - forward * ((kLocomotiveLength + kWagonLength) * 0.5f + 0.05f);
         for (int w = 0; w < 3; ++w) {
-            tw::MeshRef wagon = tw::ShareMesh(cargo ? MakeCargoWagonMesh(w % 2 ? glm::vec4(0.45f, 0.2f, 0.14f, 1)
-                                                                                 : glm::vec4(0.3f, 0.33f, 0.38f, 1))
-                                                    : MakePassengerWagonMesh(glm::vec4(0.2f, 0.35f, 0.62f, 1)));
+            tw::MeshRef wagon =
+                tw::ShareMesh(cargo ? MakeCargoWagonMesh(w % 2 ? glm::vec4(0.45f, 0.2f, 0.14f, 1)
+                                                               : glm::vec4(0.3f, 0.33f, 0.38f, 1))
+                                    : MakePassengerWagonMesh(glm::vec4(0.2f, 0.35f, 0.62f, 1)));
             Add(frame, wagon, Place(at + up, yaw), false);
             at -= forward * (kWagonLength + 0.05f);
         }

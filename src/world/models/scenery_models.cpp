@@ -42,10 +42,13 @@ tw::Mesh MakeStationPlatformMesh() {
     const glm::vec4 wood{0.55f, 0.38f, 0.22f, 1.0f};
     const glm::vec4 shelterColour{0.20f, 0.42f, 0.30f, 1.0f};
     // Brick body with paving on top and a coping stone along the edge.
-    b.Box({(kPlatformEdge + kPlatformBack) * 0.5f, h * 0.5f - 0.05f, 0}, {kPlatformBack - kPlatformEdge, h - 0.1f, kTilePitch}, brick);
-    b.Box({(kPlatformEdge + kPlatformBack) * 0.5f + 0.1f, h - 0.05f, 0}, {kPlatformBack - kPlatformEdge - 0.2f, 0.1f, kTilePitch}, paving);
+    b.Box({(kPlatformEdge + kPlatformBack) * 0.5f, h * 0.5f - 0.05f, 0},
+          {kPlatformBack - kPlatformEdge, h - 0.1f, kTilePitch}, brick);
+    b.Box({(kPlatformEdge + kPlatformBack) * 0.5f + 0.1f, h - 0.05f, 0},
+          {kPlatformBack - kPlatformEdge - 0.2f, 0.1f, kTilePitch}, paving);
     b.Box({kPlatformEdge + 0.1f, h - 0.04f, 0}, {0.3f, 0.12f, kTilePitch}, Shade(kConcrete, 1.15f));
-    b.Box({kPlatformEdge + 0.42f, h + 0.005f, 0}, {0.1f, 0.01f, kTilePitch}, glm::vec4(0.95f, 0.82f, 0.2f, 1.0f));
+    b.Box({kPlatformEdge + 0.42f, h + 0.005f, 0}, {0.1f, 0.01f, kTilePitch},
+          glm::vec4(0.95f, 0.82f, 0.2f, 1.0f));
 
     // Shelter: posts, back wall, a roof sloping to the track, a bench inside.
     const float sx0 = 2.3f, sx1 = 3.9f, sz = 2.2f;
@@ -55,20 +58,21 @@ tw::Mesh MakeStationPlatformMesh() {
     b.Box({sx1 + 0.04f, h + 1.2f, 0}, {0.06f, 2.3f, sz * 2}, Shade(shelterColour, 0.8f));
     // Glazed panes on the back wall, seen from the track side.
     for (float z = -sz + 0.25f; z < sz - 0.2f; z += 1.1f) {
-        parts::FacingQuad(b, {sx1 - 0.001f, h + 1.0f, z}, {sx1 - 0.001f, h + 2.1f, z}, {sx1 - 0.001f, h + 2.1f, z + 0.9f},
-                          {sx1 - 0.001f, h + 1.0f, z + 0.9f}, {-1, 0, 0}, Shade(kGlass, 1.5f));
+        parts::FacingQuad(b, {sx1 - 0.001f, h + 1.0f, z}, {sx1 - 0.001f, h + 2.1f, z},
+                          {sx1 - 0.001f, h + 2.1f, z + 0.9f}, {sx1 - 0.001f, h + 1.0f, z + 0.9f}, {-1, 0, 0},
+                          Shade(kGlass, 1.5f));
     }
     {
         glm::vec3 backLow(sx1 + 0.3f, h + 2.55f, 0), frontLow(sx0 - 0.5f, h + 2.35f, 0);
         glm::vec3 across(0, 0, sz + 0.4f);
         glm::vec3 up(0, 0.08f, 0);
         glm::vec4 roof = Shade(kDarkMetal, 2.0f);
-        parts::FacingQuad(b, frontLow - across + up, frontLow + across + up, backLow + across + up, backLow - across + up,
-                          {0, 1, 0}, roof);
-        parts::FacingQuad(b, frontLow - across, frontLow + across, backLow + across, backLow - across, {0, -1, 0},
-                          Shade(roof, 0.8f));
-        parts::FacingQuad(b, frontLow - across, frontLow + across, frontLow + across + up, frontLow - across + up,
-                          {-1, 0, 0}, shelterColour);
+        parts::FacingQuad(b, frontLow - across + up, frontLow + across + up, backLow + across + up,
+                          backLow - across + up, {0, 1, 0}, roof);
+        parts::FacingQuad(b, frontLow - across, frontLow + across, backLow + across, backLow - across,
+                          {0, -1, 0}, Shade(roof, 0.8f));
+        parts::FacingQuad(b, frontLow - across, frontLow + across, frontLow + across + up,
+                          frontLow - across + up, {-1, 0, 0}, shelterColour);
         parts::FacingQuad(b, backLow - across, backLow + across, backLow + across + up, backLow - across + up,
                           {1, 0, 0}, shelterColour);
         for (float s : {-1.0f, 1.0f}) {
@@ -82,10 +86,12 @@ tw::Mesh MakeStationPlatformMesh() {
 
     // Station name board on two posts, facing the track.
     const float boardZ = 3.3f;
-    for (float z : {boardZ - 0.9f, boardZ + 0.9f}) b.Box({3.0f, h + 1.0f, z}, {0.08f, 2.0f, 0.08f}, kDarkMetal);
+    for (float z : {boardZ - 0.9f, boardZ + 0.9f})
+        b.Box({3.0f, h + 1.0f, z}, {0.08f, 2.0f, 0.08f}, kDarkMetal);
     b.Box({3.0f, h + 1.8f, boardZ}, {0.08f, 0.6f, 2.1f}, glm::vec4(0.15f, 0.25f, 0.55f, 1.0f));
     parts::FacingQuad(b, {2.955f, h + 1.62f, boardZ - 0.85f}, {2.955f, h + 1.98f, boardZ - 0.85f},
-                      {2.955f, h + 1.98f, boardZ + 0.85f}, {2.955f, h + 1.62f, boardZ + 0.85f}, {-1, 0, 0}, kWhite);
+                      {2.955f, h + 1.98f, boardZ + 0.85f}, {2.955f, h + 1.62f, boardZ + 0.85f}, {-1, 0, 0},
+                      kWhite);
 
     // Lamp posts near the edge.
     for (const glm::vec3& lamp : StationLampPositions()) {
@@ -97,8 +103,8 @@ tw::Mesh MakeStationPlatformMesh() {
     // Steps down from the back of the platform near its far end, within the tile.
     for (int i = 0; i < 3; ++i) {
         float y = h * static_cast<float>(i + 1) / 4.0f;
-        b.Box({kPlatformBack + 0.125f + 0.25f * static_cast<float>(2 - i), y * 0.5f, kHalf - 1.0f}, {0.25f, y, 1.4f},
-              paving);
+        b.Box({kPlatformBack + 0.125f + 0.25f * static_cast<float>(2 - i), y * 0.5f, kHalf - 1.0f},
+              {0.25f, y, 1.4f}, paving);
     }
     return b.Build();
 }
@@ -123,7 +129,8 @@ tw::Mesh MakeTreeMesh(int variant) {
         b.Cylinder({0, 1.4f * size, 0}, {0.5f * size, 2.4f * size, 0.2f * size}, 0.09f * size, bark, 5);
         b.Sphere({0, 3.0f * size, 0}, glm::vec3(2.6f, 2.2f, 2.6f) * size, leaves, 7, 5);
         b.Sphere({0.7f * size, 2.6f * size, 0.4f * size}, glm::vec3(1.7f) * size, Shade(leaves, 0.9f), 6, 4);
-        b.Sphere({-0.6f * size, 2.7f * size, -0.5f * size}, glm::vec3(1.6f) * size, Shade(leaves, 1.1f), 6, 4);
+        b.Sphere({-0.6f * size, 2.7f * size, -0.5f * size}, glm::vec3(1.6f) * size, Shade(leaves, 1.1f), 6,
+                 4);
     }
     return b.Build();
 }
@@ -145,7 +152,8 @@ tw::Mesh MakeHouseMesh(glm::vec4 wall, glm::vec4 roof) {
         glm::vec3 outward = glm::normalize(glm::vec3(s * (ridge - eaves), hx, 0));
         parts::FacingQuad(b, ridgeA, ridgeB, eaveB, eaveA, outward, roof);
         glm::vec3 down(0, -0.12f, 0);
-        parts::FacingQuad(b, ridgeA + down, ridgeB + down, eaveB + down, eaveA + down, -outward, Shade(roof, 0.6f));
+        parts::FacingQuad(b, ridgeA + down, ridgeB + down, eaveB + down, eaveA + down, -outward,
+                          Shade(roof, 0.6f));
         parts::FacingQuad(b, eaveA, eaveB, eaveB + down, eaveA + down, {s, 0, 0}, Shade(roof, 0.8f));
         for (float e : {-1.0f, 1.0f}) {
             glm::vec3 r = e < 0 ? ridgeA : ridgeB, ea = e < 0 ? eaveA : eaveB;
@@ -169,8 +177,8 @@ tw::Mesh MakeHouseMesh(glm::vec4 wall, glm::vec4 roof) {
     for (float s : {-1.0f, 1.0f}) {
         float x = s * (hx + 0.005f);
         for (float z : {-1.2f, 1.2f}) {
-            parts::FacingQuad(b, {x, 1.0f, z - 0.45f}, {x, 1.9f, z - 0.45f}, {x, 1.9f, z + 0.45f}, {x, 1.0f, z + 0.45f},
-                              {s, 0, 0}, frame);
+            parts::FacingQuad(b, {x, 1.0f, z - 0.45f}, {x, 1.9f, z - 0.45f}, {x, 1.9f, z + 0.45f},
+                              {x, 1.0f, z + 0.45f}, {s, 0, 0}, frame);
             float xi = s * (hx + 0.01f);
             parts::FacingQuad(b, {xi, 1.07f, z - 0.38f}, {xi, 1.83f, z - 0.38f}, {xi, 1.83f, z + 0.38f},
                               {xi, 1.07f, z + 0.38f}, {s, 0, 0}, kGlass);
@@ -188,7 +196,8 @@ tw::Mesh MakeGroundTileMesh(glm::vec4 colour, int seed) {
             auto key = static_cast<std::uint32_t>(seed * 131 + j * cells + i);
             float k = 0.94f + 0.1f * Hash01(key * 2654435761u);
             float x0 = -kHalf + i * step, z0 = -kHalf + j * step;
-            b.Quad({x0, 0, z0}, {x0, 0, z0 + step}, {x0 + step, 0, z0 + step}, {x0 + step, 0, z0}, Shade(colour, k));
+            b.Quad({x0, 0, z0}, {x0, 0, z0 + step}, {x0 + step, 0, z0 + step}, {x0 + step, 0, z0},
+                   Shade(colour, k));
         }
     }
     return b.Build();

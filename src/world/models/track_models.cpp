@@ -51,7 +51,8 @@ tw::Mesh MakePointsMesh(bool divergeToPositiveX) {
     parts::Track(b, StraightAlongZ(), {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.0f});
     // The diverging track shares the straight one's bed and sleepers at the switch; its own rails ride a
     // hair higher so the two sets of rails never fight where they overlap.
-    parts::Track(b, CurveToPositiveX(), {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.003f});
+    parts::Track(b, CurveToPositiveX(),
+                 {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.003f});
     PointLever(b, {-1.9f, 0.0f, -kHalf + 1.2f});
     tw::Mesh mesh = b.Build();
     if (divergeToPositiveX) return mesh;
@@ -103,8 +104,8 @@ tw::Mesh MakeLevelCrossingMesh() {
     // The road sweeps up from the ground to rail-top height and down again beside the track bed.
     for (float side : {-1.0f, 1.0f}) {
         float x0 = side * kHalf, x1 = side * 1.5f;
-        glm::vec3 a(x0, 0.01f, -roadHalfWidth), bb(x1, roadTop, -roadHalfWidth), c(x1, roadTop, roadHalfWidth),
-            d(x0, 0.01f, roadHalfWidth);
+        glm::vec3 a(x0, 0.01f, -roadHalfWidth), bb(x1, roadTop, -roadHalfWidth),
+            c(x1, roadTop, roadHalfWidth), d(x0, 0.01f, roadHalfWidth);
         parts::FacingQuad(b, a, bb, c, d, {0, 1, 0}, kAsphalt);
         parts::FacingTriangle(b, a, bb, bb + glm::vec3(0, -roadTop, 0), {0, 0, -1}, kAsphalt);
         parts::FacingTriangle(b, d, c, c + glm::vec3(0, -roadTop, 0), {0, 0, 1}, kAsphalt);
@@ -114,8 +115,8 @@ tw::Mesh MakeLevelCrossingMesh() {
         float x = side * 2.4f;
         float y = 0.01f + (roadTop - 0.01f) * (kHalf - 2.4f) / (kHalf - 1.5f) + 0.01f;
         parts::FacingQuad(b, {x - 0.12f, y, -roadHalfWidth + 0.1f}, {x + 0.12f, y, -roadHalfWidth + 0.1f},
-                          {x + 0.12f, y, roadHalfWidth - 0.1f}, {x - 0.12f, y, roadHalfWidth - 0.1f}, {0, 1, 0},
-                          kRoadMarking);
+                          {x + 0.12f, y, roadHalfWidth - 0.1f}, {x - 0.12f, y, roadHalfWidth - 0.1f},
+                          {0, 1, 0}, kRoadMarking);
     }
     // Timber deck between and beside the rails, flush with the rail tops.
     for (auto [x0, x1] : {std::pair{-1.5f, -0.56f}, std::pair{-0.44f, 0.44f}, std::pair{0.56f, 1.5f}}) {
@@ -128,7 +129,8 @@ tw::Mesh MakeLevelCrossingMesh() {
         b.Box(base + glm::vec3(0, 0.05f, 0), {0.5f, 0.1f, 0.5f}, kConcrete);
         b.Cylinder(base, base + glm::vec3(0, 1.9f, 0), 0.07f, kWhite, 8);
         // Red and white bands on the post.
-        for (float y : {0.4f, 1.0f}) b.Cylinder(base + glm::vec3(0, y, 0), base + glm::vec3(0, y + 0.25f, 0), 0.075f, kWarningRed, 8);
+        for (float y : {0.4f, 1.0f})
+            b.Cylinder(base + glm::vec3(0, y, 0), base + glm::vec3(0, y + 0.25f, 0), 0.075f, kWarningRed, 8);
         // Counterweight housing at the pivot.
         b.Box(p.pivot, {0.3f, 0.3f, 0.3f}, kDarkMetal);
         // St Andrew's cross and twin lamps facing the road.

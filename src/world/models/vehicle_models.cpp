@@ -26,15 +26,16 @@ void Bogie(MeshBuilder& b, float z) {
                        kDarkMetal, 10);
             // The hub catches the light so the wheel reads as round.
             float out = x < 0 ? -1.0f : 1.0f;
-            b.Cylinder({x + out * 0.055f, kWheelRadius, z + dz}, {x + out * 0.075f, kWheelRadius, z + dz}, 0.08f,
-                       kRailHead, 6);
+            b.Cylinder({x + out * 0.055f, kWheelRadius, z + dz}, {x + out * 0.075f, kWheelRadius, z + dz},
+                       0.08f, kRailHead, 6);
         }
         b.Box({0, kWheelRadius, z + dz}, {kTrackGauge, 0.08f, 0.08f}, kDarkMetal);
     }
     for (float x : {-0.68f, 0.68f}) {
         b.Box({x, kWheelRadius + 0.02f, z}, {0.1f, 0.26f, 1.45f}, Shade(kDarkMetal, 1.3f));
         // Axle boxes and the spring between them.
-        for (float dz : {-0.42f, 0.42f}) b.Box({x, kWheelRadius, z + dz}, {0.14f, 0.2f, 0.22f}, Shade(kDarkMetal, 1.6f));
+        for (float dz : {-0.42f, 0.42f})
+            b.Box({x, kWheelRadius, z + dz}, {0.14f, 0.2f, 0.22f}, Shade(kDarkMetal, 1.6f));
         b.Box({x, kWheelRadius + 0.05f, z}, {0.15f, 0.14f, 0.3f}, Shade(kDarkMetal, 0.8f));
     }
     b.Box({0, 0.48f, z}, {1.3f, 0.14f, 0.4f}, kDarkMetal);
@@ -67,12 +68,9 @@ void EndPanel(MeshBuilder& b, float z, float x0, float x1, float y0, float y1, g
 
 // The arched roof of a coach or wagon from z0 to z1, springing from the side walls at height y.
 void ArchedRoof(MeshBuilder& b, float halfWidth, float y, float rise, float z0, float z1, glm::vec4 colour) {
-    std::vector<glm::vec2> profile{{-halfWidth - 0.02f, y - 0.02f},
-                                   {-halfWidth, y + rise * 0.45f},
-                                   {-halfWidth * 0.55f, y + rise * 0.9f},
-                                   {0.0f, y + rise},
-                                   {halfWidth * 0.55f, y + rise * 0.9f},
-                                   {halfWidth, y + rise * 0.45f},
+    std::vector<glm::vec2> profile{{-halfWidth - 0.02f, y - 0.02f},       {-halfWidth, y + rise * 0.45f},
+                                   {-halfWidth * 0.55f, y + rise * 0.9f}, {0.0f, y + rise},
+                                   {halfWidth * 0.55f, y + rise * 0.9f},  {halfWidth, y + rise * 0.45f},
                                    {halfWidth + 0.02f, y - 0.02f}};
     parts::Sweep(b, parts::StraightPath({0, 0, z0}, {0, 0, z1}), profile, colour, true);
 }
@@ -85,7 +83,9 @@ glm::vec4 StripeFor(glm::vec4 body) {
 
 }  // namespace
 
-glm::vec3 LocomotiveHeadlightPosition() { return {0.0f, 1.2f, 2.36f}; }
+glm::vec3 LocomotiveHeadlightPosition() {
+    return {0.0f, 1.2f, 2.36f};
+}
 
 tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
     MeshBuilder b;
@@ -96,7 +96,8 @@ tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
     Bogie(b, 1.55f);
     Bogie(b, -1.55f);
     // Frame and walkway, fuel tank slung between the bogies.
-    b.Box({0, (kFrameBottom + kDeck) * 0.5f, 0}, {1.56f, kDeck - kFrameBottom, frontEnd * 2.0f}, Shade(kDarkMetal, 1.2f));
+    b.Box({0, (kFrameBottom + kDeck) * 0.5f, 0}, {1.56f, kDeck - kFrameBottom, frontEnd * 2.0f},
+          Shade(kDarkMetal, 1.2f));
     b.Box({0, kDeck - 0.02f, 0}, {1.6f, 0.04f, frontEnd * 2.0f}, Shade(body, 0.7f));
     b.Box({0, 0.42f, 0}, {1.2f, 0.3f, 1.4f}, kDarkMetal);
     Buffers(b, frontEnd, 1.0f, kWarningRed);
@@ -104,8 +105,10 @@ tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
 
     // Long hood behind the cab.
     const float hoodZ0 = rearEnd + 0.12f, hoodZ1 = 0.45f, hoodTop = 1.85f, hoodHalf = 0.58f;
-    b.Box({0, (kDeck + hoodTop) * 0.5f, (hoodZ0 + hoodZ1) * 0.5f}, {hoodHalf * 2, hoodTop - kDeck, hoodZ1 - hoodZ0}, body);
-    b.Box({0, hoodTop + 0.04f, (hoodZ0 + hoodZ1) * 0.5f}, {hoodHalf * 1.7f, 0.08f, hoodZ1 - hoodZ0 - 0.1f}, roof);
+    b.Box({0, (kDeck + hoodTop) * 0.5f, (hoodZ0 + hoodZ1) * 0.5f},
+          {hoodHalf * 2, hoodTop - kDeck, hoodZ1 - hoodZ0}, body);
+    b.Box({0, hoodTop + 0.04f, (hoodZ0 + hoodZ1) * 0.5f}, {hoodHalf * 1.7f, 0.08f, hoodZ1 - hoodZ0 - 0.1f},
+          roof);
     for (float x : {-hoodHalf, hoodHalf}) {
         SidePanel(b, x, hoodZ0 + 0.05f, hoodZ1 - 0.05f, 1.02f, 1.14f, stripe);
         // Engine-room grilles and doors.
@@ -118,7 +121,8 @@ tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
     for (float z : {hoodZ0 + 0.5f, hoodZ0 + 1.2f}) {
         b.Cylinder({0, hoodTop + 0.08f, z}, {0, hoodTop + 0.12f, z}, 0.26f, kDarkMetal, 12);
     }
-    b.Cylinder({0, hoodTop + 0.05f, hoodZ1 - 0.6f}, {0, hoodTop + 0.32f, hoodZ1 - 0.6f}, 0.08f, kDarkMetal, 8);
+    b.Cylinder({0, hoodTop + 0.05f, hoodZ1 - 0.6f}, {0, hoodTop + 0.32f, hoodZ1 - 0.6f}, 0.08f, kDarkMetal,
+               8);
     // Handrails along the walkway.
     for (float x : {-0.76f, 0.76f}) {
         b.Box({x, 1.32f, (hoodZ0 + hoodZ1) * 0.5f}, {0.03f, 0.03f, hoodZ1 - hoodZ0}, kWhite);
@@ -129,8 +133,10 @@ tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
 
     // Cab.
     const float cabZ0 = 0.45f, cabZ1 = 1.7f, cabTop = 2.15f, cabHalf = 0.75f;
-    b.Box({0, (kDeck + cabTop) * 0.5f, (cabZ0 + cabZ1) * 0.5f}, {cabHalf * 2, cabTop - kDeck, cabZ1 - cabZ0}, body);
-    b.Box({0, cabTop + 0.05f, (cabZ0 + cabZ1) * 0.5f}, {cabHalf * 2 + 0.1f, 0.1f, cabZ1 - cabZ0 + 0.14f}, roof);
+    b.Box({0, (kDeck + cabTop) * 0.5f, (cabZ0 + cabZ1) * 0.5f}, {cabHalf * 2, cabTop - kDeck, cabZ1 - cabZ0},
+          body);
+    b.Box({0, cabTop + 0.05f, (cabZ0 + cabZ1) * 0.5f}, {cabHalf * 2 + 0.1f, 0.1f, cabZ1 - cabZ0 + 0.14f},
+          roof);
     for (float x : {-cabHalf, cabHalf}) {
         SidePanel(b, x, cabZ0 + 0.05f, cabZ1 - 0.05f, 1.02f, 1.14f, stripe);
         SidePanel(b, x, cabZ0 + 0.12f, cabZ0 + 0.55f, 1.45f, 1.98f, kGlass);
@@ -142,12 +148,15 @@ tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
     EndPanel(b, cabZ0, -0.68f, -0.08f, 1.95f, 2.05f, kGlass);
     EndPanel(b, cabZ0, 0.08f, 0.68f, 1.95f, 2.05f, kGlass);
     // Horn on the cab roof.
-    b.Cylinder({0.3f, cabTop + 0.1f, cabZ0 + 0.3f}, {0.3f, cabTop + 0.14f, cabZ0 + 0.75f}, 0.05f, kDarkMetal, 6);
+    b.Cylinder({0.3f, cabTop + 0.1f, cabZ0 + 0.3f}, {0.3f, cabTop + 0.14f, cabZ0 + 0.75f}, 0.05f, kDarkMetal,
+               6);
 
     // Short nose in front of the cab, with the headlights.
     const float noseZ0 = cabZ1, noseZ1 = frontEnd - 0.1f, noseTop = 1.45f, noseHalf = 0.58f;
-    b.Box({0, (kDeck + noseTop) * 0.5f, (noseZ0 + noseZ1) * 0.5f}, {noseHalf * 2, noseTop - kDeck, noseZ1 - noseZ0}, body);
-    b.Box({0, noseTop + 0.03f, (noseZ0 + noseZ1) * 0.5f}, {noseHalf * 1.8f, 0.06f, noseZ1 - noseZ0 - 0.06f}, roof);
+    b.Box({0, (kDeck + noseTop) * 0.5f, (noseZ0 + noseZ1) * 0.5f},
+          {noseHalf * 2, noseTop - kDeck, noseZ1 - noseZ0}, body);
+    b.Box({0, noseTop + 0.03f, (noseZ0 + noseZ1) * 0.5f}, {noseHalf * 1.8f, 0.06f, noseZ1 - noseZ0 - 0.06f},
+          roof);
     for (float x : {-noseHalf, noseHalf}) SidePanel(b, x, noseZ0, noseZ1 - 0.04f, 1.02f, 1.14f, stripe);
     EndPanel(b, noseZ1, -noseHalf, noseHalf, 1.02f, 1.14f, stripe);
     glm::vec3 lamp = LocomotiveHeadlightPosition();
@@ -169,7 +178,8 @@ tw::Mesh MakePassengerWagonMesh(glm::vec4 body) {
     const float bodyZ = end - 0.08f, halfWidth = 0.72f, top = 1.95f, floor = 0.78f;
     Bogie(b, 1.45f);
     Bogie(b, -1.45f);
-    b.Box({0, (kFrameBottom + floor) * 0.5f, 0}, {1.4f, floor - kFrameBottom, end * 2.0f}, Shade(kDarkMetal, 1.2f));
+    b.Box({0, (kFrameBottom + floor) * 0.5f, 0}, {1.4f, floor - kFrameBottom, end * 2.0f},
+          Shade(kDarkMetal, 1.2f));
     Buffers(b, end, 1.0f, kDarkMetal);
     Buffers(b, -end, -1.0f, kDarkMetal);
     b.Box({0, (floor + top) * 0.5f, 0}, {halfWidth * 2, top - floor, bodyZ * 2}, body);
@@ -207,7 +217,8 @@ tw::Mesh MakeCargoWagonMesh(glm::vec4 body) {
     const float bodyZ = end - 0.06f, halfWidth = 0.74f, top = 2.0f, floor = 0.78f;
     Bogie(b, 1.45f);
     Bogie(b, -1.45f);
-    b.Box({0, (kFrameBottom + floor) * 0.5f, 0}, {1.44f, floor - kFrameBottom, end * 2.0f}, Shade(kDarkMetal, 1.2f));
+    b.Box({0, (kFrameBottom + floor) * 0.5f, 0}, {1.44f, floor - kFrameBottom, end * 2.0f},
+          Shade(kDarkMetal, 1.2f));
     Buffers(b, end, 1.0f, kDarkMetal);
     Buffers(b, -end, -1.0f, kDarkMetal);
     b.Box({0, (floor + top) * 0.5f, 0}, {halfWidth * 2, top - floor, bodyZ * 2}, body);
@@ -221,7 +232,8 @@ tw::Mesh MakeCargoWagonMesh(glm::vec4 body) {
             b.Box({x + sign * 0.02f, (floor + top) * 0.5f, z}, {0.04f, top - floor, 0.07f}, rib);
         }
         // Sliding door with its top rail.
-        b.Box({x + sign * 0.03f, (floor + top) * 0.5f - 0.02f, 0}, {0.05f, top - floor - 0.1f, 1.3f}, Shade(body, 0.85f));
+        b.Box({x + sign * 0.03f, (floor + top) * 0.5f - 0.02f, 0}, {0.05f, top - floor - 0.1f, 1.3f},
+              Shade(body, 0.85f));
         b.Box({x + sign * 0.06f, top - 0.05f, 0}, {0.04f, 0.05f, 2.6f}, kDarkMetal);
         SidePanel(b, x + sign * 0.055f, -0.05f, 0.05f, 1.0f, 1.8f, rib);
         // Lettering plate.

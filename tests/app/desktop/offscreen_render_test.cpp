@@ -3,9 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <string>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <string>
 
 #include "app/desktop/gl_context.h"
 #include "app/desktop/gl_renderer.h"
@@ -56,7 +55,8 @@ struct Picture {
         return n ? sum / static_cast<float>(n) : sum;
     }
     // Pixels in the box whose colour is within `tolerance` of `colour` (any channel), as a fraction.
-    float Share(glm::vec3 colour, float tolerance, float fx0 = 0, float fy0 = 0, float fx1 = 1, float fy1 = 1) const {
+    float Share(glm::vec3 colour, float tolerance, float fx0 = 0, float fy0 = 0, float fx1 = 1,
+                float fy1 = 1) const {
         int hits = 0, n = 0;
         for (int y = static_cast<int>(fy0 * height); y < static_cast<int>(fy1 * height); ++y) {
             for (int x = static_cast<int>(fx0 * width); x < static_cast<int>(fx1 * width); ++x) {
@@ -74,14 +74,19 @@ struct Picture {
 };
 
 // Green dominates grass; blue dominates sky; red dominates the red locomotive.
-bool Greenish(glm::vec3 c) { return c.g > c.r * 1.15f && c.g > c.b * 1.15f; }
-bool Skyish(glm::vec3 c) { return c.b > c.r * 1.1f && c.b >= c.g * 0.95f && c.b > 0.4f; }
+bool Greenish(glm::vec3 c) {
+    return c.g > c.r * 1.15f && c.g > c.b * 1.15f;
+}
+bool Skyish(glm::vec3 c) {
+    return c.b > c.r * 1.1f && c.b >= c.g * 0.95f && c.b > 0.4f;
+}
 
 class OffscreenRender : public ::testing::Test {
 protected:
     void SetUp() override {
         context_ = CreateOffscreenContext(kWidth, kHeight);
-        if (!context_) GTEST_SKIP() << "EGL could not create a surfaceless OpenGL 3.3 context on this machine";
+        if (!context_)
+            GTEST_SKIP() << "EGL could not create a surfaceless OpenGL 3.3 context on this machine";
         renderer_ = std::make_unique<GlRenderer>(*context_);
         ASSERT_TRUE(renderer_->Ok()) << renderer_->Error();
     }
@@ -148,9 +153,11 @@ TEST_F(OffscreenRender, SmallSceneFromModelsWithFog) {
         frame.items.push_back(item);
     };
     for (int i = -4; i <= 4; ++i) {
-        for (int j = -1; j <= 12; ++j) add(game::MakeGroundTileMesh(), glm::translate(glm::mat4(1), {i * 10.0f, 0, j * 10.0f}));
+        for (int j = -1; j <= 12; ++j)
+            add(game::MakeGroundTileMesh(), glm::translate(glm::mat4(1), {i * 10.0f, 0, j * 10.0f}));
     }
-    for (int j = -1; j <= 12; ++j) add(game::MakeStraightTrackMesh(), glm::translate(glm::mat4(1), {0, 0, j * 10.0f}));
+    for (int j = -1; j <= 12; ++j)
+        add(game::MakeStraightTrackMesh(), glm::translate(glm::mat4(1), {0, 0, j * 10.0f}));
     const glm::vec4 body(0.1f, 0.3f, 0.8f, 1.0f);
     add(game::MakeLocomotiveMesh(body), glm::translate(glm::mat4(1), {0, game::kRailTopHeight, 8.0f}));
     tw::LightData sun;
@@ -214,7 +221,8 @@ TEST_F(OffscreenRender, OrthographicOverlayDrawsOnTopWithoutClearing) {
     // The overlay shows the green marker in its viewport's middle; around it the base picture's blue stays.
     EXPECT_EQ(pic.At(kWidth * 7 / 8, kHeight / 8), glm::vec3(0, 1, 0));
     EXPECT_EQ(pic.At(kWidth - 3, 3), glm::vec3(0, 0, 1));
-    EXPECT_EQ(pic.At(kWidth / 8, kHeight / 8), glm::vec3(0, 0, 1)) << "the marker's layer is hidden from the base camera";
+    EXPECT_EQ(pic.At(kWidth / 8, kHeight / 8), glm::vec3(0, 0, 1))
+        << "the marker's layer is hidden from the base camera";
 }
 
 TEST_F(OffscreenRender, TextAndRectsDrawInScreenPixels) {
@@ -236,7 +244,8 @@ TEST_F(OffscreenRender, TextAndRectsDrawInScreenPixels) {
     // UI y runs up from the bottom; the picture's rows run down from the top.
     EXPECT_EQ(pic.At(70, kHeight - 45), glm::vec3(0, 1, 0));
     EXPECT_EQ(pic.At(130, kHeight - 45), glm::vec3(0, 0, 0));
-    float lit = pic.Share(glm::vec3(1.0f), 0.2f, 0.0f, 1.0f - 300.0f / kHeight, 1.0f, 1.0f - 200.0f / kHeight);
+    float lit =
+        pic.Share(glm::vec3(1.0f), 0.2f, 0.0f, 1.0f - 300.0f / kHeight, 1.0f, 1.0f - 200.0f / kHeight);
     EXPECT_GT(lit, 0.02f) << "the text's glyphs should cover part of its band";
     EXPECT_LT(lit, 0.5f);
     EXPECT_EQ(pic.Share(glm::vec3(1.0f), 0.2f, 0.0f, 1.0f - 100.0f / kHeight, 300.0f / kWidth, 1.0f), 0.0f)
@@ -259,7 +268,8 @@ TEST_F(OffscreenRender, TexturesKeepTheirOrientationAndMirroredItemsStillShow) {
     frame.items.push_back(quad);
     // The same quad mirrored in x: its picture flips left to right and it must not be culled away.
     tw::DrawItem mirrored = quad;
-    mirrored.model = glm::translate(glm::mat4(1), {1.2f, 0, 5}) * glm::scale(glm::mat4(1), glm::vec3(-2.0f, 2.0f, 2.0f));
+    mirrored.model =
+        glm::translate(glm::mat4(1), {1.2f, 0, 5}) * glm::scale(glm::mat4(1), glm::vec3(-2.0f, 2.0f, 2.0f));
     frame.items.push_back(mirrored);
     tw::CameraView cam;
     cam.clearMode = tw::ClearMode::SolidColour;
@@ -272,7 +282,8 @@ TEST_F(OffscreenRender, TexturesKeepTheirOrientationAndMirroredItemsStillShow) {
     // Quad centres at x = -1.2 and +1.2 of a view 2 * 1.5 * 16/9 wide.
     auto px = [&](float wx, float wy) {
         float halfW = 1.5f * kWidth / kHeight;
-        return pic.At(static_cast<int>((wx / halfW * 0.5f + 0.5f) * kWidth), static_cast<int>((0.5f - wy / 3.0f) * kHeight));
+        return pic.At(static_cast<int>((wx / halfW * 0.5f + 0.5f) * kWidth),
+                      static_cast<int>((0.5f - wy / 3.0f) * kHeight));
     };
     EXPECT_EQ(px(-1.7f, 0.5f), glm::vec3(1, 0, 0));
     EXPECT_EQ(px(-0.7f, 0.5f), glm::vec3(0, 1, 0));

@@ -1,8 +1,7 @@
 // SDL drivers run here on SDL's own headless back ends: the "dummy" audio driver (which calls back on
 // its thread like a sound card) and the "offscreen" video driver (EGL underneath, no display needed).
-#include <gtest/gtest.h>
-
 #include <SDL2/SDL.h>
+#include <gtest/gtest.h>
 
 #include <atomic>
 #include <chrono>
@@ -30,7 +29,8 @@ TEST(SdlAudioDevice, CallsTheMixerWithStereoFramesAt44100) {
         512);
     if (!device) GTEST_SKIP() << "SDL has no dummy audio driver here";
     auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (calls < 3 && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    while (calls < 3 && std::chrono::steady_clock::now() < deadline)
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
     EXPECT_GE(calls.load(), 3);
     EXPECT_EQ(lastChannels.load(), 2);
     EXPECT_EQ(lastRate.load(), 44100);

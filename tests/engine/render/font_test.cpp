@@ -1,6 +1,6 @@
-#include <gtest/gtest.h>
-
 #include "engine/render/font.h"
+
+#include <gtest/gtest.h>
 
 namespace {
 
@@ -30,9 +30,9 @@ TEST_F(FontTest, AlignmentPlacesTheTextInsideItsRect) {
         tw::TextAlign align;
         int column, row;  // 0 left/lower ... 2 right/upper
     };
-    const Case cases[] = {{tw::TextAlign::UpperLeft, 0, 2},   {tw::TextAlign::MiddleCentre, 1, 1},
-                          {tw::TextAlign::LowerRight, 2, 0},  {tw::TextAlign::UpperRight, 2, 2},
-                          {tw::TextAlign::LowerLeft, 0, 0},   {tw::TextAlign::MiddleLeft, 0, 1}};
+    const Case cases[] = {{tw::TextAlign::UpperLeft, 0, 2},  {tw::TextAlign::MiddleCentre, 1, 1},
+                          {tw::TextAlign::LowerRight, 2, 0}, {tw::TextAlign::UpperRight, 2, 2},
+                          {tw::TextAlign::LowerLeft, 0, 0},  {tw::TextAlign::MiddleLeft, 0, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(static_cast<int>(c.align));
         tw::TextLayout l = font_->Layout("Station", 32, rect, c.align, false);
@@ -41,17 +41,24 @@ TEST_F(FontTest, AlignmentPlacesTheTextInsideItsRect) {
         EXPECT_GE(e.x, rect.x - 2);
         EXPECT_LE(e.x + e.width, rect.x + rect.width + 2);
         float cx = e.x + e.width / 2, cy = e.y + e.height / 2;
-        float expectX = c.column == 0 ? rect.x + e.width / 2 : c.column == 1 ? rect.x + rect.width / 2 : rect.x + rect.width - e.width / 2;
+        float expectX = c.column == 0   ? rect.x + e.width / 2
+                        : c.column == 1 ? rect.x + rect.width / 2
+                                        : rect.x + rect.width - e.width / 2;
         EXPECT_NEAR(cx, expectX, 6.0f);
-        float expectY = c.row == 0 ? rect.y + 20.0f : c.row == 1 ? rect.y + rect.height / 2 : rect.y + rect.height - 20.0f;
+        float expectY = c.row == 0   ? rect.y + 20.0f
+                        : c.row == 1 ? rect.y + rect.height / 2
+                                     : rect.y + rect.height - 20.0f;
         EXPECT_NEAR(cy, expectY, 16.0f);
     }
 }
 
 TEST_F(FontTest, WrapBreaksAtSpacesAndNewlinesBreakAlways) {
-    tw::TextLayout one = font_->Layout("the train now standing", 20, {0, 0, 1000, 100}, tw::TextAlign::UpperLeft, true);
-    tw::TextLayout wrapped = font_->Layout("the train now standing", 20, {0, 0, 90, 100}, tw::TextAlign::UpperLeft, true);
-    tw::TextLayout broken = font_->Layout("the train\nnow standing", 20, {0, 0, 1000, 100}, tw::TextAlign::UpperLeft, false);
+    tw::TextLayout one =
+        font_->Layout("the train now standing", 20, {0, 0, 1000, 100}, tw::TextAlign::UpperLeft, true);
+    tw::TextLayout wrapped =
+        font_->Layout("the train now standing", 20, {0, 0, 90, 100}, tw::TextAlign::UpperLeft, true);
+    tw::TextLayout broken =
+        font_->Layout("the train\nnow standing", 20, {0, 0, 1000, 100}, tw::TextAlign::UpperLeft, false);
     float line = font_->LineHeight(20);
     EXPECT_NEAR(one.size.y, line, 0.01f);
     EXPECT_GE(wrapped.size.y, 2 * line - 0.01f);
@@ -79,7 +86,8 @@ TEST_F(FontTest, GlyphsAreRasterisedOncePerSizeAndSurviveAtlasGrowth) {
     const tw::Rect& px = first.quads[0].atlasPixels;
     float alpha = 0;
     for (int y = 0; y < static_cast<int>(px.height); ++y) {
-        for (int x = 0; x < static_cast<int>(px.width); ++x) alpha += atlas->GetPixel(static_cast<int>(px.x) + x, static_cast<int>(px.y) + y).a;
+        for (int x = 0; x < static_cast<int>(px.width); ++x)
+            alpha += atlas->GetPixel(static_cast<int>(px.x) + x, static_cast<int>(px.y) + y).a;
     }
     EXPECT_GT(alpha / (px.width * px.height), 0.2f);
 }

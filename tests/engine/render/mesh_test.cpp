@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh_builder.h"
@@ -13,7 +12,8 @@ namespace {
 int InwardFaces(const tw::Mesh& m) {
     int inward = 0;
     for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
-        glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                  c = m.positions[m.indices[i + 2]];
         glm::vec3 n = glm::cross(b - a, c - a);
         if (glm::length(n) < 1e-9f) continue;
         if (glm::dot(n, (a + b + c) / 3.0f) <= 0.0f) ++inward;
@@ -82,7 +82,8 @@ TEST(Bounds, TransformedBoxHoldsTheTurnedCorners) {
     tw::Bounds box;
     box.Add(glm::vec3(-1, -1, -1));
     box.Add(glm::vec3(1, 1, 1));
-    glm::mat4 m = glm::rotate(glm::translate(glm::mat4(1), {10, 0, 0}), glm::radians(45.0f), glm::vec3(0, 1, 0));
+    glm::mat4 m =
+        glm::rotate(glm::translate(glm::mat4(1), {10, 0, 0}), glm::radians(45.0f), glm::vec3(0, 1, 0));
     tw::Bounds w = box.Transformed(m);
     EXPECT_NEAR(w.max.x, 10.0f + std::sqrt(2.0f), 1e-4f);
     EXPECT_NEAR(w.min.z, -std::sqrt(2.0f), 1e-4f);
@@ -93,7 +94,8 @@ TEST(Bounds, TransformedBoxHoldsTheTurnedCorners) {
 TEST(MeshBuilder, PartsKeepTheirColoursAndMirroredPartsStillFaceOutwards) {
     tw::MeshBuilder b;
     b.Box({2, 0, 0}, {1, 1, 1}, glm::vec4(1, 0, 0, 1));
-    b.Append(tw::MakeCube(), glm::translate(glm::scale(glm::mat4(1), {-1, 1, 1}), {2, 0, 0}), glm::vec4(0, 0, 1, 1));
+    b.Append(tw::MakeCube(), glm::translate(glm::scale(glm::mat4(1), {-1, 1, 1}), {2, 0, 0}),
+             glm::vec4(0, 0, 1, 1));
     tw::Mesh m = b.Build();
     ExpectConsistent(m);
     EXPECT_EQ(b.VertexCount(), 0u) << "Build leaves the builder empty";
@@ -101,7 +103,8 @@ TEST(MeshBuilder, PartsKeepTheirColoursAndMirroredPartsStillFaceOutwards) {
     EXPECT_NEAR(m.bounds.max.x, 2.5f, 1e-5f);
     // Each cube faces away from its own centre, the mirrored one included.
     for (std::size_t i = 0; i < m.indices.size(); i += 3) {
-        glm::vec3 a = m.positions[m.indices[i]], bb = m.positions[m.indices[i + 1]], c = m.positions[m.indices[i + 2]];
+        glm::vec3 a = m.positions[m.indices[i]], bb = m.positions[m.indices[i + 1]],
+                  c = m.positions[m.indices[i + 2]];
         glm::vec3 centre(a.x > 0 ? 2.0f : -2.0f, 0, 0);
         EXPECT_GT(glm::dot(glm::cross(bb - a, c - a), (a + bb + c) / 3.0f - centre), 0.0f);
     }

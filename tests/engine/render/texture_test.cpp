@@ -1,7 +1,8 @@
+#include "engine/render/texture.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/render/renderer.h"
-#include "engine/render/texture.h"
 
 namespace {
 

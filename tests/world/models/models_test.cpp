@@ -1,7 +1,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "world/models/scenery_models.h"
@@ -126,7 +125,8 @@ TEST(RailwayModels, BarrierArmsLieAcrossTheRoadAndRiseAboutZ) {
     tw::Mesh arm = game::MakeBarrierArmMesh();
     EXPECT_GT(arm.bounds.max.x, 3.0f);
     for (const game::BarrierPlacement& p : game::LevelCrossingBarrierPlacements()) {
-        glm::mat4 lowered = glm::rotate(glm::translate(glm::mat4(1), p.pivot), glm::radians(p.yawDegrees), {0, 1, 0});
+        glm::mat4 lowered =
+            glm::rotate(glm::translate(glm::mat4(1), p.pivot), glm::radians(p.yawDegrees), {0, 1, 0});
         tw::Bounds down = arm.bounds.Transformed(lowered);
         // Lowered: a long bar along Z (across the road, which runs along X) at the pivot's height.
         EXPECT_GT(down.Size().z, 3.0f);
