@@ -1,8 +1,5 @@
-#include <cstdio>
-#include <string>
+#include "app/cli/program.h"
 
 int main(int argc, char** argv) {
-    std::string cmd = argc > 1 ? argv[1] : "play";
-    std::printf("trackwright: '%s' is not available yet\n", cmd.c_str());
-    return cmd == "demo" ? 0 : 1;
+    return tw::cli::Main(argc, argv);
 }

@@ -1,0 +1,106 @@
+#include "app/cli/options.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstring>
+
+#include "app/console/console.h"
+
+namespace tw::cli {
+namespace {
+
+bool Number(std::string_view text, double& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+bool Unsigned(std::string_view text, std::uint64_t& out) {
+    auto [end, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && end == text.data() + text.size();
+}
+
+}  // namespace
+
+bool ParseOptions(int argc, char** argv, int first, Options& out, std::string& error) {
+    for (int i = first; i < argc; ++i) {
+        std::string arg = argv[i];
+        std::string value;
+        bool inlineValue = false;
+        if (arg.rfind("--", 0) == 0)
+            if (std::size_t eq = arg.find('='); eq != std::string::npos) {
+                value = arg.substr(eq + 1);
+                arg = arg.substr(0, eq);
+                inlineValue = true;
+            }
+        auto takeValue = [&](const char* what) {
+            if (inlineValue) return true;
+            if (i + 1 >= argc) {
+                error = arg + " needs " + what;
+                return false;
+            }
+            value = argv[++i];
+            return true;
+        };
+        if (arg == "--help" || arg == "-h") {
+            out.help = true;
+        } else if (arg == "--echo") {
+            out.echo = true;
+        } else if (arg == "--verbose") {
+            out.verbose = true;
+        } else if (arg == "--data-dir") {
+            if (!takeValue("a directory")) return false;
+            if (value.empty()) return error = "--data-dir needs a directory", false;
+            out.dataDir = value;
+        } else if (arg == "--assets") {
+            if (!takeValue("a directory")) return false;
+            out.assets.emplace_back(value);
+        } else if (arg == "--seed") {
+            if (!takeValue("a number")) return false;
+            if (!Unsigned(value, out.seed))
+                return error = "--seed needs a whole number, not \"" + value + "\"", false;
+        } else if (arg == "--framerate") {
+            if (!takeValue("frames per second")) return false;
+            double hz = 0;
+            if (!Number(value, hz) || !std::isfinite(hz) || hz < 0.01 || hz > 100000)
+                return error = "--framerate needs frames per second (0.01 to 100000), not \"" + value + "\"",
+                       false;
+            out.frameRate = hz;
+        } else if (arg == "--") {
+            for (++i; i < argc; ++i) out.files.emplace_back(argv[i]);
+        } else if (arg.size() > 1 && arg[0] == '-') {
+            error = "unknown option " + arg;
+            return false;
+        } else {
+            out.files.push_back(arg);
+        }
+    }
+    return true;
+}
+
+std::string UsageText(bool commands) {
+    std::string text =
+        "usage: trackwright [play [--scene NAME] | run FILE... | console | demo | --version | --help]\n"
+        "\n"
+        "  play              opens the game window\n"
+        "  run FILE...       plays scenario files headless on the virtual clock; prints every command's\n"
+        "                    output and at the end \"N passed, M failed\"; exit status 0 only when nothing "
+        "failed\n"
+        "  console           reads the same commands from standard input, running each line as it comes\n"
+        "  demo              simulates a scene headless for 30 seconds and tells what happens\n"
+        "\n"
+        "options of run, console and demo:\n"
+        "  --data-dir DIR    persistent data directory (default: a fresh temporary one, removed at exit)\n"
+        "  --seed N          seed of every random source (default 1)\n"
+        "  --framerate HZ    virtual frame rate (default 60)\n"
+        "  --assets DIR      also registers DIR/scenes/*.json and DIR/prefabs (repeatable)\n"
+        "  --echo            prints each line (\"> line\") before its output\n"
+        "  --verbose         copies the engine log to standard error\n";
+    if (commands) {
+        text += "\nconsole commands (one a line; # starts a comment; \"quoted words\" keep blanks):\n";
+        for (const auto& c : console::Console::Commands())
+            text += "  " + c.usage + "\n      " + c.description + "\n";
+    }
+    return text;
+}
+
+}  // namespace tw::cli

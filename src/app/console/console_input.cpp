@@ -1,0 +1,83 @@
+// Console commands that act as the player: pointer, controls and keys (through ui_input.h).
+#include "app/console/console_impl.h"
+#include "app/console/ui_input.h"
+#include "engine/core/world.h"
+
+namespace tw::console {
+
+bool Console::Impl::ResolveObjectWord(const Word& w, GameObject*& object, Component*& component,
+                                      std::string& error) {
+    return resolver.ResolveObject(w.text, object, component, error);
+}
+
+Outcome Console::Impl::Pointer(const Words& w) {
+    if (w.size() != 2) return Usage(w);
+    GameObject* g = nullptr;
+    Component* c = nullptr;
+    std::string error;
+    if (!ResolveObjectWord(w[1], g, c, error)) return Error(error);
+    const PointerAction action = w[0].text == "down" ? PointerAction::Down
+                                 : w[0].text == "up" ? PointerAction::Up
+                                                     : PointerAction::Click;
+    if (!PointerOn(
+            world, action, *g, [this] { RunFrame(); }, error))
+        return Error(error);
+    return Outcome::Done;
+}
+
+Outcome Console::Impl::Drag(const Words& w) {
+    if (w.size() != 3) return Usage(w);
+    GameObject* from = nullptr;
+    GameObject* to = nullptr;
+    Component* c = nullptr;
+    std::string error;
+    if (!ResolveObjectWord(w[1], from, c, error) || !ResolveObjectWord(w[2], to, c, error))
+        return Error(error);
+    if (!DragOnto(
+            world, *from, *to, [this] { RunFrame(); }, error))
+        return Error(error);
+    return Outcome::Done;
+}
+
+Outcome Console::Impl::Control(const Words& w) {
+    const std::string& verb = w[0].text;
+    if (w.size() < 3 || (verb != "type" && w.size() != 3)) return Usage(w);
+    ControlKind kind = verb == "slider"   ? ControlKind::Slider
+                       : verb == "scroll" ? ControlKind::Scrollbar
+                       : verb == "toggle" ? ControlKind::Toggle
+                                          : ControlKind::InputField;
+    GameObject* g = nullptr;
+    Component* c = nullptr;
+    std::string error;
+    if (!ResolveObjectWord(w[1], g, c, error)) return Error(error);
+    const std::string value = JoinWords(w, 2);
+    if (kind == ControlKind::Slider || kind == ControlKind::Scrollbar) {
+        if (!ParseFloat(value)) return Error(verb + " needs a number, not \"" + value + "\"");
+    } else if (kind == ControlKind::Toggle && !ParseBool(value)) {
+        return Error("toggle needs true or false, not \"" + value + "\"");
+    }
+    if (!SetControl(
+            world, kind, *g, c, value, [this] { RunFrame(); }, error))
+        return Error(error);
+    return Outcome::Done;
+}
+
+Outcome Console::Impl::Key(const Words& w) {
+    if (w.size() != 2 && w.size() != 3) return Usage(w);
+    int edge = 0;
+    if (w.size() == 3) {
+        if (w[2].text == "down")
+            edge = 1;
+        else if (w[2].text == "up")
+            edge = -1;
+        else
+            return Usage(w);
+    }
+    std::string error;
+    if (!KeyPress(
+            w[1].text, edge, [this] { RunFrame(); }, error))
+        return Error(error);
+    return Outcome::Done;
+}
+
+}  // namespace tw::console

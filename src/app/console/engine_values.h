@@ -1,0 +1,66 @@
+// Engine state the console reads and writes without naming an object: `time.timeScale`, `scene.name`,
+// `render.fog`, `quality.level`, `audio.volume`...
+//
+// The table is open: any code linked into the program registers further values by name, typically from
+// a static initialiser or a boot hook. A later registration of a name replaces the earlier one. The
+// console registers its built-in values (time, scene, render, quality) on first use of the table, each
+// only when nothing registered that name before.
+//
+//   tw::console::RegisterEngineValue("audio.volume", [] { return tw::AudioListener::volume(); },
+//                                    [](float v) { tw::AudioListener::SetVolume(v); });
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/reflection.h"
+#include "engine/core/value.h"
+
+namespace tw::console {
+
+struct EngineValue {
+    const TypeDesc* type = nullptr;  // how the value prints, parses and compares
+    std::function<Value()> get;
+    std::function<bool(const Value&)> set;  // empty: read-only; false: the value was refused
+};
+
+// Registers (or replaces) the value under `name`. Main thread only.
+void RegisterEngineValue(std::string name, EngineValue value);
+
+// Builds an entry from a typed getter (int, float, double, bool, std::string, glm vectors, enums...)
+// and, when given, a setter taking the same type.
+template <class Get, class Set = std::nullptr_t>
+EngineValue MakeEngineValue(Get getter, Set setter = nullptr) {
+    using T = std::remove_cvref_t<std::invoke_result_t<Get>>;
+    EngineValue v;
+    v.type = &TypeOf<T>();
+    v.get = [getter]() -> Value {
+        T x = getter();
+        return TypeOf<T>().get(&x);
+    };
+    if constexpr (!std::is_null_pointer_v<Set>) {
+        v.set = [setter](const Value& in) -> bool {
+            T x{};
+            if (!TypeOf<T>().set(&x, in)) return false;
+            setter(x);
+            return true;
+        };
+    }
+    return v;
+}
+
+// Typed form of RegisterEngineValue: see MakeEngineValue.
+template <class Get, class Set = std::nullptr_t>
+void RegisterEngineValue(std::string name, Get getter, Set setter = nullptr) {
+    RegisterEngineValue(std::move(name), MakeEngineValue(getter, setter));
+}
+
+// The value registered under `name`; nullptr when none is.
+const EngineValue* FindEngineValue(std::string_view name);
+// Every registered name, sorted.
+std::vector<std::string> EngineValueNames();
+
+}  // namespace tw::console

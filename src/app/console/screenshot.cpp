@@ -1,0 +1,18 @@
+#include "app/console/screenshot.h"
+
+namespace tw::console {
+namespace {
+ScreenshotHook& Hook() {
+    static ScreenshotHook hook;
+    return hook;
+}
+}  // namespace
+
+void SetScreenshotHook(ScreenshotHook hook) {
+    Hook() = std::move(hook);
+}
+const ScreenshotHook& GetScreenshotHook() {
+    return Hook();
+}
+
+}  // namespace tw::console

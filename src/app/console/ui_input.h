@@ -1,0 +1,40 @@
+// The console's pointer, control and key commands, fed through the same event system a player's pointer
+// and keyboard use: pointer events are injected at the object's screen point and processed in the input
+// phase of the next frame; controls are set through the toolkit's own setters so that their change
+// events fire; keys go to the platform services' keyboard state.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace tw {
+class Component;
+class GameObject;
+class World;
+}  // namespace tw
+
+namespace tw::console {
+
+// Runs one frame of the console's clock.
+using FrameRunner = std::function<void()>;
+
+enum class PointerAction { Click, Down, Up };
+
+// A click (press and release), a press or a release over `target` (a user-interface element or a scene
+// object with a collider). Runs the frames that deliver it. False with `error` when it cannot be done.
+bool PointerOn(World& world, PointerAction action, GameObject& target, const FrameRunner& frame,
+               std::string& error);
+// Presses on `from`, moves onto `to` and releases there (begin drag, drag, drop, end drag).
+bool DragOnto(World& world, GameObject& from, GameObject& to, const FrameRunner& frame, std::string& error);
+
+enum class ControlKind { Slider, Scrollbar, Toggle, InputField };
+// Sets a control as a user would, raising its change events; `component` is the control when the
+// object form named one. `text` is the value as written (a number, true/false, or the text to type).
+bool SetControl(World& world, ControlKind kind, GameObject& object, Component* component,
+                std::string_view text, const FrameRunner& frame, std::string& error);
+
+// A key press and release (`edge` 0), or only the press (1) or release (-1); runs a frame per edge.
+bool KeyPress(std::string_view name, int edge, const FrameRunner& frame, std::string& error);
+
+}  // namespace tw::console
