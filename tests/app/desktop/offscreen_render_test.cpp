@@ -25,6 +25,10 @@
 #pragma GCC diagnostic pop
 #endif
 
+// The GL driver (Mesa with LLVM) keeps small allocations past its unloading, which the leak checker of
+// sanitizer builds would report as this program's; leak checking stays on for the other test programs.
+extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+
 namespace {
 
 using tw::desktop::CreateOffscreenContext;
