@@ -47,8 +47,7 @@ tw::AudioSource* SoundManager_Script::channel(int index) const {
 }
 
 void SoundManager_Script::changeVolume() {
-    if (tw::Slider* slider = volumeSilder.get(); slider && live())
-        tw::AudioListener::SetVolume(slider->value);
+    if (tw::Slider* slider = volumeSilder.get()) tw::AudioListener::SetVolume(slider->value);
 }
 
 void SoundManager_Script::changeMusic_Vol() {
