@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/services.h"
@@ -42,6 +43,8 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     physics_ = AddSystem(std::make_unique<PhysicsSystem>(*world_));
     audio_ = AddSystem(std::make_unique<AudioSystem>(*world_));
     render_ = AddSystem(std::make_unique<RenderSystem>(*world_));
+    ui_ = AddSystem(std::make_unique<UiSystem>(*world_));
+    render_->SetUiBuilder([ui = ui_](std::vector<UiCommand>& out, glm::vec2 size) { ui->BuildUiCommands(out, size); });
 }
 
 Runtime::~Runtime() {
@@ -78,6 +81,15 @@ void Runtime::Boot() {
     world_->scenes().RegisterFolder(assetsDir_ / "scenes");
     for (const Hook& h : Hooks()) h.hook(*this);
     AddSystem(std::make_unique<PlatformFrameSystem>());
+}
+
+void Runtime::SetScreenSize(int width, int height) {
+    render_->SetScreenSize(width, height);
+    ui_->SetScreenSize(glm::vec2(render_->screenSize()));
+    ScreenInfo info = Platform().Screen();
+    info.width = render_->screenSize().x;
+    info.height = render_->screenSize().y;
+    Platform().SetScreen(info);
 }
 
 void Runtime::SetFrameRate(double hz) {

@@ -22,6 +22,7 @@ namespace tw {
 class AudioSystem;
 class PhysicsSystem;
 class RenderSystem;
+class UiSystem;
 
 struct RuntimeOptions {
     std::filesystem::path dataDir;    // empty: the XDG data home (a desktop run) or none (see headless)
@@ -47,6 +48,9 @@ public:
     PhysicsSystem& physics() { return *physics_; }
     AudioSystem& audio() { return *audio_; }
     RenderSystem& render() { return *render_; }
+    UiSystem& ui() { return *ui_; }
+    // Drawable size of the screen in pixels, for drawing and for the user interface's layout.
+    void SetScreenSize(int width, int height);
     const RuntimeOptions& options() const { return options_; }
     const std::filesystem::path& assetsDir() const { return assetsDir_; }
     double frameSeconds() const { return 1.0 / options_.frameRate; }
@@ -81,6 +85,7 @@ private:
     PhysicsSystem* physics_ = nullptr;
     AudioSystem* audio_ = nullptr;
     RenderSystem* render_ = nullptr;
+    UiSystem* ui_ = nullptr;
     bool booted_ = false;
 };
 
