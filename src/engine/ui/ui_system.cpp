@@ -107,8 +107,9 @@ void UiSystem::Submit() {
 void UiSystem::ProcessInput() {
     if (processing_) return;
     processing_ = true;
-    std::vector<Ref<Component>> controls = controls_;
-    for (const Ref<Component>& r : controls)
+    // A copy, because change events may enable or disable controls; kept to spare an allocation a frame.
+    scratch_.assign(controls_.begin(), controls_.end());
+    for (const Ref<Component>& r : scratch_)
         if (Component* c = r.get(); c && c->isActiveAndEnabled())
             world_.Guard(c, "SyncFromFields", [&] { dynamic_cast<UiControl*>(c)->SyncFromFields(); });
     while (!queue_.empty()) {

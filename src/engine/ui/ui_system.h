@@ -155,6 +155,7 @@ private:
     std::int64_t keysPolledFrame_ = -1;
     std::vector<Ref<Canvas>> canvases_;
     std::vector<Ref<Component>> controls_;
+    std::vector<Ref<Component>> scratch_;
     std::vector<Layer> layers_;
     UiTints tints_;
 

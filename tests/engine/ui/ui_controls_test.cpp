@@ -81,6 +81,37 @@ TEST_F(UiTest, SliderReportsTheNewValueToDynamicBindingsAndItsFixedArgumentToOth
     EXPECT_EQ(slider->value, 0.0f);
 }
 
+TEST_F(UiTest, ScrollbarHandleKeepsItsGripAndABindingReturnsItOnRelease) {
+    GameObject* canvas = MakeCanvas("Canvas");
+    GameObject* barObject = MakeBox(canvas, "leftRight_scroll", {100, 100, 400, 40});
+    GameObject* area = world.CreateGameObject("Sliding Area", barObject->transform());
+    Stretched(area);
+    RectTransform* handle = Stretched(world.CreateGameObject("Handle", area->transform()));
+    handle->gameObject()->AddComponent<UiImage>();
+    Scrollbar* bar = barObject->AddComponent<Scrollbar>();
+    bar->handleRect = handle;
+    bar->SetValueWithoutNotify(0.5f);
+    // Released, the junction control springs back to the middle through a binding on itself.
+    UiBinding back{barObject, "SetValue", UiArgKind::Float};
+    back.floatArg = 0.5f;
+    barObject->AddComponent<EventTrigger>()->onPointerUp.bindings = {back};
+    std::vector<float> values;
+    bar->onValueChanged.AddListener([&](float v) { values.push_back(v); });
+
+    EXPECT_EQ(*ui.ScreenRectOf(*handle->gameObject()), (Rect{260, 100, 80, 40}));
+    ui.PointerDown({300, 120});  // on the handle: no jump
+    ui.PointerMove({380, 120});
+    ui.PointerMove({700, 120});
+    ui.PointerUp({700, 120});
+    ui.ProcessInput();
+    EXPECT_EQ(values, (std::vector<float>{0.75f, 1.0f, 0.5f}));
+    // A press on the track beside the handle centres the handle on the pointer.
+    values.clear();
+    ui.PointerDown({180, 120});
+    ui.ProcessInput();
+    EXPECT_EQ(values, (std::vector<float>{0.125f}));
+}
+
 TEST_F(UiTest, ToggleGroupKeepsExactlyOneOn) {
     GameObject* canvas = MakeCanvas("Canvas");
     ToggleGroup* group = canvas->AddComponent<ToggleGroup>();
