@@ -7,6 +7,8 @@ endfunction()
 
 # Component types register themselves from static initialisers; engine and game are shared
 # libraries so that every such object is loaded. Kept as a function so the linking rule lives in one place.
+# The program refers to no game symbol by name, so the linker must not drop the library as unneeded.
 function(tw_link_game target)
   target_link_libraries(${target} PRIVATE game engine)
+  target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
 endfunction()
