@@ -16,6 +16,8 @@ namespace {
 constexpr float kWheelRadius = 0.26f;
 constexpr float kFrameBottom = 0.55f;
 constexpr float kDeck = 0.85f;
+// Front face of the locomotive's short nose, where the headlights sit.
+constexpr float kNoseFront = kLocomotiveLength * 0.5f - 0.3f;
 
 // A two-axle bogie centred at z.
 void Bogie(MeshBuilder& b, float z) {
@@ -84,7 +86,16 @@ glm::vec4 StripeFor(glm::vec4 body) {
 }  // namespace
 
 glm::vec3 LocomotiveHeadlightPosition() {
-    return {0.0f, 1.2f, 2.36f};
+    return {0.0f, 1.2f, kNoseFront + 0.07f};
+}
+
+tw::Mesh MakeLocomotiveHeadlightLensMesh() {
+    MeshBuilder b;
+    glm::vec3 lamp = LocomotiveHeadlightPosition();
+    for (float x : {-0.34f, 0.34f}) {
+        EndPanel(b, kNoseFront + 0.064f, x - 0.07f, x + 0.07f, lamp.y - 0.055f, lamp.y + 0.055f, kLamp);
+    }
+    return b.Build();
 }
 
 tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
@@ -152,7 +163,7 @@ tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
                6);
 
     // Short nose in front of the cab, with the headlights.
-    const float noseZ0 = cabZ1, noseZ1 = frontEnd - 0.1f, noseTop = 1.45f, noseHalf = 0.58f;
+    const float noseZ0 = cabZ1, noseZ1 = kNoseFront, noseTop = 1.45f, noseHalf = 0.58f;
     b.Box({0, (kDeck + noseTop) * 0.5f, (noseZ0 + noseZ1) * 0.5f},
           {noseHalf * 2, noseTop - kDeck, noseZ1 - noseZ0}, body);
     b.Box({0, noseTop + 0.03f, (noseZ0 + noseZ1) * 0.5f}, {noseHalf * 1.8f, 0.06f, noseZ1 - noseZ0 - 0.06f},

@@ -18,6 +18,10 @@ tw::Mesh MakePassengerWagonMesh(glm::vec4 bodyColour);
 // Covered goods wagon with ribbed sides and a sliding door on each side.
 tw::Mesh MakeCargoWagonMesh(glm::vec4 bodyColour);
 
+// The two front headlight lenses alone, a hair in front of the body's own: drawn with an emissive
+// material as the switchable head light, they glow at night.
+tw::Mesh MakeLocomotiveHeadlightLensMesh();
+
 // Centre of the locomotive's front headlights (between the two lamps), in the model's frame; where a
 // head-light's point light belongs.
 glm::vec3 LocomotiveHeadlightPosition();

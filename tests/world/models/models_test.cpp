@@ -121,6 +121,21 @@ TEST(RailwayModels, VehiclesStandOnTheRailsAndClearThePlatform) {
     EXPECT_LT(train, 2.1f * kTilePitch);
 }
 
+TEST(RailwayModels, HeadlightLensesSitOnTheLocomotiveFront) {
+    tw::Mesh loco = game::MakeLocomotiveMesh(kRed);
+    tw::Mesh lenses = game::MakeLocomotiveHeadlightLensMesh();
+    glm::vec3 lamp = game::LocomotiveHeadlightPosition();
+    EXPECT_NEAR(lenses.bounds.Centre().y, lamp.y, 0.01f);
+    EXPECT_NEAR(lenses.bounds.Centre().x, 0.0f, 0.01f);
+    EXPECT_NEAR(lenses.bounds.max.z, lamp.z, 0.01f);
+    // In front of the nose but not beyond the buffers.
+    EXPECT_LT(lenses.bounds.max.z, loco.bounds.max.z);
+    bool coversLens = false;
+    for (const glm::vec3& p : loco.positions)
+        coversLens |= std::abs(p.z - lenses.bounds.max.z) < 0.01f && std::abs(p.y - lamp.y) < 0.06f;
+    EXPECT_TRUE(coversLens) << "the body's own lens lies just behind the glowing one";
+}
+
 TEST(RailwayModels, BarrierArmsLieAcrossTheRoadAndRiseAboutZ) {
     tw::Mesh arm = game::MakeBarrierArmMesh();
     EXPECT_GT(arm.bounds.max.x, 3.0f);
