@@ -1,6 +1,9 @@
 #include "app/desktop/gl_shaders.h"
 
+#include <string>
 #include <vector>
+
+#include "engine/core/log.h"
 
 namespace tw::desktop {
 
@@ -221,6 +224,7 @@ MeshProgram* GlPrograms::Mesh(unsigned features) {
     if (!mesh.id) {
         mesh.failed = true;
         lastError = error;
+        Log::Error("Renderer: mesh shader variant " + std::to_string(features) + " failed: " + error);
         return nullptr;
     }
     auto m = [&mesh](const char* name) { return glGetUniformLocation(mesh.id, name); };
