@@ -1,5 +1,6 @@
-// `trackwright demo`: a look at the engine without a window. Loads "MotionTestbed" (or the first
-// registered scene), simulates 30 seconds on the virtual clock and prints what it sees every 5 seconds.
+// `trackwright demo`: a look at the engine without a window. Loads "MotionTestbed" (or else the first
+// registered scene that loads), simulates 30 seconds on the virtual clock and prints what it sees every 5
+// seconds.
 #include <cmath>
 #include <iostream>
 #include <map>
@@ -78,10 +79,22 @@ int RunDemo(int argc, char** argv, int first) {
         std::cout << "demo: no scene is registered, nothing to show\n";
         return 0;
     }
-    const std::string scene = world.scenes().Has("MotionTestbed") ? "MotionTestbed" : names.front();
-    std::string why;
-    if (!world.scenes().LoadNow(scene, &why)) {
+    // "MotionTestbed" first, then the others in registration order, until one loads.
+    std::vector<std::string> order;
+    if (world.scenes().Has("MotionTestbed")) order.push_back("MotionTestbed");
+    for (const std::string& n : names)
+        if (n != "MotionTestbed") order.push_back(n);
+    std::string scene;
+    for (const std::string& candidate : order) {
+        std::string why;
+        if (world.scenes().LoadNow(candidate, &why)) {
+            scene = candidate;
+            break;
+        }
         std::cout << "demo: " << why << '\n';
+    }
+    if (scene.empty()) {
+        std::cout << "demo: no scene could be loaded\n";
         return 0;
     }
     Census start = Count(world);

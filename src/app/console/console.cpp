@@ -9,6 +9,7 @@
 
 #include "app/console/console_impl.h"
 #include "app/console/screenshot.h"
+#include "app/console/ui_input.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/paths.h"
@@ -143,6 +144,7 @@ Console::Impl::Impl(Console& s, Runtime& runtime, std::ostream& o, ConsoleOption
       options(std::move(opts)),
       resolver(runtime.world()) {
     LinkTestbedComponents();
+    EnsureUiSystem(runtime);
     const std::size_t lines = Log::Lines().size();
     logStart = std::min(options.logFrom.value_or(lines), lines);
     logCursor = logStart;
@@ -191,7 +193,6 @@ Outcome Console::Impl::Error(std::string reason) {
 
 void Console::Impl::RunFrame() {
     rt.Frame();
-    Platform().EndFrame();
 }
 
 std::int64_t Console::Impl::Bound(std::int64_t frames) const {
@@ -352,11 +353,12 @@ Outcome Console::Impl::Scenes(const Words& w) {
     if (w.size() != 1) return Usage(w);
     SceneManager& scenes = world.scenes();
     std::vector<std::string> names = scenes.Names();
-    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+    // Build order first, then the rest by name (registration order follows the file system).
+    std::sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
         int ia = scenes.BuildIndexOf(a), ib = scenes.BuildIndexOf(b);
         if (ia < 0) ia = INT32_MAX;
         if (ib < 0) ib = INT32_MAX;
-        return ia < ib;
+        return ia != ib ? ia < ib : a < b;
     });
     for (const std::string& n : names) {
         int index = scenes.BuildIndexOf(n);

@@ -51,7 +51,8 @@ enum class Outcome {
 
 class Console {
 public:
-    // `runtime` must be booted and outlive the console; output goes to `out`.
+    // `runtime` must be booted and outlive the console; output goes to `out`. Plugs a user-interface
+    // system into the runtime when it has none, so that pointer and control commands have one to use.
     Console(Runtime& runtime, std::ostream& out, ConsoleOptions options = {});
     ~Console();
     Console(const Console&) = delete;
@@ -68,7 +69,7 @@ public:
     // True once `quit` ran.
     bool quitRequested() const;
 
-    // Runs one frame of the virtual clock and ends the platform frame (key edges, due callbacks).
+    // Runs one frame of the virtual clock.
     void RunFrame();
 
     struct CommandHelp {

@@ -2,6 +2,7 @@
 
 #include <map>
 
+#include "engine/audio/audio_source.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
@@ -55,6 +56,11 @@ void RegisterBuiltins(Table& t) {
     Builtin(
         t, "quality.vSyncCount", [] { return GraphicsQuality::vSyncCount(); },
         [](int count) { GraphicsQuality::SetVSyncCount(count); });
+    Builtin(
+        t, "audio.volume", [] { return AudioListener::volume(); },
+        [](float v) { AudioListener::SetVolume(v); });
+    Builtin(
+        t, "audio.pause", [] { return AudioListener::pause(); }, [](bool p) { AudioListener::SetPause(p); });
 }
 
 Table& Values() {

@@ -3,8 +3,8 @@
 //
 // The table is open: any code linked into the program registers further values by name, typically from
 // a static initialiser or a boot hook. A later registration of a name replaces the earlier one. The
-// console registers its built-in values (time, scene, render, quality) on first use of the table, each
-// only when nothing registered that name before.
+// console registers its built-in values (time, scene, render, quality, audio) on first use of the table,
+// each only when nothing registered that name before.
 //
 //   tw::console::RegisterEngineValue("audio.volume", [] { return tw::AudioListener::volume(); },
 //                                    [](float v) { tw::AudioListener::SetVolume(v); });

@@ -110,6 +110,9 @@ TW_COMPONENT(ConsoleProbe, Component) {
     r.Method("Scale", &ConsoleProbe::Scale);
     r.Method("Describe", &ConsoleProbe::Describe);
     r.Method("SetMode", &ConsoleProbe::SetMode);
+    r.Method("SetSpeed", &ConsoleProbe::SetSpeed);
+    r.Method("SetFlag", &ConsoleProbe::SetFlag);
+    r.Method("SetLabel", &ConsoleProbe::SetLabel);
     r.Method("Aim", &ConsoleProbe::Aim);
     r.Method("Roll", &ConsoleProbe::Roll);
     r.Method("Restart", &ConsoleProbe::Restart);

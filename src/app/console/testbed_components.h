@@ -4,7 +4,8 @@
 //
 //   ConsoleProbe  fields of every kind the console prints (numbers, text, vectors, colours, an enum,
 //                 references, lists, a struct), a timed sequence that counts `counter` up every
-//                 `interval` scaled seconds until `limit`, and methods to call (overloads included)
+//                 `interval` scaled seconds until `limit`, methods to call (overloads included) and
+//                 to bind controls to; a press on its collider counts as a click
 //   ConsoleMover  moves its object along +X at `speed` units per second, every frame
 #pragma once
 
@@ -60,6 +61,10 @@ public:
     float Scale(float factor) { return speed * factor; }
     std::string Describe() const;
     void SetMode(ProbeMode m) { mode = m; }
+    // Targets of control bindings (slider, toggle, input field).
+    void SetSpeed(float value) { speed = value; }
+    void SetFlag(bool value) { flag = value; }
+    void SetLabel(std::string value) { label = std::move(value); }
     void Aim(GameObject* object);
     // A number from the run's seeded random source, for checks of determinism.
     int Roll();

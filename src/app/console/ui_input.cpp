@@ -1,28 +1,133 @@
+// Pointer events are injected at the target's screen point (UiSystem::ScreenPointOf: the centre of a
+// user-interface rect, or a collider's centre seen through the main camera) and handled in the input
+// phase of the frame that follows, so they reach whatever a player's pointer at that point would reach.
 #include "app/console/ui_input.h"
 
 #include <cctype>
 
+#include "app/console/value_format.h"
+#include "engine/core/game_object.h"
+#include "engine/core/world.h"
 #include "engine/platform/services.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/input_field.h"
+#include "engine/ui/scroll_rect.h"
+#include "engine/ui/slider.h"
+#include "engine/ui/toggle.h"
+#include "engine/ui/ui_system.h"
 
 namespace tw::console {
 namespace {
-constexpr const char* kNoUi = "no user interface system";
+
+constexpr int kDragSteps = 4;
+
+UiSystem* Ui(World& world, std::string& error) {
+    UiSystem* ui = UiSystem::Of(&world);
+    if (!ui) error = "no user interface system";
+    return ui;
 }
 
-bool PointerOn(World&, PointerAction, GameObject&, const FrameRunner&, std::string& error) {
-    error = kNoUi;
+bool PointOf(UiSystem& ui, GameObject& target, glm::vec2& point, std::string& error) {
+    auto p = ui.ScreenPointOf(target);
+    if (!p) {
+        error = ObjectPath(target) +
+                " cannot be pointed at (inactive, off screen, or neither a user-interface "
+                "object nor an object with a collider seen by the main camera)";
+        return false;
+    }
+    point = *p;
+    return true;
+}
+
+// The control of type T: the component the object form named, else the first one on the object.
+template <class T>
+T* ControlOf(GameObject& object, Component* named) {
+    if (auto* t = dynamic_cast<T*>(named)) return t;
+    return object.GetComponent<T>();
+}
+
+bool NotInteractable(GameObject& object, std::string& error) {
+    error = ObjectPath(object) + " is not interactable";
     return false;
 }
 
-bool DragOnto(World&, GameObject&, GameObject&, const FrameRunner&, std::string& error) {
-    error = kNoUi;
-    return false;
+}  // namespace
+
+void EnsureUiSystem(Runtime& runtime) {
+    if (!UiSystem::Of(&runtime.world())) runtime.AddSystem(std::make_unique<UiSystem>(runtime.world()));
 }
 
-bool SetControl(World&, ControlKind, GameObject&, Component*, std::string_view, const FrameRunner&,
-                std::string& error) {
-    error = kNoUi;
-    return false;
+bool PointerOn(World& world, PointerAction action, GameObject& target, const FrameRunner& frame,
+               std::string& error) {
+    UiSystem* ui = Ui(world, error);
+    glm::vec2 p;
+    if (!ui || !PointOf(*ui, target, p, error)) return false;
+    if (action != PointerAction::Up) {
+        ui->PointerMove(p);
+        ui->PointerDown(p);
+        frame();
+    }
+    if (action != PointerAction::Down) {
+        ui->PointerUp(p);
+        frame();
+    }
+    return true;
+}
+
+bool DragOnto(World& world, GameObject& from, GameObject& to, const FrameRunner& frame, std::string& error) {
+    UiSystem* ui = Ui(world, error);
+    glm::vec2 a, b;
+    if (!ui || !PointOf(*ui, from, a, error) || !PointOf(*ui, to, b, error)) return false;
+    ui->PointerMove(a);
+    ui->PointerDown(a);
+    frame();
+    for (int k = 1; k <= kDragSteps; ++k) {
+        ui->PointerMove(a + (b - a) * (float(k) / kDragSteps));
+        frame();
+    }
+    ui->PointerUp(b);
+    frame();
+    return true;
+}
+
+bool SetControl(World& world, ControlKind kind, GameObject& object, Component* component,
+                std::string_view text, const FrameRunner& frame, std::string& error) {
+    UiSystem* ui = Ui(world, error);
+    if (!ui) return false;
+    bool done = false;
+    switch (kind) {
+        case ControlKind::Slider: {
+            Slider* s = ControlOf<Slider>(object, component);
+            if (!s) return error = ObjectPath(object) + " has no Slider", false;
+            done = ui->SetSliderValue(*s, *ParseFloat(text));
+            break;
+        }
+        case ControlKind::Scrollbar: {
+            // A scroll view is moved through its vertical (else horizontal) bar, as a user drags it.
+            Scrollbar* s = ControlOf<Scrollbar>(object, component);
+            if (!s)
+                if (ScrollRect* r = ControlOf<ScrollRect>(object, component))
+                    s = r->verticalScrollbar ? r->verticalScrollbar.get() : r->horizontalScrollbar.get();
+            if (!s) return error = ObjectPath(object) + " has no Scrollbar", false;
+            done = ui->SetScrollbarValue(*s, *ParseFloat(text));
+            break;
+        }
+        case ControlKind::Toggle: {
+            Toggle* t = ControlOf<Toggle>(object, component);
+            if (!t) return error = ObjectPath(object) + " has no Toggle", false;
+            done = ui->SetToggle(*t, *ParseBool(text));
+            break;
+        }
+        case ControlKind::InputField: {
+            InputField* f = ControlOf<InputField>(object, component);
+            if (!f) return error = ObjectPath(object) + " has no InputField", false;
+            done = ui->TypeText(*f, text);
+            break;
+        }
+    }
+    if (!done) return NotInteractable(object, error);
+    frame();
+    return true;
 }
 
 bool KeyPress(std::string_view name, int edge, const FrameRunner& frame, std::string& error) {

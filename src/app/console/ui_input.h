@@ -11,10 +11,14 @@
 namespace tw {
 class Component;
 class GameObject;
+class Runtime;
 class World;
 }  // namespace tw
 
 namespace tw::console {
+
+// Plugs a user-interface system into the runtime when it has none yet.
+void EnsureUiSystem(Runtime& runtime);
 
 // Runs one frame of the console's clock.
 using FrameRunner = std::function<void()>;
