@@ -9,33 +9,17 @@
 namespace tw {
 namespace {
 
-struct Slot {
-    World* world = nullptr;
-    AudioSystem* system = nullptr;
-};
-Slot& CurrentSlot() {
-    static Slot slot;
-    return slot;
-}
 
 float Effective(const AudioSource& s) { return s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f); }
 
 }  // namespace
 
 // ---------------------------------------------------------------- AudioSystem
-AudioSystem::AudioSystem(World& world) : world_(world) { CurrentSlot() = Slot{&world, this}; }
+AudioSystem::AudioSystem(World& world) : world_(world) {}
 
-AudioSystem::~AudioSystem() {
-    if (CurrentSlot().system == this) CurrentSlot() = Slot{};
-}
+AudioSystem::~AudioSystem() = default;
 
-AudioSystem* AudioSystem::Current() {
-    Slot& s = CurrentSlot();
-    World* w = World::Current();
-    if (s.world == w && s.system) return s.system;
-    s = Slot{w, w ? w->GetSystem<AudioSystem>() : nullptr};
-    return s.system;
-}
+AudioSystem* AudioSystem::Current() { return World::CurrentSystem<AudioSystem>(); }
 
 void AudioSystem::Track(AudioSource& s) {
     for (const auto& r : sources_)

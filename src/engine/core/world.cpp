@@ -23,7 +23,10 @@ void LogHookError(const Component* c, const char* what, const char* message) {
                " of \"" + who + "\")");
 }
 
+std::uint64_t World::systemsGeneration_ = 0;
+
 World::World() : scheduler_(*this), scenes_(*this), templates_(*this) {
+    systemsVersion_ = ++systemsGeneration_;
     previous_ = g_current;
     g_current = this;
 }
@@ -37,6 +40,7 @@ World::~World() {
     DestroyAllForShutdown();
     for (EngineSystem* s : systems_) s->attachedTo_ = nullptr;
     if (g_current == this) g_current = previous_;
+    if (g_current) g_current->systemsVersion_ = ++systemsGeneration_;
 }
 
 World* World::Current() { return g_current; }
@@ -378,11 +382,13 @@ void World::AddSystem(EngineSystem* system) {
     if (system->attachedTo_ && system->attachedTo_ != this) system->attachedTo_->RemoveSystem(system);
     systems_.push_back(system);
     system->attachedTo_ = this;
+    systemsVersion_ = ++systemsGeneration_;
 }
 
 void World::RemoveSystem(EngineSystem* system) {
     systems_.erase(std::remove(systems_.begin(), systems_.end(), system), systems_.end());
     if (system->attachedTo_ == this) system->attachedTo_ = nullptr;
+    systemsVersion_ = ++systemsGeneration_;
 }
 
 void World::Quit() {

@@ -91,6 +91,10 @@ public:
     void RemoveSystem(EngineSystem* system);
     template <class T>
     T* GetSystem() const;
+    // The current world's system of type T, cached until any world's systems change (hot paths such
+    // as ray casts and audio calls go through here).
+    template <class T>
+    static T* CurrentSystem();
 
     // Raises OnApplicationQuit on every live component.
     void Quit();
@@ -152,6 +156,9 @@ private:
     SceneManager scenes_;
     Templates templates_;
     std::vector<EngineSystem*> systems_;
+    // Bumped, across all worlds, whenever a world is made or its systems change.
+    static std::uint64_t systemsGeneration_;
+    std::uint64_t systemsVersion_ = 0;
 
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<Transform*> roots_;
@@ -208,6 +215,19 @@ T* World::GetSystem() const {
     for (EngineSystem* s : systems_)
         if (T* t = dynamic_cast<T*>(s)) return t;
     return nullptr;
+}
+
+template <class T>
+T* World::CurrentSystem() {
+    static std::uint64_t cachedVersion = 0;
+    static T* cached = nullptr;
+    World* w = Current();
+    if (!w) return nullptr;
+    if (w->systemsVersion_ != cachedVersion) {
+        cached = w->GetSystem<T>();
+        cachedVersion = w->systemsVersion_;
+    }
+    return cached;
 }
 
 template <class Fn>

@@ -9,15 +9,6 @@
 namespace tw {
 namespace {
 
-// Which system serves the static queries: one per world, looked up once.
-struct Slot {
-    World* world = nullptr;
-    PhysicsSystem* system = nullptr;
-};
-Slot& CurrentSlot() {
-    static Slot slot;
-    return slot;
-}
 
 std::uint64_t Key(const Collider& c) {
     return c.id().Packed();
@@ -28,21 +19,11 @@ Collider* FromKey(std::uint64_t key) {
 
 }  // namespace
 
-PhysicsSystem::PhysicsSystem(World& world) : world_(world) {
-    CurrentSlot() = Slot{&world, this};
-}
+PhysicsSystem::PhysicsSystem(World& world) : world_(world) {}
 
-PhysicsSystem::~PhysicsSystem() {
-    if (CurrentSlot().system == this) CurrentSlot() = Slot{};
-}
+PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem* PhysicsSystem::Current() {
-    Slot& s = CurrentSlot();
-    World* w = World::Current();
-    if (s.world == w && s.system) return s.system;
-    s = Slot{w, w ? w->GetSystem<PhysicsSystem>() : nullptr};
-    return s.system;
-}
+PhysicsSystem* PhysicsSystem::Current() { return World::CurrentSystem<PhysicsSystem>(); }
 
 void PhysicsSystem::Register(Collider& c) {
     if (c.proxy_.IsNull() || !physics_.IsValid(c.proxy_)) {

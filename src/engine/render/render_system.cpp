@@ -14,33 +14,17 @@
 namespace tw {
 namespace {
 
-struct Slot {
-    World* world = nullptr;
-    RenderSystem* system = nullptr;
-};
-Slot& CurrentSlot() {
-    static Slot slot;
-    return slot;
-}
 
 // Each level's anti-aliasing, from "Very Low" to "Ultra".
 constexpr int kLevelAntiAliasing[] = {0, 0, 0, 2, 4, 8};
 
 }  // namespace
 
-RenderSystem::RenderSystem(World& world) : world_(world) { CurrentSlot() = Slot{&world, this}; }
+RenderSystem::RenderSystem(World& world) : world_(world) {}
 
-RenderSystem::~RenderSystem() {
-    if (CurrentSlot().system == this) CurrentSlot() = Slot{};
-}
+RenderSystem::~RenderSystem() = default;
 
-RenderSystem* RenderSystem::Current() {
-    Slot& s = CurrentSlot();
-    World* w = World::Current();
-    if (s.world == w && s.system) return s.system;
-    s = Slot{w, w ? w->GetSystem<RenderSystem>() : nullptr};
-    return s.system;
-}
+RenderSystem* RenderSystem::Current() { return World::CurrentSystem<RenderSystem>(); }
 
 void RenderSystem::SetScreenSize(int width, int height) {
     screen_ = glm::ivec2(std::max(1, width), std::max(1, height));
