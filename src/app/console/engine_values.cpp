@@ -12,6 +12,8 @@ namespace {
 
 using Table = std::map<std::string, EngineValue, std::less<>>;
 
+constexpr float kMaxTimeScale = 100.0f;
+
 template <class Get, class Set = std::nullptr_t>
 void Builtin(Table& t, std::string name, Get getter, Set setter = nullptr) {
     // emplace keeps a registration made before the table was first used.
@@ -24,7 +26,14 @@ World* W() {
 
 void RegisterBuiltins(Table& t) {
     Builtin(
-        t, "time.timeScale", [] { return Time::timeScale(); }, [](float s) { Time::SetTimeScale(s); });
+        t, "time.timeScale", [] { return Time::timeScale(); },
+        [](float s) {
+            // The engine runs every fixed step that fits in a frame's scaled time, so a huge scale would
+            // stall the run; the game itself never goes above 1.
+            if (!(s >= 0 && s <= kMaxTimeScale)) return false;
+            Time::SetTimeScale(s);
+            return true;
+        });
     Builtin(t, "time.time", [] { return Time::time(); });
     Builtin(t, "time.unscaledTime", [] { return Time::unscaledTime(); });
     Builtin(t, "time.deltaTime", [] { return Time::deltaTime(); });

@@ -31,7 +31,7 @@ struct EngineValue {
 void RegisterEngineValue(std::string name, EngineValue value);
 
 // Builds an entry from a typed getter (int, float, double, bool, std::string, glm vectors, enums...)
-// and, when given, a setter taking the same type.
+// and, when given, a setter taking the same type (returning void, or false to refuse the value).
 template <class Get, class Set = std::nullptr_t>
 EngineValue MakeEngineValue(Get getter, Set setter = nullptr) {
     using T = std::remove_cvref_t<std::invoke_result_t<Get>>;
@@ -45,8 +45,12 @@ EngineValue MakeEngineValue(Get getter, Set setter = nullptr) {
         v.set = [setter](const Value& in) -> bool {
             T x{};
             if (!TypeOf<T>().set(&x, in)) return false;
-            setter(x);
-            return true;
+            if constexpr (std::is_same_v<std::invoke_result_t<Set, T>, bool>) {
+                return setter(x);
+            } else {
+                setter(x);
+                return true;
+            }
         };
     }
     return v;

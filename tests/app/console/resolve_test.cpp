@@ -198,6 +198,8 @@ TEST_F(ResolveTest, EngineValuesAndMalformedNames) {
     EXPECT_EQ(Get("time.timeScale"), "1");
     EXPECT_EQ(Set("time.timeScale", "0.00001"), "ok");
     EXPECT_EQ(Get("time.timeScale"), "1e-05");
+    EXPECT_EQ(Set("time.timeScale", "1000"), "error: value refused");  // would stall the frame loop
+    EXPECT_EQ(Set("time.timeScale", "-1"), "error: value refused");
     EXPECT_EQ(Set("scene.name", "x"), "error: read-only");
     EXPECT_EQ(Get("render.fogColor.a"), "1");
     EXPECT_EQ(Get("time.nothing"), "error: unknown engine value \"time.nothing\"");
