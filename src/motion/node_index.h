@@ -1,0 +1,56 @@
+// The nearest-waypoint search of the train walker, made sub-linear.
+//
+// The walker looks for the waypoint of another block nearest to the one it has just reached, over every
+// "railSingleNode" waypoint (SplineWalker::getClosestNodeFromLastBNode). A plain scan costs the whole list at
+// every block end of every vehicle; this index buckets the waypoints in a grid on the ground plane and
+// searches outward ring by ring, with the same answer as the scan: the smallest squared 3D distance, the
+// earliest list entry on a tie, skipping the start waypoint and its own block.
+//
+// Waypoints never move on the ground plane once a layout is built (only vertically, by
+// pathNodes::setYValue), so distances are measured from live positions and only the bucketing uses the
+// positions at build time; a visited waypoint found off its bucket makes the index rebuild itself.
+// Walkers with the same list share one index (SharedNodeIndex).
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <memory>
+#include <vector>
+
+#include "engine/core/game_object.h"
+
+namespace Vantor::Trackwright::detail {
+
+class NodeIndex {
+public:
+    explicit NodeIndex(const std::vector<tw::Ref<tw::GameObject>>& nodes);
+
+    // The nearest entry of `nodes` (the list the index was built from) to `from` under the rule above, or
+    // nullptr. Sets `stale` when a visited waypoint no longer sits in its bucket (the answer is then
+    // unreliable and the caller rebuilds).
+    tw::GameObject* Closest(const std::vector<tw::Ref<tw::GameObject>>& nodes, tw::GameObject* from,
+                            bool& stale) const;
+
+    std::size_t size() const { return cellOf_.size(); }
+
+private:
+    glm::vec2 origin_{0.0f};
+    float cell_ = 10.0f;
+    int width_ = 0, height_ = 0;
+    // Compressed rows: entries of cell c are order_[start_[c] .. start_[c + 1]).
+    std::vector<std::uint32_t> start_;
+    std::vector<std::uint32_t> order_;
+    std::vector<std::int32_t> cellOf_;  // -1 for an entry that was dead at build time
+};
+
+// Order-sensitive fingerprint of a node list (its length and ids).
+std::uint64_t FingerprintOf(const std::vector<tw::Ref<tw::GameObject>>& nodes);
+
+// The index for `nodes`, shared by every caller with the same fingerprint while any of them holds it.
+std::shared_ptr<const NodeIndex> SharedNodeIndex(const std::vector<tw::Ref<tw::GameObject>>& nodes,
+                                                 std::uint64_t fingerprint, bool rebuild = false);
+
+// The same search as a plain scan of the list (for short lists, and as the reference).
+tw::GameObject* ClosestByScan(const std::vector<tw::Ref<tw::GameObject>>& nodes, tw::GameObject* from);
+
+}  // namespace Vantor::Trackwright::detail

@@ -1,0 +1,619 @@
+#include "motion/spline_walker.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <glm/gtx/norm.hpp>
+#include <limits>
+#include <string_view>
+
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/physics/collider.h"
+#include "engine/physics/physics.h"
+#include "level/gameplay_script_handler.h"
+#include "motion/node_index.h"
+#include "motion/rail_barriers.h"
+
+namespace Vantor::Trackwright {
+
+using tw::GameObject;
+using tw::Ref;
+using SideType = bNode::SwitchBlockSwitchSideType;
+using CrossDirection = bNode::CrossStrightRailDirection;
+using SwitchState = KXRotateRailSwitch::SwitchState;
+
+namespace {
+
+constexpr float kProbeLength = 30.0f;
+constexpr float kReachedSquared = 0.0001f;
+constexpr float kTurnPerSpeed = 0.25f;
+constexpr float kEqualSquared = 0.0005f;
+// Below this many entry waypoints the plain scan is as quick as the index.
+constexpr std::size_t kScanLimit = 64;
+
+bool Contains(const std::string& s, std::string_view part) {
+    return s.find(part) != std::string::npos;
+}
+
+GameObject* RootOf(const GameObject* g) {
+    return g->transform()->root()->gameObject();
+}
+
+// Every field between separators, empty ones included ("a__b" gives "a", "", "b").
+std::vector<std::string> Split(const std::string& s, char separator) {
+    std::vector<std::string> out;
+    std::size_t from = 0;
+    for (std::size_t at = s.find(separator); at != std::string::npos; at = s.find(separator, from)) {
+        out.push_back(s.substr(from, at - from));
+        from = at + 1;
+    }
+    out.push_back(s.substr(from));
+    return out;
+}
+
+// The rotation whose forward is `direction`, keeping up as close to +Y as possible.
+glm::quat LookRotation(glm::vec3 direction) {
+    glm::vec3 d = glm::normalize(direction);
+    glm::vec3 up(0, 1, 0);
+    if (std::abs(glm::dot(d, up)) > 0.9999f) up = glm::vec3(0, 0, 1);
+    return glm::quatLookAtLH(d, up);
+}
+
+// Moves `current` toward `target` by at most `maxDelta`, never past it.
+glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDelta) {
+    glm::vec3 d = target - current;
+    float len2 = glm::dot(d, d);
+    if (len2 == 0.0f || (maxDelta >= 0.0f && len2 <= maxDelta * maxDelta)) return target;
+    return current + d / std::sqrt(len2) * maxDelta;
+}
+
+float SegmentDistanceSquared(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
+    glm::vec3 ab = b - a;
+    float len2 = glm::dot(ab, ab);
+    float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+    return glm::distance2(p, a + ab * t);
+}
+
+template <class T>
+T* Need(T* p) {
+    if (!p) throw tw::NullReferenceError();
+    return p;
+}
+
+}  // namespace
+
+// ================================================================ creation
+
+void SplineWalker::Awake() {
+    if (!useKXPath) return;
+    GatherNodes();
+    allRailBlock.clear();
+    for (GameObject* block : world()->FindGameObjectsWithTag("railBlock")) {
+        allRailBlock.emplace_back(block);
+        if (block->transform()->parent()) block->transform()->SetParent(nullptr, true);
+    }
+    if (!isLocomotor) return;
+
+    std::vector<GameObject*> wagons = world()->FindGameObjectsWithTag("trainVagon");
+    locomotorHasVagons = !wagons.empty();
+    for (GameObject* wagon : wagons) {
+        SplineWalker* w = wagon->GetComponent<SplineWalker>();
+        if (w && w->theLocomotor.get() == gameObject()) {
+            allLocomotorVagonsList.emplace_back(wagon);
+            w->locomotorHasVagons = true;
+        }
+    }
+
+    game::Gameplay_Script_Handler* level = game::Gameplay_Script_Handler::gsh.get();
+    const bool levelRoute = level && level->pathN;
+    // Without a level route the block under the locomotive gives the start, so the probe always runs then.
+    if (use_Raycast || !levelRoute) ProbeDown();
+    GatherPathNodes(true);
+
+    if (levelRoute) {
+        tmpPN = level->pathN;
+        currentPathNode = tmpPN->idx;
+        PlaceOnStartFromLevel();
+    } else {
+        PlaceOnStartAhead();
+    }
+    oldSpeed = speed;
+}
+
+void SplineWalker::GatherNodes() {
+    allNodes.clear();
+    for (GameObject* g : world()->FindGameObjectsWithTag("railSingleNode")) allNodes.emplace_back(g);
+    nodeIndex_.reset();
+    nodesData_ = nullptr;
+    nodesSize_ = 0;
+}
+
+void SplineWalker::GatherPathNodes(bool number) {
+    _pathNodes.clear();
+    for (GameObject* g : world()->FindGameObjectsWithTag("railComponent")) {
+        pathNodes* p = g->GetComponentInChildren<pathNodes>();
+        if (!p) continue;
+        if (number) p->idx = int(_pathNodes.size());
+        _pathNodes.emplace_back(p);
+    }
+}
+
+void SplineWalker::ProbeDown() {
+    tw::RaycastHit hit;
+    tw::Transform* t = transform();
+    if (!tw::Physics::Raycast(t->position(), -t->up(), hit)) return;
+    GameObject* hitObject = hit.collider->gameObject();
+    GameObject* root = RootOf(hitObject);
+    tmpPN = root->GetComponentInChildren<pathNodes>();
+    if (!use_Raycast) return;
+    tw::Log::Info("hit : " + hitObject->name + " : " + root->name);
+    if (pathNodes* p = tmpPN.get())
+        tw::Log::Info("tmpPN ---- >> : " + p->name() + " : " + std::to_string(p->nodes.size()));
+}
+
+void SplineWalker::PlaceOnStartFromLevel() {
+    glm::vec3 d = tw::At(tmpPN->nodes, 2)->transform()->position() - transform()->position();
+    d = d / glm::length(d);
+    if (!V3Equal(d, transform()->forward())) checkForNodesOrder(tw::At(_pathNodes, currentPathNode).get());
+    currentWayPoint = 2;
+}
+
+void SplineWalker::PlaceOnStartAhead() {
+    pathNodes* start = tmpPN.get();
+    if (!start || start->nodes.empty() || start->idx < 0) {
+        noStart_ = true;
+        tw::Log::Warning("SplineWalker: " + name() +
+                         " stands on no rail block with a route; it stands still");
+        return;
+    }
+    currentPathNode = start->idx;
+    const auto& nodes = start->nodes;
+    const int n = int(nodes.size());
+    if (n == 1) {
+        currentWayPoint = 0;
+        return;
+    }
+    // The stretch of track the locomotive stands on decides the direction; its far end is the target.
+    const glm::vec3 at = transform()->position();
+    int segment = 1;
+    float best = std::numeric_limits<float>::infinity();
+    for (int i = 1; i < n; ++i) {
+        GameObject* a = nodes[std::size_t(i - 1)].get();
+        GameObject* b = nodes[std::size_t(i)].get();
+        if (!a || !b) continue;
+        float d2 = SegmentDistanceSquared(at, a->transform()->position(), b->transform()->position());
+        if (d2 < best) {
+            best = d2;
+            segment = i;
+        }
+    }
+    glm::vec3 along = Need(nodes[std::size_t(segment)].get())->transform()->position() -
+                      Need(nodes[std::size_t(segment - 1)].get())->transform()->position();
+    if (glm::dot(along, transform()->forward()) < 0.0f) {
+        checkForNodesOrder(start);
+        currentWayPoint = n - segment;
+    } else {
+        currentWayPoint = segment;
+    }
+}
+
+void SplineWalker::Start() {
+    GatherNodes();
+    _gsh = game::Gameplay_Script_Handler::gsh;
+    if (isLocomotor) {
+        soundController = GetComponent<KXTrainSoundController>();
+        if (KXTrainSoundController* s = soundController.get()) s->setBackgroundSound(true);
+        return;
+    }
+    GatherPathNodes(false);
+    if (SplineWalker* loco = LocomotiveWalker()) {
+        currentWayPoint = loco->currentWayPoint;
+        currentPathNode = loco->currentPathNode;
+        speed = loco->speed;
+    } else {
+        wagonStartPending_ = true;
+    }
+    if (transform()->parent()) transform()->SetParent(nullptr, true);
+}
+
+// ================================================================ physics step
+
+void SplineWalker::FixedUpdate() {
+    if (_gsh && CompareTag("Player")) _gsh->displaySpeed(speed);
+    if (StandsStill()) return;
+
+    if (isLocomotor) {
+        tw::Transform* t = transform();
+        tw::RaycastHit hit;
+        if (tw::Physics::Raycast(t->position(), t->forward(), hit, kProbeLength)) {
+            if (Contains(hit.collider->gameObject()->name, "train")) OnColliding();
+        } else {
+            OnNotColliding();
+        }
+    } else {
+        SplineWalker* loco = LocomotiveWalker();
+        speed = loco->speed;
+        canMove = loco->canMove;
+    }
+
+    if (!useKXPath || !canMove) return;
+    if (deadEnd_.active) {
+        const bool inRange = currentPathNode >= 0 && std::size_t(currentPathNode) < _pathNodes.size();
+        pathNodes* p = inRange ? _pathNodes[std::size_t(currentPathNode)].get() : nullptr;
+        if (p && p->id() == deadEnd_.container && currentPathNode == deadEnd_.pathNode &&
+            currentWayPoint == deadEnd_.wayPoint) {
+            canMove = false;
+            return;
+        }
+        deadEnd_.active = false;
+    }
+    try {
+        pathNodes* p = tw::At(_pathNodes, currentPathNode).get();
+        if (!p) return;
+        const Ref<GameObject>& next = tw::At(p->nodes, currentWayPoint);
+        if (!next) throw tw::NullReferenceError();
+        targetWayPoint = next;
+        _move();
+    } catch (const std::exception& e) {
+        LogFailure(e.what());
+        canMove = false;
+    }
+}
+
+bool SplineWalker::StandsStill() {
+    if (isLocomotor) {
+        if (noStart_) return true;
+        if (soundController) return false;
+        if (!standStillLogged_)
+            tw::Log::Warning("SplineWalker: locomotive " + name() +
+                             " has no KXTrainSoundController; it stands still");
+        standStillLogged_ = true;
+        return true;
+    }
+    SplineWalker* loco = LocomotiveWalker();
+    if (!loco) {
+        if (!standStillLogged_)
+            tw::Log::Warning("SplineWalker: wagon " + name() +
+                             " has no locomotive (theLocomotor); it stands still");
+        standStillLogged_ = true;
+        return true;
+    }
+    if (wagonStartPending_) {
+        // Its locomotive was named after Start: take its place in the route now.
+        wagonStartPending_ = false;
+        currentWayPoint = loco->currentWayPoint;
+        currentPathNode = loco->currentPathNode;
+    }
+    return false;
+}
+
+SplineWalker* SplineWalker::LocomotiveWalker() {
+    GameObject* loco = theLocomotor.get();
+    if (!loco) return nullptr;
+    if (loco->id() != locoWalkerOf_ || !locoWalker_) {
+        locoWalker_ = loco->GetComponent<SplineWalker>();
+        locoWalkerOf_ = loco->id();
+    }
+    return locoWalker_.get();
+}
+
+void SplineWalker::OnColliding() {
+    canMove = false;
+    Sound().setBackgroundSound(false);
+}
+
+void SplineWalker::OnNotColliding() {
+    canMove = true;
+    if (speed > 5.0f) {
+        tw::AudioSource* background = Sound()._audioBackground.get();
+        if (!background || !background->isPlaying()) Sound().setBackgroundSound(true);
+    }
+}
+
+// ================================================================ movement
+
+void SplineWalker::_move() {
+    GameObject* target = targetWayPoint.get();
+    if (!target) return;
+    tw::Transform* t = transform();
+    const float dt = tw::Time::deltaTime();
+    glm::vec3 position = t->position();
+    const glm::vec3 goal = target->transform()->position();
+    const glm::vec3 toGoal = goal - position;
+    // Standing on the target leaves no direction to look along: keep the heading.
+    if (glm::dot(toGoal, toGoal) > 1e-12f) {
+        float k = std::clamp(speed * kTurnPerSpeed * dt, 0.0f, 1.0f);
+        t->SetRotation(glm::slerp(t->rotation(), LookRotation(toGoal), k));
+    }
+    position = MoveTowards(position, goal, speed * dt);
+    t->SetPosition(position);
+    if (glm::distance2(position, goal) >= kReachedSquared) return;
+
+    ++currentWayPoint;
+    pathNodes* container = Need(tw::At(_pathNodes, currentPathNode).get());
+    if (currentWayPoint == int(container->nodes.size())) {
+        canMove = false;
+        StartCoroutine(setNewNode());
+        return;
+    }
+    const Ref<GameObject>& next = tw::At(container->nodes, currentWayPoint);
+    targetWayPoint = next;
+    if (isLocomotor && m_updateStationPanel) updateStationPanel(RootOf(Need(next.get()))->name);
+}
+
+bool SplineWalker::V3Equal(glm::vec3 a, glm::vec3 b) const {
+    return glm::length2(a - b) < kEqualSquared;
+}
+
+void SplineWalker::checkForNodesOrder(pathNodes* pathNodesRoot) {
+    pathNodes& p = *Need(pathNodesRoot);
+    std::vector<Ref<GameObject>> reversed(p.nodes.rbegin(), p.nodes.rend());
+    p.nodes = std::move(reversed);
+    for (std::size_t i = 0; i < p.nodes.size(); ++i)
+        if (GameObject* g = p.nodes[i].get()) g->name = NodeName(int(i));
+}
+
+void SplineWalker::setRespawnPoint() {
+    RespawnWayPoint = currentWayPoint;
+    RespawnPathNode = currentPathNode;
+}
+
+void SplineWalker::getBackToRespawnPoint() {
+    currentWayPoint = RespawnWayPoint;
+    currentPathNode = RespawnPathNode;
+}
+
+void SplineWalker::stopMove() {
+    canMove = false;
+}
+
+// ================================================================ next block
+
+tw::Coroutine SplineWalker::setNewNode() {
+    try {
+        ChooseNextBlock();
+    } catch (const std::exception& e) {
+        LogFailure(e.what());
+        canMove = false;
+    }
+    co_return;
+}
+
+void SplineWalker::ChooseNextBlock() {
+    GameObject* reached = targetWayPoint.get();
+    // A buffer stop ends the line: its far end is no way into another block.
+    pathNodes* finished = tw::At(_pathNodes, currentPathNode).get();
+    if (finished && finished->isRailEndBlock && reached && !reached->CompareTag("railSingleNode")) {
+        EnterEndOfTrack("");
+        return;
+    }
+
+    newPathNodeGO = getClosestNodeFromLastBNode(reached);
+    GameObject* entry = newPathNodeGO.get();
+    if (!entry) {
+        EnterEndOfTrack("no rail block follows " + RootOf(reached)->name);
+        return;
+    }
+    GameObject* root = RootOf(entry);
+    std::vector<pathNodes*> comps = root->GetComponentsInChildren<pathNodes>();
+    if (comps.empty()) {
+        EnterEndOfTrack("the rail block " + root->name + " has no route");
+        return;
+    }
+    const bool enteredAtStart = Contains(entry->name, "(0)");
+
+    if (comps.size() >= 2) {
+        pathNodes* straight = nullptr;
+        pathNodes* turn = nullptr;
+        for (pathNodes* c : comps) {
+            if (c->_nodeSwitchMode == SwitchState::GoAhead) straight = c;
+            if (c->_nodeSwitchMode == SwitchState::GoTurn) turn = c;
+        }
+        KXRotateRailSwitch* sw = root->GetComponentInChildren<KXRotateRailSwitch>();
+        bNode* m = Need(entry->GetComponent<bNode>());
+        switch (m->switchBlockSwitchSideType) {
+            case SideType::none: {
+                // A crossing. An end marked with neither track leaves the index alone, so the vehicle turns
+                // back to waypoint 0 of the container it has just finished.
+                pathNodes* chosen = nullptr;
+                if (m->crossStrightRailDirection != CrossDirection::none) {
+                    const char* track =
+                        m->crossStrightRailDirection == CrossDirection::Horizontal ? "Oriz" : "Vert";
+                    for (pathNodes* c : comps)
+                        if (Contains(c->name(), track)) chosen = c;
+                    if (!chosen) chosen = straight;
+                }
+                if (chosen) {
+                    currentPathNode = chosen->idx;
+                    if (!enteredAtStart) checkForNodesOrder(chosen);
+                    if (isLocomotor) Sound().playHorn();
+                }
+                break;
+            }
+            case SideType::aloneTurn:
+                if (!enteredAtStart) {
+                    checkForNodesOrder(turn);
+                    checkForNodesOrder(straight);
+                }
+                currentPathNode = Need(turn)->idx;
+                Need(sw)->goTurnSwitch();
+                if (m_updateStationPanel) SendSwitchMessage(SwitchState::GoTurn, *sw);
+                break;
+            case SideType::aloneStraight:
+                if (!enteredAtStart) {
+                    checkForNodesOrder(straight);
+                    checkForNodesOrder(turn);
+                }
+                currentPathNode = Need(straight)->idx;
+                Need(sw)->goStraightSwitch();
+                if (m_updateStationPanel) SendSwitchMessage(SwitchState::GoAhead, *sw);
+                break;
+            case SideType::switchSide:
+                currentPathNode =
+                    Need(sw)->switchState == SwitchState::GoTurn ? Need(turn)->idx : Need(straight)->idx;
+                if (!enteredAtStart) {
+                    checkForNodesOrder(straight);
+                    checkForNodesOrder(turn);
+                }
+                break;
+        }
+    } else {
+        pathNodes* first = comps.front();
+        if (isLocomotor) {
+            if (first->isRoadCrossBlock) {
+                Need(root->GetComponent<KXRailBarriersController>())->animateBarrier(locomotorHasVagons);
+                Sound().playHorn();
+            }
+            if (first->isRailStation && !IsInvoking("stationController")) {
+                oldSpeed = speed;
+                speed = 10.0f;
+                InvokeRepeating("stationController", 0.1f, 0.1f);
+                KXTrainSoundController& sound = Sound();
+                sound.setBackgroundSound(false);
+                if (tw::AudioSource* background = sound._audioBackground.get())
+                    background->PlayOneShot(sound.hornClip);
+                sound.playStopping();
+            }
+            if (first->isRailEndBlock) {
+                Sound().playStopping();
+                speed = 10.0f;
+                InvokeRepeating("stopTrainOnBlockBarrier", 0.01f, 0.01f);
+            }
+        }
+        if (!enteredAtStart) checkForNodesOrder(first);
+        currentPathNode = first->idx;
+    }
+    currentWayPoint = 0;
+    canMove = true;
+}
+
+GameObject* SplineWalker::getClosestNodeFromLastBNode(GameObject* _node) {
+    if (!_node) throw tw::NullReferenceError();
+    if (allNodes.size() < kScanLimit) return detail::ClosestByScan(allNodes, _node);
+    if (!nodeIndex_ || nodesData_ != allNodes.data() || nodesSize_ != allNodes.size()) {
+        nodesFingerprint_ = detail::FingerprintOf(allNodes);
+        nodesData_ = allNodes.data();
+        nodesSize_ = allNodes.size();
+        nodeIndex_ = detail::SharedNodeIndex(allNodes, nodesFingerprint_);
+    }
+    bool stale = false;
+    GameObject* found = nodeIndex_->Closest(allNodes, _node, stale);
+    if (!stale) return found;
+    // A waypoint has moved since the index was made: make it afresh, and scan if even that is not enough.
+    nodeIndex_ = detail::SharedNodeIndex(allNodes, nodesFingerprint_, true);
+    stale = false;
+    found = nodeIndex_->Closest(allNodes, _node, stale);
+    return stale ? detail::ClosestByScan(allNodes, _node) : found;
+}
+
+void SplineWalker::EnterEndOfTrack(const std::string& why) {
+    deadEnd_.active = true;
+    deadEnd_.pathNode = currentPathNode;
+    deadEnd_.wayPoint = currentWayPoint;
+    pathNodes* p = tw::At(_pathNodes, currentPathNode).get();
+    deadEnd_.container = p ? p->id() : tw::ObjectId{};
+    if (!why.empty()) tw::Log::Warning("SplineWalker: " + name() + " stands at the end of the track: " + why);
+}
+
+// ================================================================ automatic stops
+
+void SplineWalker::stationController() {
+    speed -= 0.15f;
+    if (speed < 0.0f) {
+        CancelInvoke("stationController");
+        speed = 0.0f;
+        InvokeRepeating("restartFromStation", trainTimeToStopAtStation, 0.1f);
+        Sound().playDoors();
+    }
+}
+
+void SplineWalker::restartFromStation() {
+    speed += 0.2f;
+    if (oldSpeed <= speed) {
+        CancelInvoke("restartFromStation");
+        speed = oldSpeed;
+        Sound().setBackgroundSound(true);
+    }
+}
+
+void SplineWalker::stopTrainOnBlockBarrier() {
+    speed -= 0.02f;
+    if (speed < 0.0f) {
+        speed = 0.0f;
+        CancelInvoke("stopTrainOnBlockBarrier");
+    }
+}
+
+// ================================================================ reports
+
+void SplineWalker::updateStationPanel(const std::string& blockName) {
+    GameObject* controller = GameController();
+    std::vector<std::string> fields = Split(blockName, '_');
+    const std::string& blockIndex = tw::At(fields, 1);
+    if (controller) controller->SendMessage("gotTrainChangeRailBlock", gameObject()->name + "#" + blockIndex);
+}
+
+void SplineWalker::SendSwitchMessage(SwitchState state, KXRotateRailSwitch& sw) {
+    KXRotateRailSwitch::SwitchMessageStruct message{state, Ref<GameObject>(RootOf(sw.gameObject()))};
+    if (GameObject* controller = GameController())
+        controller->SendMessage("updateSwitchRotaion", tw::ToValue(message));
+}
+
+GameObject* SplineWalker::GameController() {
+    if (!_gameController) _gameController = world()->FindWithTag("GameController");
+    return _gameController.get();
+}
+
+KXTrainSoundController& SplineWalker::Sound() {
+    return *Need(soundController.get());
+}
+
+void SplineWalker::LogFailure(const char* what) {
+    tw::Log::Error(std::string(what) + " : " + std::to_string(currentPathNode));
+}
+
+TW_COMPONENT(SplineWalker, tw::Component) {
+    r.Field("canMove", &SplineWalker::canMove);
+    r.Field("useKXPath", &SplineWalker::useKXPath);
+    r.Field("currentWayPoint", &SplineWalker::currentWayPoint);
+    r.Field("currentPathNode", &SplineWalker::currentPathNode);
+    r.Field("RespawnWayPoint", &SplineWalker::RespawnWayPoint);
+    r.Field("RespawnPathNode", &SplineWalker::RespawnPathNode);
+    r.Field("_pathNodes", &SplineWalker::_pathNodes);
+    r.Field("speed", &SplineWalker::speed);
+    r.Field("targetWayPoint", &SplineWalker::targetWayPoint);
+    r.Field("isLocomotor", &SplineWalker::isLocomotor);
+    r.Field("isLastVagon", &SplineWalker::isLastVagon);
+    r.Field("locomotorHasVagons", &SplineWalker::locomotorHasVagons);
+    r.Field("trainTimeToStopAtStation", &SplineWalker::trainTimeToStopAtStation);
+    r.Field("_gsh", &SplineWalker::_gsh);
+    r.Field("allLocomotorVagonsList", &SplineWalker::allLocomotorVagonsList);
+    r.Field("theLocomotor", &SplineWalker::theLocomotor);
+    r.Field("allNodes", &SplineWalker::allNodes);
+    r.Field("allRailBlock", &SplineWalker::allRailBlock);
+    r.Field("soundController", &SplineWalker::soundController);
+    r.Field("m_updateStationPanel", &SplineWalker::m_updateStationPanel);
+    r.Field("tmpPN", &SplineWalker::tmpPN);
+    r.Field("use_Raycast", &SplineWalker::use_Raycast);
+    r.Field("additionalCameras", &SplineWalker::additionalCameras);
+    r.Field("newPathNodeGO", &SplineWalker::newPathNodeGO);
+    r.Method("_move", &SplineWalker::_move);
+    r.Method("OnColliding", &SplineWalker::OnColliding);
+    r.Method("OnNotColliding", &SplineWalker::OnNotColliding);
+    r.Method("stationController", &SplineWalker::stationController);
+    r.Method("restartFromStation", &SplineWalker::restartFromStation);
+    r.Method("stopTrainOnBlockBarrier", &SplineWalker::stopTrainOnBlockBarrier);
+    r.Method("updateStationPanel", &SplineWalker::updateStationPanel);
+    r.Method("getClosestNodeFromLastBNode", &SplineWalker::getClosestNodeFromLastBNode);
+    r.Method("checkForNodesOrder", &SplineWalker::checkForNodesOrder);
+    r.Method("V3Equal", &SplineWalker::V3Equal);
+    r.Method("setRespawnPoint", &SplineWalker::setRespawnPoint);
+    r.Method("getBackToRespawnPoint", &SplineWalker::getBackToRespawnPoint);
+    r.Method("stopMove", &SplineWalker::stopMove);
+    r.Method("oldSpeed", &SplineWalker::oldSpeedValue);
+    r.Method("atEndOfTrack", &SplineWalker::atEndOfTrack);
+}
+
+}  // namespace Vantor::Trackwright

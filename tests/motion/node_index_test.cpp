@@ -1,0 +1,64 @@
+// The walker's indexed nearest-waypoint search gives exactly the plain scan's answers.
+#include "motion/node_index.h"
+
+#include "engine/core/random.h"
+#include "engine/core/world.h"
+#include "motion_fixture.h"
+
+namespace motiontest {
+namespace {
+
+using NodeIndexTest = MotionTest;
+
+TEST_F(NodeIndexTest, MatchesTheScanOnGridLayoutsWithTiesOwnBlocksAndDeadEntries) {
+    tw::Pcg32 rng(11);
+    auto range = [&](int lo, int hi) { return lo + int(rng.Next() % std::uint32_t(hi - lo)); };
+    std::vector<tw::Ref<GameObject>> nodes;
+    std::vector<GameObject*> blocks;
+    // Blocks on a 30 x 30 grid; each with up to three waypoints, many on shared tile edges (exact ties).
+    for (int i = 0; i < 400; ++i) {
+        GameObject* block = world().CreateGameObject(i % 7 == 0 ? "twin" : "block_" + std::to_string(i));
+        glm::vec3 centre(float(range(0, 30)) * 10.0f, 0.0f, float(range(0, 30)) * 10.0f);
+        block->transform()->SetPosition(centre);
+        blocks.push_back(block);
+        const glm::vec3 edges[] = {{0, 0.37f, -5}, {0, 0.37f, 5}, {5, 0.37f, 0}, {-5, 0.37f, 0}};
+        int count = range(1, 4);
+        for (int k = 0; k < count; ++k) {
+            GameObject* c = world().CreateGameObject("railPath", block->transform());
+            GameObject* n = world().CreateGameObject(NodeName(k), c->transform());
+            glm::vec3 local = edges[range(0, 4)];
+            if (range(0, 5) == 0) local += glm::vec3(range(-100, 100) * 0.01f, range(0, 3) * 0.5f, 0);
+            n->transform()->SetLocalPosition(local);
+            nodes.emplace_back(n);
+        }
+    }
+    world().DestroyImmediate(nodes[5].get());
+    world().DestroyImmediate(nodes[77].get());
+
+    detail::NodeIndex index(nodes);
+    int compared = 0;
+    for (const auto& r : nodes) {
+        GameObject* from = r.get();
+        if (!from) continue;
+        bool stale = false;
+        GameObject* fast = index.Closest(nodes, from, stale);
+        ASSERT_FALSE(stale);
+        ASSERT_EQ(fast, detail::ClosestByScan(nodes, from))
+            << "from " << from->transform()->root()->gameObject()->name;
+        ++compared;
+    }
+    EXPECT_GT(compared, 700);
+
+    // A waypoint moved off its bucket is noticed when the search meets it.
+    GameObject* moved = nodes[10].get();
+    glm::vec3 p = moved->transform()->position();
+    moved->transform()->SetPosition(p + glm::vec3(35, 0, 0));
+    GameObject* from = world().CreateGameObject("probe");
+    from->transform()->SetPosition(p);
+    bool stale = false;
+    index.Closest(nodes, from, stale);
+    EXPECT_TRUE(stale);
+}
+
+}  // namespace
+}  // namespace motiontest
