@@ -58,7 +58,7 @@ bool Log::SetFile(const std::filesystem::path& path) {
     if (path.empty()) return true;
     std::error_code ec;
     if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path(), ec);
-    s.file.open(path, std::ios::app);
+    s.file.open(path, std::ios::trunc);
     return s.file.is_open();
 }
 

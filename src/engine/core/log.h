@@ -35,7 +35,8 @@ public:
 
     // Echo to stderr: on by default; tests and the console switch it off.
     static void SetEcho(bool echo);
-    // Appends every later line to this file (created with its folders); an empty path closes it.
+    // Writes every later line to this file (created with its folders, emptied first: one run's log);
+    // an empty path closes it.
     static bool SetFile(const std::filesystem::path& path);
 };
 

@@ -73,6 +73,7 @@ void Runtime::Boot() {
     booted_ = true;
     assetsDir_ = FindAssets(options_.assetsDir);
     if (!options_.dataDir.empty()) SetDataDirOverride(options_.dataDir);
+    Log::SetFile(StateDir() / "trackwright.log");
     if (options_.headless) SetPlatform(std::make_unique<HeadlessPlatformServices>());
     if (options_.persistentPrefs) SetPrefs(std::make_unique<SqlitePrefsStore>(PrefsFilePath()));
     else SetPrefs(std::make_unique<MemoryPrefsStore>());
