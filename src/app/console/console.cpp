@@ -81,7 +81,7 @@ const CommandEntry kCommands[] = {
     {"screenshot", "screenshot FILE", "writes the current frame as PNG", &Console::Impl::Screenshot},
     {"echo", "echo TEXT...", "prints the text", &Console::Impl::Echo},
     {"help", "help [COMMAND]", "lists the commands", &Console::Impl::Help},
-    {"quit", "quit", "ends the run", &Console::Impl::Quit},
+    {"quit", "quit", "ends the run (of this file, when run plays several)", &Console::Impl::Quit},
 };
 
 const CommandEntry* FindCommand(std::string_view name) {
@@ -111,7 +111,7 @@ bool AnyQuoted(const Words& w, std::size_t first, std::size_t end) {
 
 // ---------------------------------------------------------------- Console
 Console::Console(Runtime& runtime, std::ostream& out, ConsoleOptions options)
-    : impl_(std::make_unique<Impl>(*this, runtime, out, std::move(options))) {}
+    : impl_(std::make_unique<Impl>(runtime, out, std::move(options))) {}
 Console::~Console() = default;
 Outcome Console::Execute(std::string_view line, int lineNumber) {
     return impl_->Execute(line, lineNumber);
@@ -136,13 +136,8 @@ std::vector<Console::CommandHelp> Console::Commands() {
 }
 
 // ---------------------------------------------------------------- Impl: dispatch, output, frames
-Console::Impl::Impl(Console& s, Runtime& runtime, std::ostream& o, ConsoleOptions opts)
-    : self(s),
-      rt(runtime),
-      world(runtime.world()),
-      out(o),
-      options(std::move(opts)),
-      resolver(runtime.world()) {
+Console::Impl::Impl(Runtime& runtime, std::ostream& o, ConsoleOptions opts)
+    : rt(runtime), world(runtime.world()), out(o), options(std::move(opts)), resolver(runtime.world()) {
     LinkTestbedComponents();
     EnsureUiSystem(runtime);
     const std::size_t lines = Log::Lines().size();

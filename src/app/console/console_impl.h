@@ -16,7 +16,7 @@ using Words = std::vector<Word>;
 
 class Console::Impl {
 public:
-    Impl(Console& self, Runtime& runtime, std::ostream& out, ConsoleOptions options);
+    Impl(Runtime& runtime, std::ostream& out, ConsoleOptions options);
 
     Outcome Execute(std::string_view line, int lineNumber);
 
@@ -80,7 +80,6 @@ public:
     bool PrefsGet(const Words& w, std::size_t first, Reading& out, std::string& error);
     std::size_t LogCountOf(std::string_view text) const;
 
-    Console& self;
     Runtime& rt;
     World& world;
     std::ostream& out;

@@ -192,12 +192,17 @@ bool Console::Impl::Matches(const Word& w, std::vector<std::string>& paths, std:
         error = "name @Tag, ~Type or an object name";
         return false;
     }
-    if (text[0] == '@' && !w.quoted) {
+    // Quotes only keep blanks together: "@Turn Right" is a tag like @Player.
+    if (text[0] == '@') {
+        if (text.size() == 1) {
+            error = "empty tag";
+            return false;
+        }
         for (GameObject* g : world.FindGameObjectsWithTag(std::string_view(text).substr(1)))
             paths.push_back(ObjectPath(*g));
         return true;
     }
-    if (text[0] == '~' && !w.quoted) {
+    if (text[0] == '~') {
         const std::string name = text.substr(1);
         const TypeInfo* type = TypeRegistry::Get().Find(name);
         if (!type) {
@@ -218,7 +223,7 @@ bool Console::Impl::Matches(const Word& w, std::vector<std::string>& paths, std:
         }
         return true;
     }
-    if (text[0] == '/' && !w.quoted) {
+    if (text[0] == '/') {
         GameObject* g = nullptr;
         Component* c = nullptr;
         if (!resolver.ResolveObject(text, g, c, error)) return false;

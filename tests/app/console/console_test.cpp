@@ -122,6 +122,16 @@ TEST_F(ConsoleTest, LogPrintsWhatIsNewAndLogCountCountsTheWholeRun) {
     EXPECT_EQ(Run("expect log-count \"Probe clicked\" >= 3"), "FAIL: 10: 2\n");  // the load was line 1
 }
 
+TEST_F(ConsoleTest, FindPrintsPathsThatNameEachMatch) {
+    EXPECT_EQ(Run("find Slot"), "/Rack[0]/Slot[0]\n/Rack[0]/Slot[1]\n/Rack[0]/Slot[2]\n");
+    EXPECT_EQ(Run("find @Marker\nfind \"@Marker\""),
+              "/Rack[0]/Slot[2]\n/Rack[0]/node (3)\n/Rack[0]/Slot[2]\n/Rack[0]/node (3)\n");
+    EXPECT_EQ(Run("find-count ~ConsoleProbe\nfind-count @Nobody\nfind-count Nothing"), "2\n0\n0\n");
+    EXPECT_EQ(Run("find @"), "error: empty tag\n");
+    // Every printed path names its object again.
+    EXPECT_EQ(Run("get /Rack[0]/Slot[1].active\nget \"/Rack[0]/node (3).tag\""), "false\nMarker\n");
+}
+
 TEST_F(ConsoleTest, EngineValuesCanBeRegisteredByName) {
     EXPECT_EQ(Run("get test.gauge"), "error: unknown engine value \"test.gauge\"\n");
     static float gauge = 0.25f;
