@@ -15,6 +15,10 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/ui/canvas.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
+#include "engine/ui/selectable.h"
 #include "motion/motion_content.h"
 #include "motion/path_nodes.h"
 #include "motion/rail_barriers.h"
@@ -175,12 +179,25 @@ GameObject* Points(World& w, std::string_view name, int heading) {
         tw::Assets::Get<const tw::Mesh>("Models/SwitchBlade");
     TwoWayAnimator(sw, "blade", "Straight", {0, 0, 0}, "goStraight", "Turn", {0, -3.5f, 0}, "goTurn", 0.6f);
     auto* control = sw->AddComponent<KXRotateRailSwitch>();
-    // The switch's own button hovers over the point lever.
-    GameObject* canvas = Child(w, "controlCanvas", sw, {-1.9f, 1.8f, -kHalf + 1.2f});
-    Child(w, "switchButton", canvas);
-    control->controlCanvas = canvas;
     control->imageGoAhead = tw::Assets::Get<const tw::Sprite>(parts::kSwitchGoAheadSprite);
     control->imageGoTurn = tw::Assets::Get<const tw::Sprite>(parts::kSwitchGoTurnSprite);
+    // The switch's own button: a screen overlay that the switch keeps above itself on screen; a click
+    // toggles the switch and shows the new state on the button.
+    GameObject* canvasObject = Child(w, "controlCanvas", sw);
+    auto* canvas = canvasObject->AddComponent<tw::Canvas>();
+    canvas->sortingOrder = 5;
+    GameObject* button = Child(w, "switchButton", canvasObject);
+    auto* rect = button->AddComponent<tw::RectTransform>();
+    rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
+    rect->sizeDelta = glm::vec2(44.0f);
+    button->AddComponent<tw::UiImage>()->sprite = control->imageGoAhead;
+    tw::UiBinding click;
+    click.target = sw;
+    click.method = "goyRailSwitchButton";
+    click.argKind = tw::UiArgKind::Object;
+    click.objectArg = button;
+    button->AddComponent<tw::Button>()->onClick.bindings.push_back(click);
+    control->controlCanvas = canvas;
     return root;
 }
 

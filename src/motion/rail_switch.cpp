@@ -1,13 +1,33 @@
 #include "motion/rail_switch.h"
 
 #include "engine/core/world.h"
+#include "engine/platform/services.h"
+#include "engine/render/camera.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 
 namespace Vantor::Trackwright {
 
 void KXRotateRailSwitch::Start() {
     anim = GetComponent<tw::Animator>();
     if (!useManualSwitching)
-        if (tw::GameObject* canvas = controlCanvas.get()) canvas->SetActive(false);
+        if (tw::Canvas* canvas = controlCanvas.get()) canvas->SetEnabled(false);
+}
+
+void KXRotateRailSwitch::LateUpdate() {
+    tw::Canvas* canvas = controlCanvas.get();
+    if (!canvas || !canvas->isActiveAndEnabled()) return;
+    tw::GameObject* button = OwnButton();
+    tw::Camera* camera = tw::Camera::main();
+    if (!button || !camera) return;
+    const tw::ScreenInfo s = tw::Platform().Screen();
+    glm::vec3 at = camera->WorldToScreenPoint(transform()->position() + glm::vec3(0.0f, 2.5f, 0.0f),
+                                              glm::vec2(float(s.width), float(s.height)));
+    // Behind the camera the button goes out of sight rather than mirrored onto the screen.
+    if (at.z <= 0.0f) at = glm::vec3(-10000.0f, -10000.0f, 0.0f);
+    tw::Transform* t = button->transform();
+    const glm::vec3 want(at.x, at.y, t->position().z);
+    if (t->position() != want) t->SetPosition(want);
 }
 
 void KXRotateRailSwitch::goyRailSwitchButton(tw::GameObject* go) {
@@ -39,16 +59,17 @@ void KXRotateRailSwitch::goStraightSwitch() {
 }
 
 tw::GameObject* KXRotateRailSwitch::OwnButton() const {
-    tw::GameObject* canvas = controlCanvas.get();
+    tw::Canvas* canvas = controlCanvas.get();
     if (!canvas) return nullptr;
-    tw::Transform* first = canvas->transform()->GetChild(0);
-    return first ? first->gameObject() : nullptr;
+    tw::Button* button = canvas->gameObject()->GetComponentInChildren<tw::Button>();
+    return button ? button->gameObject() : nullptr;
 }
 
 void KXRotateRailSwitch::ShowImage(tw::GameObject* button, const tw::SpriteRef& sprite) {
-    // Buttons have no image component yet: the switch remembers what it would show, and where.
     shownImage_ = sprite;
     shownOn_ = button;
+    if (button)
+        if (auto* image = button->GetComponent<tw::UiImage>()) image->sprite = sprite;
 }
 
 void KXRotateRailSwitch::Trigger(int hash) {

@@ -14,6 +14,7 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 #include "engine/render/texture.h"
+#include "engine/ui/canvas.h"
 
 namespace Vantor::Trackwright {
 
@@ -35,11 +36,13 @@ public:
     // Whether the switch's own on-screen button is offered; without it only the walker and the station
     // panel change the switch.
     bool useManualSwitching = true;
-    // Holds the switch's own button (its first child).
-    tw::Ref<tw::GameObject> controlCanvas;
+    // Holds the switch's own button (the first Button below it).
+    tw::Ref<tw::Canvas> controlCanvas;
 
-    // Takes the animator on the own object; hides the control canvas when manual switching is off.
+    // Takes the animator on the own object; disables the control canvas when manual switching is off.
     void Start() override;
+    // Keeps the own button over the switch on screen (seen through the main camera).
+    void LateUpdate() override;
 
     // Toggles the switch and shows the new state on `go` (the clicked button). Safe with a null `go`.
     void goyRailSwitchButton(tw::GameObject* go);
@@ -50,13 +53,12 @@ public:
     // Forces the straight state (fires "goStraight" even when already straight) and updates the own button.
     void goStraightSwitch();
 
-    // The sprite the switch last put on a button, and that button; empty before the first change. Stands in
-    // for the button's image until buttons carry one.
+    // The sprite the switch last put on a button, and that button; empty before the first change.
     const tw::SpriteRef& shownImage() const { return shownImage_; }
     tw::GameObject* shownOn() const { return shownOn_.get(); }
 
 private:
-    // The first button inside the control canvas (its first child), or nullptr.
+    // The object of the first Button inside the control canvas, or nullptr.
     tw::GameObject* OwnButton() const;
     void ShowImage(tw::GameObject* button, const tw::SpriteRef& sprite);
     void Trigger(int hash);

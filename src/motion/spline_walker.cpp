@@ -32,6 +32,8 @@ constexpr float kTurnPerSpeed = 0.25f;
 constexpr float kEqualSquared = 0.0005f;
 // Below this many entry waypoints the plain scan is as quick as the index.
 constexpr std::size_t kScanLimit = 64;
+// Waypoints one step may pass (coincident block ends count); a guard against a runaway speed.
+constexpr int kMaxHopsPerStep = 64;
 
 bool Contains(const std::string& s, std::string_view part) {
     return s.find(part) != std::string::npos;
@@ -320,27 +322,42 @@ void SplineWalker::_move() {
     tw::Transform* t = transform();
     const float dt = tw::Time::deltaTime();
     glm::vec3 position = t->position();
-    const glm::vec3 goal = target->transform()->position();
+    glm::vec3 goal = target->transform()->position();
     const glm::vec3 toGoal = goal - position;
     // Standing on the target leaves no direction to look along: keep the heading.
     if (glm::dot(toGoal, toGoal) > 1e-12f) {
         float k = std::clamp(speed * kTurnPerSpeed * dt, 0.0f, 1.0f);
         t->SetRotation(glm::slerp(t->rotation(), LookRotation(toGoal), k));
     }
-    position = MoveTowards(position, goal, speed * dt);
-    t->SetPosition(position);
-    if (glm::distance2(position, goal) >= kReachedSquared) return;
+    // The step covers speed x step time along the route: what is left of it on reaching a waypoint carries on
+    // toward the next one. Every vehicle of a train so travels the same distance each step whatever the
+    // spacing of the waypoints, which keeps the gaps between them as created even while the speed changes.
+    float budget = speed * dt;
+    for (int hop = 0;; ++hop) {
+        const float distance = glm::distance(position, goal);
+        position = MoveTowards(position, goal, budget);
+        t->SetPosition(position);
+        if (glm::distance2(position, goal) >= kReachedSquared) return;
+        budget -= std::min(distance, std::max(budget, 0.0f));
 
-    ++currentWayPoint;
-    pathNodes* container = Need(tw::At(_pathNodes, currentPathNode).get());
-    if (currentWayPoint == int(container->nodes.size())) {
-        canMove = false;
-        StartCoroutine(setNewNode());
-        return;
+        ++currentWayPoint;
+        pathNodes* container = Need(tw::At(_pathNodes, currentPathNode).get());
+        if (currentWayPoint == int(container->nodes.size())) {
+            canMove = false;
+            StartCoroutine(setNewNode());
+            if (!canMove || budget <= 0.0f || hop >= kMaxHopsPerStep) return;
+            // The next block's entry: the same target the next step would read from the indices.
+            targetWayPoint = tw::At(Need(tw::At(_pathNodes, currentPathNode).get())->nodes, currentWayPoint);
+        } else {
+            const Ref<GameObject>& next = tw::At(container->nodes, currentWayPoint);
+            targetWayPoint = next;
+            if (isLocomotor && m_updateStationPanel) updateStationPanel(RootOf(Need(next.get()))->name);
+            if (budget <= 0.0f || hop >= kMaxHopsPerStep) return;
+        }
+        GameObject* nextTarget = targetWayPoint.get();
+        if (!nextTarget) return;
+        goal = nextTarget->transform()->position();
     }
-    const Ref<GameObject>& next = tw::At(container->nodes, currentWayPoint);
-    targetWayPoint = next;
-    if (isLocomotor && m_updateStationPanel) updateStationPanel(RootOf(Need(next.get()))->name);
 }
 
 bool SplineWalker::V3Equal(glm::vec3 a, glm::vec3 b) const {

@@ -43,9 +43,7 @@ TEST_F(AutomaticStopsTest, StationStopSlowsInSixtySevenCallsStandsAndClimbsBackT
     const glm::vec3 stoodAt = t.loco->transform()->position();
     ASSERT_TRUE(StepUntil([&] { return w->speed > 0.0f; }, 5));
     EXPECT_NEAR(world().clock().time - stoodFrom, 3.0, 0.03);
-    // 33.8 units at the falling speed, less what each waypoint reached mid-step swallows.
-    EXPECT_GT(stoodAt.z, 15.0f + 32.5f);
-    EXPECT_LT(stoodAt.z, 15.0f + 33.9f);
+    EXPECT_NEAR(stoodAt.z, 15.0f + 33.8f, 0.4f) << "67 calls of 0.1 s from 10 take 33.8 units";
     EXPECT_NEAR(glm::distance(stoodAt, t.loco->transform()->position()), 0.0f, 0.05f);
 
     int climbs = 1;

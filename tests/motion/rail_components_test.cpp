@@ -2,6 +2,8 @@
 #include "engine/animation/animator.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
+#include "engine/ui/graphic.h"
+#include "engine/ui/selectable.h"
 #include "motion/rail_barriers.h"
 #include "motion/rail_switch.h"
 #include "motion/train_sound.h"
@@ -18,21 +20,26 @@ TEST_F(RailComponentsTest, OwnButtonTogglesAndForcedStatesFireEvenWhenAlreadySet
     auto* sw = points->GetComponentInChildren<KXRotateRailSwitch>();
     auto* anim = sw->GetComponent<tw::Animator>();
     GameObject* button = sw->controlCanvas->transform()->GetChild(0)->gameObject();
+    ASSERT_NE(button->GetComponent<tw::Button>(), nullptr);
     Step();
 
     sw->goyRailSwitchButton(button);
     EXPECT_EQ(sw->switchState, SwitchState::GoTurn);
     EXPECT_EQ(sw->shownImage(), sw->imageGoTurn);
     EXPECT_EQ(sw->shownOn(), button);
+    EXPECT_EQ(button->GetComponent<tw::UiImage>()->sprite, sw->imageGoTurn);
     sw->goyRailSwitchButton(button, true);
     EXPECT_EQ(sw->switchState, SwitchState::GoAhead);
     EXPECT_EQ(sw->shownImage(), sw->imageGoAhead);
     EXPECT_EQ(anim->firedTriggers(), (std::vector<std::string>{"goTurn", "goStraight"}));
+    button->GetComponent<tw::Button>()->Press();  // a click on the switch's own button
+    EXPECT_EQ(sw->switchState, SwitchState::GoTurn);
+    sw->goyRailSwitchButton(button);
 
     sw->goTurnSwitch();
     sw->goTurnSwitch();
     EXPECT_EQ(sw->switchState, SwitchState::GoTurn);
-    EXPECT_EQ(anim->firedCount("goTurn"), 3);
+    EXPECT_EQ(anim->firedCount("goTurn"), 4);
     EXPECT_EQ(sw->shownOn(), button) << "a forced state shows on the switch's own button";
     Seconds(1.0);
     EXPECT_EQ(anim->currentState(), "TurnHold") << "the repeated trigger was consumed without a jump";
@@ -46,7 +53,7 @@ TEST_F(RailComponentsTest, WithoutManualSwitchingTheButtonIsHiddenButTheSwitchSt
     tmpl->GetComponentInChildren<KXRotateRailSwitch>()->useManualSwitching = true;
     auto* sw = points->GetComponentInChildren<KXRotateRailSwitch>();
     Step();
-    EXPECT_FALSE(sw->controlCanvas->activeSelf());
+    EXPECT_FALSE(sw->controlCanvas->enabled());
     sw->goTurnSwitch();
     EXPECT_EQ(sw->switchState, SwitchState::GoTurn);
     sw->goyRailSwitchButton(nullptr, true);

@@ -211,8 +211,11 @@ TEST_F(WalkerBlocksTest, ReportsBlocksAndSwitchThrowsAndLogsEveryWaypointOfABloc
 
     EXPECT_EQ(tw::Log::CountContaining("Index was outside the bounds of the array. : "), 2u)
         << "one failure for each waypoint the train moves on to in \"plain\"";
-    EXPECT_EQ(probe->blocks, (std::vector<std::string>{"trainLocomotor_3#7", "trainLocomotor_3#7",
-                                                       "trainLocomotor_3#12", "trainLocomotor_3#12"}));
+    ASSERT_GE(probe->blocks.size(), 4u);
+    EXPECT_EQ(std::vector<std::string>(probe->blocks.begin(), probe->blocks.begin() + 4),
+              (std::vector<std::string>{"trainLocomotor_3#7", "trainLocomotor_3#7", "trainLocomotor_3#12",
+                                        "trainLocomotor_3#12"}));
+    for (std::size_t i = 4; i < probe->blocks.size(); ++i) EXPECT_EQ(probe->blocks[i], "trainLocomotor_3#13");
     ASSERT_EQ(probe->switches.size(), 1u);
     EXPECT_EQ(probe->switches[0].switchState, SwitchState::GoAhead);
     EXPECT_EQ(probe->switches[0].senderGameObject->name, "railBlock_12");
