@@ -1,17 +1,39 @@
-// The entry of the desktop front end (SDL2 window, OpenGL renderer, audio out), called by
-// `trackwright play`.
+// The entry points of the desktop front end (SDL2 window, OpenGL renderer, audio out) that the command
+// line calls: `trackwright play`, and the offscreen renderer behind the console's `screenshot` in
+// headless runs.
 //
-// The front end defines RunDesktop in its own sources (src/app/desktop/). The command line carries a
-// weak default (src/app/cli/desktop_entry_default.cpp) that answers that the window is not available and
-// returns 1, so the program links with or without the front end. The default's object file sorts before
-// the command line's caller in the `app` archive and the front end's after it, which makes the linker
-// take the front end's definition whenever it is in the archive.
+// The front end defines them in its own sources (src/app/desktop/). A build without the front end
+// (TRACKWRIGHT_DESKTOP=OFF) compiles src/app/cli/desktop_entry_default.cpp instead, whose stand-ins
+// answer that the window is not available and leave `screenshot` without a renderer.
 #pragma once
+
+#include <memory>
+
+namespace tw {
+class Runtime;
+}
 
 namespace tw::app {
 
 // Runs the desktop game until its window closes; `argv` is the program's own (argv[1] == "play",
 // then its options such as `--scene NAME`). Returns the process exit status. Main thread only.
 int RunDesktop(int argc, char** argv);
+
+// While it lives, the console's `screenshot FILE` of a headless run draws the runtime's current frame
+// with the OpenGL renderer on an EGL surfaceless context (no display needed; made on first use) at the
+// runtime's screen size and writes it as PNG. Make it after the runtime has booted and destroy it
+// before the runtime. Main thread only.
+class HeadlessScreenshots {
+public:
+    explicit HeadlessScreenshots(Runtime& runtime);
+    ~HeadlessScreenshots();
+    HeadlessScreenshots(const HeadlessScreenshots&) = delete;
+    HeadlessScreenshots& operator=(const HeadlessScreenshots&) = delete;
+
+    struct Impl;
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
 
 }  // namespace tw::app

@@ -1,0 +1,60 @@
+// Sound for the desktop game: the SDL audio device mixing every playing source, and the worker that
+// renders the game's generated sounds ahead of their first use.
+#pragma once
+
+#include <atomic>
+#include <memory>
+#include <thread>
+
+namespace tw {
+class AudioSystem;
+}
+
+namespace tw::desktop {
+
+class SdlAudioDevice;
+
+// The engine's mixer on the sound card: the device's callback mixes the next buffer, so playback moves
+// with the card's clock, not with the frame rate. While it is open the audio system is device driven.
+class AudioOutput {
+public:
+    // Opens the default output; null (logged) without an audio device, in which case the audio system
+    // keeps advancing playback itself and the game runs silent. `audio` must outlive the output.
+    static std::unique_ptr<AudioOutput> Open(AudioSystem& audio);
+    // Closes the device (no callback runs after this) and hands playback back to the audio system.
+    ~AudioOutput();
+    AudioOutput(const AudioOutput&) = delete;
+    AudioOutput& operator=(const AudioOutput&) = delete;
+
+    int Rate() const;
+
+private:
+    explicit AudioOutput(AudioSystem& audio);
+    AudioSystem& audio_;
+    std::unique_ptr<SdlAudioDevice> device_;
+};
+
+// Renders every game sound (game::GameSoundNames) on a worker thread, so the first scene that plays one
+// does not wait for it. Rendering is shared with the game's own requests, which wait only for a sound
+// the worker is rendering at that moment.
+class SoundPrewarmer {
+public:
+    // Starts the worker.
+    SoundPrewarmer();
+    // Waits for the worker to finish (it has no way to stop inside a sound).
+    ~SoundPrewarmer();
+    SoundPrewarmer(const SoundPrewarmer&) = delete;
+    SoundPrewarmer& operator=(const SoundPrewarmer&) = delete;
+
+    // True once every sound is rendered.
+    bool done() const { return done_; }
+    // Sounds rendered so far.
+    int rendered() const { return rendered_; }
+
+private:
+    std::atomic<bool> done_{false};
+    std::atomic<int> rendered_{0};
+    std::thread worker_;
+};
+
+}  // namespace tw::desktop
