@@ -1,9 +1,12 @@
 #include "motion/rail_switch.h"
 
+#include <algorithm>
+
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/render/camera.h"
 #include "engine/ui/graphic.h"
+#include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 
 namespace Vantor::Trackwright {
@@ -19,15 +22,16 @@ void KXRotateRailSwitch::LateUpdate() {
     if (!canvas || !canvas->isActiveAndEnabled()) return;
     tw::GameObject* button = OwnButton();
     tw::Camera* camera = tw::Camera::main();
-    if (!button || !camera) return;
+    auto* rect = button ? button->GetComponent<tw::RectTransform>() : nullptr;
+    if (!rect || !camera) return;
     const tw::ScreenInfo s = tw::Platform().Screen();
-    glm::vec3 at = camera->WorldToScreenPoint(transform()->position() + glm::vec3(0.0f, 2.5f, 0.0f),
-                                              glm::vec2(float(s.width), float(s.height)));
+    const glm::vec2 screen(float(std::max(1, s.width)), float(std::max(1, s.height)));
+    glm::vec3 at = camera->WorldToScreenPoint(transform()->position() + glm::vec3(0.0f, 2.5f, 0.0f), screen);
     // Behind the camera the button goes out of sight rather than mirrored onto the screen.
     if (at.z <= 0.0f) at = glm::vec3(-10000.0f, -10000.0f, 0.0f);
-    tw::Transform* t = button->transform();
-    const glm::vec3 want(at.x, at.y, t->position().z);
-    if (t->position() != want) t->SetPosition(want);
+    // The button is anchored at the canvas's lower-left corner, in canvas units.
+    const glm::vec2 want = glm::vec2(at) / canvas->ScaleFactorFor(screen);
+    if (rect->anchoredPosition != want) rect->anchoredPosition = want;
 }
 
 void KXRotateRailSwitch::goyRailSwitchButton(tw::GameObject* go) {
