@@ -2,9 +2,14 @@
 // line calls: `trackwright play`, and the offscreen renderer behind the console's `screenshot` in
 // headless runs.
 //
-// The front end defines them in its own sources (src/app/desktop/). A build without the front end
-// (TRACKWRIGHT_DESKTOP=OFF) compiles src/app/cli/desktop_entry_default.cpp instead, whose stand-ins
-// answer that the window is not available and leave `screenshot` without a renderer.
+// The front end defines them in its own sources (src/app/desktop/), which are compiled only when it is
+// enabled (TRACKWRIGHT_DESKTOP, which also defines TRACKWRIGHT_HAS_DESKTOP for the app library).
+// RunDesktop also has a weak stand-in in the command line (src/app/cli/desktop_entry_default.cpp) that
+// answers that the window is not available and returns 1, so the program links either way: that
+// stand-in's object sorts before its caller in the `app` archive and the front end's after it, so the
+// linker takes the front end's definition whenever it is there. HeadlessScreenshots has no stand-in;
+// the command line makes one in `run` and `console` only when TRACKWRIGHT_HAS_DESKTOP is set, and
+// without it `screenshot` answers that there is no renderer.
 #pragma once
 
 #include <memory>

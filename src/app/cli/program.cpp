@@ -37,6 +37,10 @@ void Play(std::istream& in, const Options& options, const std::filesystem::path&
         ++tally.failed;
         return;
     }
+#if TRACKWRIGHT_HAS_DESKTOP
+    // The console's `screenshot` draws offscreen through the front end's renderer.
+    app::HeadlessScreenshots screenshots(*rt);
+#endif
     console::ConsoleOptions co;
     co.baseDir = baseDir;
     co.logFrom = 0;
