@@ -13,6 +13,7 @@ namespace {
 World* g_current = nullptr;
 
 enum ListIndex { kFixed = 0, kUpdate = 1, kLate = 2 };
+constexpr double kMaxTimeScale = 100.0;
 constexpr std::uint32_t kListHook[3] = {kHookFixedUpdate, kHookUpdate, kHookLateUpdate};
 }  // namespace
 
@@ -340,7 +341,9 @@ void World::Frame(double realSeconds) {
     if (realSeconds < 0) realSeconds = 0;
     k.unscaledDeltaTime = realSeconds;
     k.unscaledTime += realSeconds;
-    k.deltaTime = std::min(realSeconds, k.maximumDeltaTime) * k.timeScale;
+    // A huge time scale would ask for more fixed steps than a frame can run; beyond 100× the game
+    // time simply runs no faster.
+    k.deltaTime = std::min(realSeconds, k.maximumDeltaTime) * std::min(k.timeScale, kMaxTimeScale);
     k.time += k.deltaTime;
     ++k.frameCount;
 
