@@ -3,13 +3,12 @@
 // headless runs.
 //
 // The front end defines them in its own sources (src/app/desktop/), which are compiled only when it is
-// enabled (TRACKWRIGHT_DESKTOP, which also defines TRACKWRIGHT_HAS_DESKTOP for the app library).
-// RunDesktop also has a weak stand-in in the command line (src/app/cli/desktop_entry_default.cpp) that
-// answers that the window is not available and returns 1, so the program links either way: that
-// stand-in's object sorts before its caller in the `app` archive and the front end's after it, so the
-// linker takes the front end's definition whenever it is there. HeadlessScreenshots has no stand-in;
-// the command line makes one in `run` and `console` only when TRACKWRIGHT_HAS_DESKTOP is set, and
-// without it `screenshot` answers that there is no renderer.
+// enabled (TRACKWRIGHT_DESKTOP, which also defines TRACKWRIGHT_HAS_DESKTOP for the app library). A build
+// without it compiles src/app/cli/desktop_entry_default.cpp instead, whose RunDesktop answers that the
+// window is not available and returns 1; the build leaves that file out when the front end is there, so
+// exactly one definition exists either way. HeadlessScreenshots has no stand-in: the command line makes
+// one in `run` and `console` only when TRACKWRIGHT_HAS_DESKTOP is set, and without it `screenshot`
+// answers that there is no renderer.
 #pragma once
 
 #include <memory>

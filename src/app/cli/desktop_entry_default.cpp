@@ -1,12 +1,15 @@
-// The stand-in for the desktop front end while a program is built without one (see desktop_entry.h).
+// The stand-in for the desktop front end in builds without one (TRACKWRIGHT_DESKTOP=OFF; see
+// desktop_entry.h). Builds with the front end leave this file out.
 #include <cstdio>
 
 #include "app/desktop_entry.h"
 
 namespace tw::app {
 
-__attribute__((weak)) int RunDesktop(int, char**) {
-    std::fprintf(stderr, "trackwright: the game window is not available in this build yet\n");
+int RunDesktop(int, char**) {
+    std::fprintf(stderr,
+                 "trackwright: this build has no game window (built with TRACKWRIGHT_DESKTOP=OFF); try "
+                 "`trackwright demo`\n");
     return 1;
 }
 
