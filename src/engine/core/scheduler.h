@@ -7,12 +7,12 @@
 
 #include <cstdint>
 #include <functional>
-#include <queue>
 #include <string>
 #include <unordered_map>
 #include <vector>
 
 #include "engine/core/coroutine.h"
+#include "engine/core/dary_heap.h"
 #include "engine/core/object.h"
 
 namespace tw {
@@ -98,7 +98,7 @@ private:
         bool operator>(const InvokeTimed& o) const { return when != o.when ? when > o.when : seq > o.seq; }
     };
     template <class T>
-    using MinHeap = std::priority_queue<T, std::vector<T>, std::greater<T>>;
+    using MinHeap = QuadHeap<T, std::greater<T>>;
 
     Entry* Live(CoroutineId id);
     const Entry* Live(CoroutineId id) const;
