@@ -48,7 +48,7 @@ CoroutineId Scheduler::StartHandle(Component& owner, Coroutine::Handle h) {
     e.live = true;
     e.running = false;
     e.stopRequested = false;
-    e.waiters.clear();
+    e.hasWaiters = false;
     ++live_;
     CoroutineId id{index, e.generation};
     h.promise().scheduler = this;
@@ -92,7 +92,14 @@ void Scheduler::Resume(CoroutineId id, std::uint32_t token) {
 void Scheduler::Finish(CoroutineId id) {
     Entry* e = Live(id);
     if (!e) return;
-    std::vector<CoroutineId> waiters = std::move(e->waiters);
+    std::vector<CoroutineId> waiters;
+    if (e->hasWaiters) {
+        auto it = waiters_.find(id.index);
+        if (it != waiters_.end()) {
+            waiters = std::move(it->second);
+            waiters_.erase(it);
+        }
+    }
     Release(id);
     for (CoroutineId w : waiters)
         if (Entry* we = Live(w)) Resume(w, we->token);
@@ -107,6 +114,10 @@ void Scheduler::Release(CoroutineId id) {
     ++e->generation;
     ++e->token;
     e->owner = Ref<Component>();
+    if (e->hasWaiters) {
+        waiters_.erase(id.index);
+        e->hasWaiters = false;
+    }
     auto it = byObject_.find(e->object.Packed());
     if (it != byObject_.end()) {
         auto& v = it->second;
@@ -178,7 +189,8 @@ void Scheduler::WaitCondition(CoroutineId id, std::function<bool()> condition) {
 bool Scheduler::WaitFor(CoroutineId waiter, CoroutineId target) {
     Entry* t = Live(target);
     if (!t || target == waiter) return false;
-    t->waiters.push_back(waiter);
+    waiters_[target.index].push_back(waiter);
+    t->hasWaiters = true;
     return true;
 }
 

@@ -70,7 +70,7 @@ private:
         bool live = false;
         bool running = false;
         bool stopRequested = false;
-        std::vector<CoroutineId> waiters;
+        bool hasWaiters = false;  // the waiters themselves are in waiters_, keyed by slot
     };
     struct Timed {
         double when;
@@ -118,6 +118,8 @@ private:
     std::vector<Timed> nextFrame_, endOfFrame_, fixed_, due_;
     std::vector<Condition> conditions_;
     std::unordered_map<std::uint64_t, std::vector<CoroutineId>> byObject_;
+    // Few coroutines wait for another; keeping their lists aside keeps the entry table small.
+    std::unordered_map<std::uint32_t, std::vector<CoroutineId>> waiters_;
 
     std::uint64_t nextInvocation_ = 1;
     std::unordered_map<std::uint64_t, Invocation> invocations_;
