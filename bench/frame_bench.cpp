@@ -1,30 +1,48 @@
-// Frame time of the OpenGL backend on a testbed-like scene (a loop of 40 track tiles, a station,
-// points, a level crossing, houses, trees and two trains) at 1280x720, and the time from process start
-// to the first finished frame. On Mesa llvmpipe set LP_NUM_THREADS to compare thread counts.
+// Frame time of the game's MotionTestbed scene at 1280x720, drawn as the game draws it: a booted
+// Runtime whose RenderSystem hands each frame to the OpenGL renderer (here on the EGL surfaceless
+// context, Mesa llvmpipe without a GPU), one Runtime::Frame of 1/60 s plus the finish of the picture per
+// iteration. Also the time from process start to the first finished frame of the scene, Runtime boot and
+// scene load included.
 //
-// Prints p50 and p95 per configuration (no anti-aliasing and 4x MSAA) as benchmark counters.
+//   build/release/bench/bench_frame            runs itself twice, with LP_NUM_THREADS=2 and =4
+//   LP_NUM_THREADS=8 build/release/bench/bench_frame    one run with that many llvmpipe threads
+//
+// Views: the scene's own camera (the overview from above) and a chase view behind the first train.
+// Anti-aliasing off (the render system's default) on both views, 2x MSAA (what the quality level "High"
+// applies) and 4x on the scene camera. Each prints p50_ms and p95_ms counters.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
-#include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <fstream>
-#include <glm/gtc/matrix_transform.hpp>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "app/desktop/desktop_audio.h"
 #include "app/desktop/gl_context.h"
 #include "app/desktop/gl_renderer.h"
-#include "world/models/model_dimensions.h"
-#include "world/models/model_showcase.h"
+#include "engine/core/log.h"
+#include "engine/core/world.h"
+#include "engine/platform/prefs.h"
+#include "engine/render/camera.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
+
+extern char** environ;
 
 namespace {
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
+constexpr const char* kScene = "MotionTestbed";
 
 using Clock = std::chrono::steady_clock;
 
@@ -45,56 +63,64 @@ double SecondsSinceProcessStart() {
     return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
 }
 
-tw::CameraView ChaseCamera(float t) {
-    // Circles the loop's middle at train-chase height, looking across the tracks.
-    glm::vec3 centre(55.0f, 0.0f, 45.0f);
-    glm::vec3 eye = centre + glm::vec3(std::cos(t) * 62.0f, 9.0f, std::sin(t) * 52.0f);
-    glm::vec3 target = centre + glm::vec3(std::cos(t + 0.5f) * 40.0f, 0.0f, std::sin(t + 0.5f) * 35.0f);
-    tw::CameraView cam;
-    cam.position = eye;
-    glm::vec3 f = glm::normalize(target - eye);
-    glm::vec3 r = glm::normalize(glm::cross(glm::vec3(0, 1, 0), f));
-    cam.rotation = glm::quat_cast(glm::mat3(r, glm::cross(f, r), f));
-    cam.fieldOfView = 60.0f;
-    cam.farClip = 600.0f;
-    return cam;
-}
-
 struct Bench {
+    std::filesystem::path dataDir;
+    std::unique_ptr<tw::desktop::SoundPrewarmer> prewarmer;
     std::unique_ptr<tw::desktop::GlContext> context;
     std::unique_ptr<tw::desktop::GlRenderer> renderer;
-    tw::RenderFrame frame;
-    std::vector<std::size_t> movingItems;
-    std::vector<glm::mat4> movingBase;
-    long frameNumber = 0;
+    std::unique_ptr<tw::Runtime> runtime;
+    glm::vec3 sceneCameraPosition{0.0f};
+    glm::quat sceneCameraRotation{1, 0, 0, 0};
 
-    bool Open() {
+    bool Open(std::string& error) {
+        // What the game does at start, in its order: sounds render aside while the renderer and the
+        // runtime come up.
+        prewarmer = std::make_unique<tw::desktop::SoundPrewarmer>();
         context = tw::desktop::CreateOffscreenContext(kWidth, kHeight);
-        if (!context) return false;
+        if (!context) return error = "no OpenGL offscreen context", false;
         renderer = std::make_unique<tw::desktop::GlRenderer>(*context);
-        if (!renderer->Ok()) return false;
-        game::BuildShowcaseScene(frame);
-        for (std::size_t i = 0; i < frame.items.size(); ++i) {
-            if (!frame.items[i].isStatic) {
-                movingItems.push_back(i);
-                movingBase.push_back(frame.items[i].model);
-            }
-        }
-        frame.quality.vSyncCount = 0;
+        if (!renderer->Ok()) return error = renderer->Error(), false;
+        tw::RuntimeOptions options;
+        options.dataDir = dataDir;
+        options.persistentPrefs = false;
+        runtime = std::make_unique<tw::Runtime>(options);
+        runtime->Boot();
+        runtime->SetScreenSize(kWidth, kHeight);
+        runtime->render().SetRenderer(renderer.get());
+        if (!runtime->world().scenes().LoadNow(kScene, &error)) return false;
+        tw::Transform* cam = tw::Camera::main()->transform();
+        sceneCameraPosition = cam->position();
+        sceneCameraRotation = cam->rotation();
         return true;
     }
 
+    void Close() {
+        runtime.reset();
+        tw::SetPrefs(nullptr);
+        renderer.reset();
+        context.reset();
+        prewarmer.reset();
+    }
+
     void DrawFrame() {
-        float t = static_cast<float>(frameNumber++) / 60.0f;
-        // The trains creep along their straights so dynamic items move every frame.
-        float shift = std::fmod(t * 3.0f, 8.0f);
-        for (std::size_t k = 0; k < movingItems.size(); ++k) {
-            glm::vec3 forward = glm::normalize(glm::vec3(movingBase[k][2]));
-            frame.items[movingItems[k]].model = glm::translate(glm::mat4(1), forward * shift) * movingBase[k];
-        }
-        frame.cameras = {ChaseCamera(t * 0.3f)};
-        renderer->Render(frame, kWidth, kHeight);
+        runtime->Frame(1.0 / 60.0);
         context->Present();
+    }
+
+    // 0: the scene's camera; 1: behind and above the driven locomotive, looking ahead along its way.
+    void SetView(int view) {
+        tw::Transform* cam = tw::Camera::main()->transform();
+        if (view == 0) {
+            cam->SetPosition(sceneCameraPosition);
+            cam->SetRotation(sceneCameraRotation);
+            return;
+        }
+        tw::GameObject* loco = runtime->world().FindWithTag("Player");
+        if (!loco) return;
+        tw::Transform* t = loco->transform();
+        glm::vec3 eye = t->position() - t->forward() * 26.0f + glm::vec3(0, 7.0f, 0);
+        cam->SetPosition(eye);
+        cam->LookAt(t->position() + t->forward() * 10.0f);
     }
 };
 
@@ -102,10 +128,15 @@ Bench* g_bench = nullptr;
 
 void BM_Frame(benchmark::State& state) {
     Bench& b = *g_bench;
-    b.frame.quality.antiAliasing = static_cast<int>(state.range(0));
-    for (int i = 0; i < 10; ++i) b.DrawFrame();
+    const int view = static_cast<int>(state.range(0));
+    b.runtime->render().quality.antiAliasing = static_cast<int>(state.range(1));
     std::vector<double> ms;
+    for (int i = 0; i < 10; ++i) {
+        b.SetView(view);
+        b.DrawFrame();
+    }
     for (auto _ : state) {
+        b.SetView(view);
         auto t0 = Clock::now();
         b.DrawFrame();
         double s = std::chrono::duration<double>(Clock::now() - t0).count();
@@ -118,34 +149,82 @@ void BM_Frame(benchmark::State& state) {
     };
     state.counters["p50_ms"] = pct(0.50);
     state.counters["p95_ms"] = pct(0.95);
-    tw::RenderStats stats = b.renderer->LastStats();
+    tw::RenderStats stats = b.runtime->render().lastStats;
     state.counters["draws"] = stats.drawCalls;
     state.counters["tris"] = stats.triangles;
+    state.SetLabel(view == 0 ? "scene camera" : "chase view");
 }
-BENCHMARK(BM_Frame)->Arg(0)->Arg(4)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_Frame)
+    ->ArgNames({"view", "msaa"})
+    ->Args({0, 0})
+    ->Args({1, 0})
+    ->Args({0, 2})
+    ->Args({0, 4})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(300);
+
+// Without LP_NUM_THREADS the program runs itself once per thread count of the frame budget.
+int RunPerThreadCount(int argc, char** argv) {
+    int status = 0;
+    for (const char* threads : {"2", "4"}) {
+        std::printf("== LP_NUM_THREADS=%s\n", threads);
+        std::fflush(stdout);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back(std::string("LP_NUM_THREADS=") + threads);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) {
+            std::fprintf(stderr, "frame_bench: cannot run itself again\n");
+            return 1;
+        }
+        int child = 0;
+        waitpid(pid, &child, 0);
+        if (!WIFEXITED(child) || WEXITSTATUS(child) != 0) status = 1;
+    }
+    (void)argc;
+    return status;
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
     auto mainEntered = Clock::now();
     double beforeMain = SecondsSinceProcessStart();
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    if (!threads || !*threads) return RunPerThreadCount(argc, argv);
+
+    tw::Log::SetEcho(false);
     Bench bench;
-    if (!bench.Open()) {
-        std::fprintf(stderr, "frame_bench: no OpenGL offscreen context; nothing measured\n");
+    bench.dataDir =
+        std::filesystem::temp_directory_path() / ("trackwright-frame-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(bench.dataDir);
+    std::string error;
+    if (!bench.Open(error)) {
+        std::fprintf(stderr, "frame_bench: %s; nothing measured\n", error.c_str());
+        bench.Close();
+        std::filesystem::remove_all(bench.dataDir);
         return 0;
     }
+    auto beforeFrame = Clock::now();
     bench.DrawFrame();
     double sinceMain = std::chrono::duration<double>(Clock::now() - mainEntered).count();
+    double frame = std::chrono::duration<double>(Clock::now() - beforeFrame).count();
     std::printf(
-        "first frame: %.0f ms after process start (%.0f ms of it in main: context, shaders, scene, draw)\n",
-        (beforeMain + sinceMain) * 1000.0, sinceMain * 1000.0);
-    const char* threads = std::getenv("LP_NUM_THREADS");
-    std::printf("renderer: %s, LP_NUM_THREADS=%s, %dx%d, %zu items\n", bench.context->Description().c_str(),
-                threads ? threads : "(default)", kWidth, kHeight, bench.frame.items.size());
+        "start to first frame of %s: %.0f ms after process start (%.0f ms in main: context, shaders, Runtime "
+        "boot, scene load; %.0f ms the frame itself)\n",
+        kScene, (beforeMain + sinceMain) * 1000.0, sinceMain * 1000.0, frame * 1000.0);
+    std::printf("renderer: %s, LP_NUM_THREADS=%s, %dx%d, %zu objects\n", bench.context->Description().c_str(),
+                threads, kWidth, kHeight, bench.runtime->world().AllObjects().size());
+    std::fflush(stdout);
     g_bench = &bench;
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    bench.renderer.reset();
+    bench.Close();
+    std::filesystem::remove_all(bench.dataDir);
     return 0;
 }

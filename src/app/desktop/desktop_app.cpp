@@ -5,9 +5,13 @@
 #include "app/desktop/desktop_app.h"
 
 #include <SDL2/SDL.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <ctime>
+#include <fstream>
+#include <sstream>
 
 #include "app/console/console.h"
 #include "app/console/screenshot.h"
@@ -34,6 +38,24 @@ enum PointerPhase { kDown, kMove, kUp };
 constexpr const char* kTitle = "Trackwright";
 // The scene played until the game's menu scenes are real.
 constexpr const char* kTestbedScene = "MotionTestbed";
+
+// Seconds since the kernel started this process (clock ticks, 10 ms on most systems); 0 if unknown.
+double SecondsSinceProcessStart() {
+    std::ifstream stat("/proc/self/stat");
+    std::string line;
+    std::getline(stat, line);
+    std::size_t close = line.rfind(')');
+    if (close == std::string::npos) return 0;
+    // Field 22 (starttime) counts after the ')' that closes the command name.
+    std::istringstream rest(line.substr(close + 2));
+    std::string field;
+    for (int i = 3; i < 22 && rest >> field; ++i) {
+    }
+    unsigned long long startTicks = 0;
+    double uptime = 0;
+    if (!(rest >> startTicks) || !(std::ifstream("/proc/uptime") >> uptime)) return 0;
+    return uptime - static_cast<double>(startTicks) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
 
 std::string LastLogLine() {
     const auto& lines = Log::Lines();
@@ -129,8 +151,9 @@ DesktopApp::OpenResult DesktopApp::Open(std::string& error) {
         runtime_->ui().BuildUiCommands(out, size);
         if (!drawOverlays_) return;
         const float scale = PixelScale();
-        overlay_.Build(out, size, scale, Now());
+        overlay_.BuildMovieCard(out, size);
         console_->Build(out, size, scale);
+        overlay_.Build(out, size, scale, Now());
     });
     SyncScreenSize();
 
@@ -232,6 +255,12 @@ bool DesktopApp::Step() {
     if (screenshotRequested_) SaveScreenshot();
     context_->Present();
     overlay_.RecordFrame(Now() - start, interval, runtime_->render().lastStats);
+    if (frames_ == 0) {
+        char text[96];
+        std::snprintf(text, sizeof text, "Desktop: first frame of %s %.0f ms after the program started",
+                      firstScene_.c_str(), SecondsSinceProcessStart() * 1000.0);
+        Log::Info(text);
+    }
 
     if (exitDialogRequested_) ShowExitDialog();
     ++frames_;

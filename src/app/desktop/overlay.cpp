@@ -4,6 +4,8 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/render/font.h"
+
 namespace tw::desktop {
 namespace {
 
@@ -74,29 +76,37 @@ std::string Overlay::StatsText() const {
     return buf;
 }
 
+void Overlay::BuildMovieCard(std::vector<UiCommand>& out, glm::vec2 screen) const {
+    if (!moviePlaying_) return;
+    out.push_back(UiRect({0, 0, screen.x, screen.y}, {0.02f, 0.02f, 0.03f, 1.0f}));
+    float title = std::max(24.0f, screen.y * 0.07f);
+    out.push_back(UiText({0, screen.y * 0.45f, screen.x, screen.y * 0.2f}, movieTitle_, title,
+                         {0.95f, 0.93f, 0.85f, 1.0f}, TextAlign::MiddleCentre));
+    out.push_back(UiText({0, screen.y * 0.3f, screen.x, screen.y * 0.1f}, "click to skip", title * 0.4f,
+                         {0.6f, 0.6f, 0.6f, 1.0f}, TextAlign::MiddleCentre));
+}
+
 void Overlay::Build(std::vector<UiCommand>& out, glm::vec2 screen, float scale, double now) {
     scale = std::max(scale, 0.5f);
-    if (moviePlaying_) {
-        out.push_back(UiRect({0, 0, screen.x, screen.y}, {0.02f, 0.02f, 0.03f, 1.0f}));
-        float title = std::max(24.0f, screen.y * 0.07f);
-        out.push_back(UiText({0, screen.y * 0.45f, screen.x, screen.y * 0.2f}, movieTitle_, title,
-                             {0.95f, 0.93f, 0.85f, 1.0f}, TextAlign::MiddleCentre));
-        out.push_back(UiText({0, screen.y * 0.3f, screen.x, screen.y * 0.1f}, "click to skip", title * 0.4f,
-                             {0.6f, 0.6f, 0.6f, 1.0f}, TextAlign::MiddleCentre));
-    }
     const float pad = 8.0f * scale;
+    std::shared_ptr<Font> font = Font::Default();
+    auto width = [&font](const std::string& text, float size) {
+        return font ? font->Measure(text, size).x : 0.6f * size * static_cast<float>(text.size());
+    };
     if (statsShown_) {
-        float size = 15.0f * scale;
-        Rect box{pad, screen.y - pad - size * 1.8f, size * 28.0f, size * 1.8f};
+        // Top right, clear of the console panel's text, which starts at the left.
+        const std::string text = StatsText();
+        const float size = 15.0f * scale;
+        const float w = width(text, size) + 2 * pad;
+        Rect box{screen.x - pad - w, screen.y - pad - size * 1.8f, w, size * 1.8f};
         out.push_back(UiRect(box, {0.0f, 0.0f, 0.0f, 0.6f}));
-        out.push_back(UiText({box.x + pad, box.y, box.width - pad, box.height}, StatsText(), size,
-                             {0.85f, 1.0f, 0.6f, 1.0f}, TextAlign::MiddleLeft));
+        out.push_back(UiText(box, text, size, {0.85f, 1.0f, 0.6f, 1.0f}, TextAlign::MiddleCentre));
     }
-    std::string toast = CurrentToast(now);
+    const std::string toast = CurrentToast(now);
     if (!toast.empty()) {
-        float size = 18.0f * scale;
-        float width = std::min(screen.x - 2 * pad, size * (4.0f + 0.55f * static_cast<float>(toast.size())));
-        Rect box{(screen.x - width) * 0.5f, screen.y * 0.12f, width, size * 2.2f};
+        const float size = 18.0f * scale;
+        const float w = std::min(screen.x - 2 * pad, width(toast, size) + 4 * pad);
+        Rect box{(screen.x - w) * 0.5f, screen.y * 0.12f, w, size * 2.2f};
         out.push_back(UiRect(box, {0.1f, 0.1f, 0.1f, 0.85f}));
         UiCommand text = UiText(box, toast, size, {1, 1, 1, 1}, TextAlign::MiddleCentre);
         text.clip = true;

@@ -46,8 +46,11 @@ public:
     // The statistics line as shown ("frame 9.8 ms (p95 12.1) | 60 fps | 214 draws | 83.2k tris").
     std::string StatsText() const;
 
-    // Appends the overlay's commands for a screen of `screen` pixels; `scale` is drawable pixels per
-    // window unit (HiDPI), which sizes the text.
+    // Appends the movie's title card (when one plays) for a screen of `screen` pixels: it covers the
+    // game's picture and user interface, so it comes right after them.
+    void BuildMovieCard(std::vector<UiCommand>& out, glm::vec2 screen) const;
+    // Appends the statistics and the toast, the topmost layer; `scale` is drawable pixels per window unit
+    // (HiDPI), which sizes the text.
     void Build(std::vector<UiCommand>& out, glm::vec2 screen, float scale, double now);
 
 private:

@@ -267,6 +267,9 @@ TEST_F(DesktopAppTest, ToastsMoviesAndScreenshots) {
     // F12 writes the frame (without the overlays) to the screenshots folder.
     Key(SDLK_F3, true);
     EXPECT_TRUE(app_->overlay().statsShown());
+    ASSERT_TRUE(app_->Step());
+    const glm::vec2 statsCorner{kWidth - 20, kHeight - 12};
+    EXPECT_LT(At(Frame(), statsCorner).g, 40) << "the statistics box darkens the top-right corner";
     Key(SDLK_F12, true);
     ASSERT_TRUE(app_->Step());
     ASSERT_FALSE(app_->lastScreenshot().empty());
@@ -275,8 +278,7 @@ TEST_F(DesktopAppTest, ToastsMoviesAndScreenshots) {
     ASSERT_TRUE(shot) << shot.error;
     EXPECT_EQ(shot->width, kWidth);
     EXPECT_EQ(shot->height, kHeight);
-    Rgb topLeft = At(*shot, {20, kHeight - 12});
-    EXPECT_NEAR(topLeft.g, 51, 3) << "no statistics box in the picture";
+    EXPECT_NEAR(At(*shot, statsCorner).g, 51, 3) << "no statistics box in the picture";
     EXPECT_EQ(p.Query("screenshots.last").value_or(""), app_->lastScreenshot().string());
     EXPECT_NE(app_->overlay().StatsText().find("fps"), std::string::npos);
 }
