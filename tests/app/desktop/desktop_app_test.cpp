@@ -6,10 +6,14 @@
 
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
+#include <thread>
 
 #include "app/console/console.h"
 #include "app/console/testbed_components.h"
@@ -18,6 +22,7 @@
 #include "app/desktop/gl_context.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/image.h"
+#include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
@@ -26,6 +31,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_system.h"
+#include "world/sounds/game_sounds.h"
 
 namespace {
 
@@ -281,6 +287,36 @@ TEST_F(DesktopAppTest, ToastsMoviesAndScreenshots) {
     EXPECT_NEAR(At(*shot, statsCorner).g, 51, 3) << "no statistics box in the picture";
     EXPECT_EQ(p.Query("screenshots.last").value_or(""), app_->lastScreenshot().string());
     EXPECT_NE(app_->overlay().StatsText().find("fps"), std::string::npos);
+}
+
+TEST_F(DesktopAppTest, SoundPlaysOnTheDeviceClockBetweenFrames) {
+    ASSERT_TRUE(app_->hasAudio()) << "SDL's dummy audio driver";
+    tw::AudioSystem& audio = app_->runtime().audio();
+    EXPECT_TRUE(audio.deviceDriven());
+    tw::VoiceDef def;
+    def.clip = game::GameSound("trainRunning");
+    def.loop = true;
+    tw::VoiceId voice = audio.mixer().Play(def);
+    ASSERT_TRUE(voice);
+    // No frame runs: only the device's callbacks move the voice on.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_GT(audio.mixer().Position(voice), 0.1);
+    audio.mixer().Release(voice);
+}
+
+TEST(DesktopPlay, WithoutADisplaySaysSoInOneLineAndPointsToTheDemo) {
+    const std::string command = std::string("env -u DISPLAY -u WAYLAND_DISPLAY -u SDL_VIDEODRIVER '") +
+                                TRACKWRIGHT_BINARY + "' play 2>&1";
+    FILE* pipe = popen(command.c_str(), "r");
+    ASSERT_NE(pipe, nullptr);
+    std::string out;
+    char buf[256];
+    while (std::fgets(buf, sizeof buf, pipe)) out += buf;
+    int status = pclose(pipe);
+    EXPECT_EQ(WEXITSTATUS(status), 1);
+    EXPECT_EQ(std::count(out.begin(), out.end(), '\n'), 1) << out;
+    EXPECT_NE(out.find("no display"), std::string::npos) << out;
+    EXPECT_NE(out.find("trackwright demo"), std::string::npos) << out;
 }
 
 TEST(DesktopInput, WindowPointsBecomeDrawablePixelsFromTheBottom) {
