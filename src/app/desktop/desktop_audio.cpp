@@ -1,5 +1,7 @@
 #include "app/desktop/desktop_audio.h"
 
+#include <algorithm>
+
 #include "app/desktop/sdl_audio_device.h"
 #include "engine/audio/audio_system.h"
 #include "world/sounds/game_sounds.h"
@@ -10,6 +12,8 @@ namespace {
 // 512 frames at 44.1 kHz is 11.6 ms a buffer: short enough for a horn to feel instant, long enough that
 // a busy machine does not starve the card.
 constexpr int kBufferFrames = 512;
+// Workers of the sound prewarmer, at most; fewer on small machines, where they would slow the start.
+constexpr std::size_t kMaxPrewarmWorkers = 3;
 
 }  // namespace
 
@@ -36,17 +40,22 @@ int AudioOutput::Rate() const {
 }
 
 SoundPrewarmer::SoundPrewarmer() {
-    worker_ = std::thread([this] {
-        for (std::string_view name : game::GameSoundNames()) {
-            game::GameSound(name);
-            ++rendered_;
-        }
-        done_ = true;
-    });
+    const std::span<const std::string_view> names = game::GameSoundNames();
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t count =
+        std::min<std::size_t>({kMaxPrewarmWorkers, std::max(1u, cores / 4), names.size()});
+    for (std::size_t w = 0; w < count; ++w)
+        workers_.emplace_back([this, names] {
+            for (std::size_t i = next_++; i < names.size(); i = next_++) {
+                game::GameSound(names[i]);
+                if (++rendered_ == static_cast<int>(names.size())) done_ = true;
+            }
+        });
 }
 
 SoundPrewarmer::~SoundPrewarmer() {
-    if (worker_.joinable()) worker_.join();
+    for (std::thread& t : workers_)
+        if (t.joinable()) t.join();
 }
 
 }  // namespace tw::desktop

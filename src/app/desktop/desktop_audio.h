@@ -5,6 +5,7 @@
 #include <atomic>
 #include <memory>
 #include <thread>
+#include <vector>
 
 namespace tw {
 class AudioSystem;
@@ -34,14 +35,15 @@ private:
     std::unique_ptr<SdlAudioDevice> device_;
 };
 
-// Renders every game sound (game::GameSoundNames) on a worker thread, so the first scene that plays one
+// Renders every game sound (game::GameSoundNames) on worker threads, so the first scene that plays one
 // does not wait for it. Rendering is shared with the game's own requests, which wait only for a sound
-// the worker is rendering at that moment.
+// a worker is rendering at that moment. A few workers take the names in turn: the two tunes take most
+// of the time, and the short sounds a scene needs at load should not queue behind them.
 class SoundPrewarmer {
 public:
-    // Starts the worker.
+    // Starts the workers.
     SoundPrewarmer();
-    // Waits for the worker to finish (it has no way to stop inside a sound).
+    // Waits for the workers to finish (they have no way to stop inside a sound).
     ~SoundPrewarmer();
     SoundPrewarmer(const SoundPrewarmer&) = delete;
     SoundPrewarmer& operator=(const SoundPrewarmer&) = delete;
@@ -54,7 +56,8 @@ public:
 private:
     std::atomic<bool> done_{false};
     std::atomic<int> rendered_{0};
-    std::thread worker_;
+    std::atomic<std::size_t> next_{0};
+    std::vector<std::thread> workers_;
 };
 
 }  // namespace tw::desktop
