@@ -419,9 +419,14 @@ void DesktopApp::KeyDown(const SDL_KeyboardEvent& key) {
 // ---------------------------------------------------------------- screenshots
 
 std::optional<Image> DesktopApp::CaptureWithoutOverlays() {
+    // The console runs its commands with the renderer unplugged; a screenshot among them still draws.
+    RenderSystem& render = runtime_->render();
+    Renderer* before = render.renderer();
+    render.SetRenderer(renderer_.get());
     drawOverlays_ = false;
-    std::optional<Image> picture = runtime_->render().Capture();
+    std::optional<Image> picture = render.Capture();
     drawOverlays_ = true;
+    render.SetRenderer(before);
     return picture;
 }
 

@@ -243,6 +243,14 @@ TEST_F(DesktopAppTest, KeysReachThePlatformAndTheConsoleKeyOpensTheConsole) {
     EXPECT_FALSE(p.BackKeyDown());
     Key(SDLK_ESCAPE, false);
 
+    // The console's screenshot draws the game's frame, though its commands run without drawing.
+    const std::filesystem::path shot = dataDir_ / "console.png";
+    app_->console().Submit("screenshot " + shot.string());
+    EXPECT_EQ(app_->console().lines().back(), "> screenshot " + shot.string());
+    tw::ImageResult picture = tw::LoadImageFile(shot);
+    ASSERT_TRUE(picture) << picture.error;
+    EXPECT_GT(At(*picture, {kWidth / 2.0f, kHeight / 2.0f}).r, 200) << "the red cube";
+
     // `quit` in the console ends the game.
     app_->console().Submit("quit");
     EXPECT_FALSE(app_->Step());
