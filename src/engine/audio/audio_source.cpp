@@ -49,7 +49,7 @@ void AudioSystem::Render() {
     }
     if (stale) sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [](const auto& r) { return !r; }),
                               sources_.end());
-    if (!deviceDriven_ && !paused_) mixer_.Advance(world_.clock().unscaledDeltaTime);
+    if (!deviceDriven_) mixer_.Advance(world_.clock().unscaledDeltaTime);
 }
 
 void AudioSystem::OnComponentRemoved(Component& c) {
@@ -63,12 +63,12 @@ void AudioSystem::OnComponentRemoved(Component& c) {
 
 void AudioSystem::SetMasterVolume(float v) {
     master_ = std::clamp(v, 0.0f, 1.0f);
-    mixer_.SetMasterVolume(paused_ ? 0.0f : master_);
+    mixer_.SetMasterVolume(master_);
 }
 
 void AudioSystem::SetPaused(bool p) {
     paused_ = p;
-    mixer_.SetMasterVolume(paused_ ? 0.0f : master_);
+    mixer_.SetHeld(p);
 }
 
 // ---------------------------------------------------------------- AudioSource

@@ -325,24 +325,41 @@ void Mixer::Mix(float* out, int frames, int channels, int sampleRate) {
     if (!out || frames <= 0 || channels <= 0 || sampleRate <= 0) return;
     std::fill(out, out + static_cast<std::ptrdiff_t>(frames) * channels, 0.0f);
     std::lock_guard lock(mutex_);
+    // Held: once the master has ramped down, write silence and move no voice.
+    if (held_ && masterGain_ <= 0.0f) return;
+    const float target = held_ ? 0.0f : masterVolume_;
     const double rampFrames = rampSeconds_ * sampleRate;
     const float rampStep = rampFrames >= 1.0 ? static_cast<float>(1.0 / rampFrames) : 1.0f;
     for (Voice& v : voices_) {
         if (v.used) MixVoice(v, out, frames, channels, sampleRate, rampStep);
     }
     for (int f = 0; f < frames; ++f) {
-        if (masterGain_ < masterVolume_) {
-            masterGain_ = std::min(masterVolume_, masterGain_ + rampStep);
-        } else if (masterGain_ > masterVolume_) {
-            masterGain_ = std::max(masterVolume_, masterGain_ - rampStep);
+        if (masterGain_ < target) {
+            masterGain_ = std::min(target, masterGain_ + rampStep);
+        } else if (masterGain_ > target) {
+            masterGain_ = std::max(target, masterGain_ - rampStep);
         }
         float* frame = out + static_cast<std::ptrdiff_t>(f) * channels;
         for (int c = 0; c < channels; ++c) frame[c] = SoftClipSample(frame[c] * masterGain_);
     }
 }
 
+void Mixer::SetHeld(bool held) {
+    std::lock_guard lock(mutex_);
+    held_ = held;
+}
+
+bool Mixer::Held() const {
+    std::lock_guard lock(mutex_);
+    return held_;
+}
+
 void Mixer::Advance(double seconds) {
     std::lock_guard lock(mutex_);
+    if (held_) {
+        masterGain_ = 0.0f;
+        return;
+    }
     seconds = std::max(seconds, 0.0);
     for (Voice& v : voices_) {
         if (!v.used) continue;

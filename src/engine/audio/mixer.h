@@ -115,6 +115,10 @@ public:
     // Writes (not adds) `frames` interleaved frames of `channels` channels at `sampleRate` into `out` and
     // advances every voice by that much. Mono clips feed every channel; a stereo clip feeds the first two
     // channels, or both averaged into a mono output. Invalid sizes write nothing.
+    // Holds everything: the output ramps to silence and no voice moves until released (a global
+    // pause, such as the listener's). Voices keep their own paused/playing states.
+    void SetHeld(bool held);
+    bool Held() const;
     void Mix(float* out, int frames, int channels, int sampleRate);
     // Advances every voice by `seconds` without output, settling all ramps at once.
     void Advance(double seconds);
@@ -147,6 +151,7 @@ private:
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
     double rampSeconds_;
+    bool held_ = false;
     float masterVolume_;
     float masterGain_;
 };

@@ -66,3 +66,31 @@ TEST_F(AudioSourceTest, PauseHoldsPositionAndDisableStops) {
 
 }  // namespace
 }  // namespace tw
+
+namespace tw {
+namespace {
+
+TEST(AudioPause, ListenerPauseHoldsEveryVoiceAlsoWhenADeviceMixes) {
+    World world;
+    AudioSystem audio(world);
+    world.AddSystem(&audio);
+    audio.SetDeviceDriven(true);
+    auto* src = world.CreateGameObject("S")->AddComponent<AudioSource>();
+    src->clip = MakeClip("tone", std::vector<float>(44100, 0.5f));
+    src->Play();
+    // Device-sized buffers of 10 ms: the fade-out takes the first buffer after the pause.
+    std::vector<float> buffer(2 * 441);
+    audio.mixer().Mix(buffer.data(), 441, 2, 44100);
+    double before = src->time();
+    AudioListener::SetPause(true);
+    for (int i = 0; i < 30; ++i) audio.mixer().Mix(buffer.data(), 441, 2, 44100);
+    EXPECT_NEAR(src->time(), before, 0.0101) << "only the buffer with the fade-out moves it";
+    EXPECT_EQ(buffer[400], 0.0f) << "silent while held";
+    AudioListener::SetPause(false);
+    for (int i = 0; i < 10; ++i) audio.mixer().Mix(buffer.data(), 441, 2, 44100);
+    EXPECT_GT(src->time(), before + 0.09);
+    EXPECT_TRUE(src->isPlaying());
+}
+
+}  // namespace
+}  // namespace tw
