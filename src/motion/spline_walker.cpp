@@ -223,19 +223,39 @@ void SplineWalker::Start() {
 // ================================================================ physics step
 
 void SplineWalker::FixedUpdate() {
-    if (_gsh && CompareTag("Player")) _gsh->displaySpeed(speed);
-    if (StandsStill()) return;
+    if (CompareTag("Player") && _gsh) _gsh->displaySpeed(speed);
 
     if (isLocomotor) {
+        KXTrainSoundController* sound = soundController.get();
+        if (noStart_ || !sound) {
+            if (!noStart_ && !standStillLogged_)
+                tw::Log::Warning("SplineWalker: locomotive " + name() +
+                                 " has no KXTrainSoundController; it stands still");
+            standStillLogged_ = true;
+            return;
+        }
         tw::Transform* t = transform();
         tw::RaycastHit hit;
         if (tw::Physics::Raycast(t->position(), t->forward(), hit, kProbeLength)) {
-            if (Contains(hit.collider->gameObject()->name, "train")) OnColliding();
+            if (Contains(hit.collider->gameObject()->name, "train")) Blocked(*sound);
         } else {
-            OnNotColliding();
+            Clear(*sound);
         }
     } else {
         SplineWalker* loco = LocomotiveWalker();
+        if (!loco) {
+            if (!standStillLogged_)
+                tw::Log::Warning("SplineWalker: wagon " + name() +
+                                 " has no locomotive (theLocomotor); it stands still");
+            standStillLogged_ = true;
+            return;
+        }
+        if (wagonStartPending_) {
+            // Its locomotive was named after Start: take its place in the route now.
+            wagonStartPending_ = false;
+            currentWayPoint = loco->currentWayPoint;
+            currentPathNode = loco->currentPathNode;
+        }
         speed = loco->speed;
         canMove = loco->canMove;
     }
@@ -255,69 +275,55 @@ void SplineWalker::FixedUpdate() {
         pathNodes* p = tw::At(_pathNodes, currentPathNode).get();
         if (!p) return;
         const Ref<GameObject>& next = tw::At(p->nodes, currentWayPoint);
-        if (!next) throw tw::NullReferenceError();
+        GameObject* target = Need(next.get());
         targetWayPoint = next;
-        _move();
+        MoveToward(target);
     } catch (const std::exception& e) {
         LogFailure(e.what());
         canMove = false;
     }
 }
 
-bool SplineWalker::StandsStill() {
-    if (isLocomotor) {
-        if (noStart_) return true;
-        if (soundController) return false;
-        if (!standStillLogged_)
-            tw::Log::Warning("SplineWalker: locomotive " + name() +
-                             " has no KXTrainSoundController; it stands still");
-        standStillLogged_ = true;
-        return true;
-    }
-    SplineWalker* loco = LocomotiveWalker();
-    if (!loco) {
-        if (!standStillLogged_)
-            tw::Log::Warning("SplineWalker: wagon " + name() +
-                             " has no locomotive (theLocomotor); it stands still");
-        standStillLogged_ = true;
-        return true;
-    }
-    if (wagonStartPending_) {
-        // Its locomotive was named after Start: take its place in the route now.
-        wagonStartPending_ = false;
-        currentWayPoint = loco->currentWayPoint;
-        currentPathNode = loco->currentPathNode;
-    }
-    return false;
-}
-
 SplineWalker* SplineWalker::LocomotiveWalker() {
-    GameObject* loco = theLocomotor.get();
-    if (!loco) return nullptr;
-    if (loco->id() != locoWalkerOf_ || !locoWalker_) {
-        locoWalker_ = loco->GetComponent<SplineWalker>();
-        locoWalkerOf_ = loco->id();
+    // Steady state: one handle check. The walker is looked up again when `theLocomotor` names another
+    // object, or while the named one has none.
+    SplineWalker* walker = locoWalker_.get();
+    if (theLocomotor.id() != locoWalkerOf_ || !walker) {
+        GameObject* loco = theLocomotor.get();
+        walker = loco ? loco->GetComponent<SplineWalker>() : nullptr;
+        locoWalker_ = walker;
+        locoWalkerOf_ = theLocomotor.id();
     }
-    return locoWalker_.get();
+    return walker;
 }
 
 void SplineWalker::OnColliding() {
-    canMove = false;
-    Sound().setBackgroundSound(false);
+    Blocked(Sound());
+}
+void SplineWalker::OnNotColliding() {
+    Clear(Sound());
 }
 
-void SplineWalker::OnNotColliding() {
+void SplineWalker::Blocked(KXTrainSoundController& sound) {
+    canMove = false;
+    sound.setBackgroundSound(false);
+}
+
+void SplineWalker::Clear(KXTrainSoundController& sound) {
     canMove = true;
     if (speed > 5.0f) {
-        tw::AudioSource* background = Sound()._audioBackground.get();
-        if (!background || !background->isPlaying()) Sound().setBackgroundSound(true);
+        tw::AudioSource* background = sound._audioBackground.get();
+        if (!background || !background->isPlaying()) sound.setBackgroundSound(true);
     }
 }
 
 // ================================================================ movement
 
 void SplineWalker::_move() {
-    GameObject* target = targetWayPoint.get();
+    MoveToward(targetWayPoint.get());
+}
+
+void SplineWalker::MoveToward(GameObject* target) {
     if (!target) return;
     tw::Transform* t = transform();
     const float dt = tw::Time::deltaTime();

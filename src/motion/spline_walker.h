@@ -144,7 +144,10 @@ private:
     void PlaceOnStartAhead();
     // ---- stepping
     SplineWalker* LocomotiveWalker();
-    bool StandsStill();
+    // `_move` toward an already resolved target; OnColliding / OnNotColliding with the sound at hand.
+    void MoveToward(tw::GameObject* target);
+    void Blocked(KXTrainSoundController& sound);
+    void Clear(KXTrainSoundController& sound);
     void ChooseNextBlock();
     void EnterEndOfTrack(const std::string& why);
     void SendSwitchMessage(KXRotateRailSwitch::SwitchState state, KXRotateRailSwitch& sw);
