@@ -90,6 +90,30 @@ INSTANTIATE_TEST_SUITE_P(
                                  true, SwitchState::GoTurn, false, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
+TEST_F(WalkerBlocksTest, WithoutALevelTheBlockUnderTheLocomotiveGivesItsStartAndUseRaycastSaysSo) {
+    GameObject* start = Lay("railStart_train@0@_1", 0, 0, "railBlock_5");
+    GameObject* tmpl = world().templates().Find(parts::kLocomotiveTemplate);
+    tw::Transform* mark = start->transform()->Find(parts::kLocomotiveMark);
+    GameObject* loco = world().Instantiate(*tmpl, mark->position(), mark->rotation());
+    auto* w = loco->GetComponent<SplineWalker>();
+    w->use_Raycast = true;
+    loco->SetActive(true);
+    pathNodes* p = start->GetComponentInChildren<pathNodes>();
+    EXPECT_EQ(w->tmpPN.get(), p);
+    EXPECT_EQ(w->currentPathNode, p->idx);
+    EXPECT_EQ(w->currentWayPoint, 2) << "the waypoint ahead of it";
+    EXPECT_EQ(tw::Log::CountContaining("hit : railBlock_5 : railBlock_5"), 1u);
+    EXPECT_EQ(tw::Log::CountContaining("tmpPN ---- >> : railPath : 3"), 1u);
+
+    // Turned round on the same spot, a second locomotive reverses the container and heads the other way.
+    GameObject* back =
+        world().Instantiate(*tmpl, mark->position(), mark->rotation() * tw::EulerToQuat({0, 180, 0}));
+    back->SetActive(true);
+    EXPECT_EQ(back->GetComponent<SplineWalker>()->currentWayPoint, 1);
+    EXPECT_EQ(p->nodes[1]->transform()->position(),
+              start->transform()->position() + glm::vec3(0, game::kRailTopHeight, 0));
+}
+
 TEST_F(WalkerBlocksTest, EnteringByNodeZeroNeverReversesAnyOtherWayReverses) {
     // railStraight_0 runs from its +Z edge ("node (0)") to its -Z edge.
     for (bool northward : {true, false}) {
