@@ -159,6 +159,9 @@ TW_COMPONENT(SceneRenderSettings, tw::Component) {
 [[maybe_unused]] static const bool twPrimitiveMeshes = [] {
     Assets::Register<const Mesh>("Meshes/Cube", [] { return ShareMesh(MakeCube()); });
     Assets::Register<const Mesh>("Meshes/Plane", [] { return ShareMesh(MakePlane()); });
+    // A finely divided plane for large grounds: fog is worked out per vertex, so a huge two-triangle
+    // plane would take the fog of its far corners everywhere.
+    Assets::Register<const Mesh>("Meshes/GroundPlane", [] { return ShareMesh(MakePlane(10.0f, 10.0f, 48)); });
     Assets::Register<const Mesh>("Meshes/Quad", [] { return ShareMesh(MakeQuad()); });
     Assets::Register<const Mesh>("Meshes/Sphere", [] { return ShareMesh(MakeSphere()); });
     Assets::Register<const Mesh>("Meshes/Cylinder", [] { return ShareMesh(MakeCylinder()); });
