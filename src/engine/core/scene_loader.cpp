@@ -133,11 +133,22 @@ private:
                 c->SetEnabled(Bool(value, path, typeName + ".enabled"));
                 continue;
             }
-            const TypeInfo* owner = nullptr;
-            const FieldDesc* f = info->FindField(key, &owner);
-            if (!f) Fail(path, typeName + "." + key, "unknown field");
-            SetField(f->access(owner->self(c)), *f->type, value, path, typeName + "." + key);
+            if (key == "fields") {
+                // Fields whose names the entry itself uses ("type", "enabled") are written here.
+                if (!value.is_object()) Fail(path, typeName + ".fields", "expected an object");
+                for (const auto& [fkey, fvalue] : value.items()) SetComponentField(*info, c, fkey, fvalue, path);
+                continue;
+            }
+            SetComponentField(*info, c, key, value, path);
         }
+    }
+
+    void SetComponentField(const TypeInfo& info, Component* c, const std::string& key, const json& value,
+                           const std::string& path) {
+        const TypeInfo* owner = nullptr;
+        const FieldDesc* f = info.FindField(key, &owner);
+        if (!f) Fail(path, info.name + "." + key, "unknown field");
+        SetField(f->access(owner->self(c)), *f->type, value, path, info.name + "." + key);
     }
 
     void SetField(void* at, const TypeDesc& type, const json& v, const std::string& path, const std::string& field) {

@@ -9,6 +9,8 @@
 //       { "prefab": "RoadAndTrainPrefabs/Straight_0", "name": "railBlock_3", "position": [10, 0, 0],
 //         "components": [ { "type": "pathNodes", "isRailStation": true } ] } ] }
 //
+// A field whose name the entry uses itself ("type", "enabled") goes in a "fields" object:
+//   { "type": "Light", "fields": { "type": "Point" }, "range": 12 }
 // A template file holds one object (the template root) at its top level. "rotation" is Euler degrees.
 // Component fields are set by their code names; references are paths inside the same file from its
 // top level ("/Train/Locomotive"), the component being the first of the field's type on that object.

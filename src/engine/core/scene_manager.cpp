@@ -101,7 +101,7 @@ bool SceneManager::LoadNow(std::string_view name, std::string* error) {
         if (!g->dontDestroyOnLoad_ && Object::Resolve(g->id())) world_.DestroyNow(g);
     }
     activeName_ = std::string(name);
-    for (GameObject* r : roots) world_.AdoptTemplate(r);
+    world_.AdoptTemplates(roots);
     for (EngineSystem* s : world_.systems_) s->OnSceneLoaded();
     ++loadsDone_;
     lastError_.clear();

@@ -107,18 +107,25 @@ GameObject* World::CreateTemplateObject(std::string name, Transform* parent) {
     return g;
 }
 
-void World::AdoptTemplate(GameObject* root) {
-    if (!root || !root->isTemplate_ || root->transform()->parent_) return;
-    std::vector<GameObject*> tree;
-    CollectPreorder(root->transform(), tree);
-    for (GameObject* g : tree) {
-        g->isTemplate_ = false;
-        if (!g->tag_.empty()) tagIndex_[g->tag_].push_back(g);
+void World::AdoptTemplate(GameObject* root) { AdoptTemplates({root}); }
+
+void World::AdoptTemplates(const std::vector<GameObject*>& roots) {
+    // Every root joins the scene before any of them wakes, so an Awake sees the whole scene.
+    std::vector<GameObject*> adopted;
+    for (GameObject* root : roots) {
+        if (!root || !root->isTemplate_ || root->transform()->parent_) continue;
+        std::vector<GameObject*> tree;
+        CollectPreorder(root->transform(), tree);
+        for (GameObject* g : tree) {
+            g->isTemplate_ = false;
+            if (!g->tag_.empty()) tagIndex_[g->tag_].push_back(g);
+        }
+        roots_.push_back(root->transform());
+        adopted.push_back(root);
     }
-    roots_.push_back(root->transform());
     ++structureVersion_;
     std::vector<GameObject*> on, off;
-    RecomputeActive(root, true, on, off);
+    for (GameObject* root : adopted) RecomputeActive(root, true, on, off);
     for (GameObject* g : on) Activate(g);
 }
 

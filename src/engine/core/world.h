@@ -110,6 +110,8 @@ public:
     GameObject* CreateTemplateObject(std::string name, Transform* parent = nullptr);
     // Moves a template tree into the scene as a root and activates it (scene loading).
     void AdoptTemplate(GameObject* root);
+    // The same for several roots: all join the scene first, then all are activated in order.
+    void AdoptTemplates(const std::vector<GameObject*>& roots);
     // Runs `fn` and logs anything it throws, naming `what`.
     template <class Fn>
     void Guard(const Component* c, const char* what, Fn&& fn);

@@ -176,3 +176,39 @@ TEST_F(WorldTest, PrefabEntriesCopyTemplatesAndOverrideFields) {
 
 }  // namespace
 }  // namespace tw::test
+
+namespace tw::test {
+namespace {
+
+// Records, at Awake, how many objects carry the tag: the whole scene must exist by then.
+class Kinded : public Component {
+public:
+    Mode type = Mode::GoAhead;
+};
+TW_COMPONENT(Kinded, tw::Component) { r.Field("type", &Kinded::type); }
+
+TEST_F(WorldTest, AFieldNamedTypeIsWrittenThroughFields) {
+    std::vector<GameObject*> roots;
+    std::string error;
+    ASSERT_TRUE(BuildObjectsFromJson(world, Scene(R"J({"objects": [{"name": "L",
+        "components": [{"type": "Kinded", "fields": {"type": "GoTurn"}}]}]})J"), "t.json", roots, error)) << error;
+    EXPECT_EQ(roots[0]->GetComponent<Kinded>()->type, Mode::GoTurn);
+}
+
+class TagCounter : public Component {
+public:
+    int seen = -1;
+    void Awake() override { seen = int(world()->FindGameObjectsWithTag("railBlock").size()); }
+};
+TW_COMPONENT(TagCounter, tw::Component) {}
+
+TEST_F(WorldTest, EveryRootOfALoadedSceneExistsBeforeTheFirstAwake) {
+    Register(world, "Order", Scene(R"J({"objects": [
+        {"name": "loco", "components": [{"type": "TagCounter"}]},
+        {"name": "block1", "tag": "railBlock"}, {"name": "block2", "tag": "railBlock"}]})J"));
+    ASSERT_TRUE(world.scenes().LoadNow("Order"));
+    EXPECT_EQ(world.Find("loco")->GetComponent<TagCounter>()->seen, 2);
+}
+
+}  // namespace
+}  // namespace tw::test
