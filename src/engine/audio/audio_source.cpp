@@ -22,8 +22,8 @@ AudioSystem::~AudioSystem() = default;
 AudioSystem* AudioSystem::Current() { return World::CurrentSystem<AudioSystem>(); }
 
 void AudioSystem::Track(AudioSource& s) {
-    for (const auto& r : sources_)
-        if (r.get() == &s) return;
+    if (s.tracked_) return;
+    s.tracked_ = true;
     sources_.emplace_back(&s);
 }
 

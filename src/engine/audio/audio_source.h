@@ -45,6 +45,7 @@ private:
     std::vector<VoiceId> oneShots_;
     float appliedVolume_ = -1.0f;
     bool appliedLoop_ = false;
+    bool tracked_ = false;  // listed by the audio system (copies start unlisted)
 };
 
 class AudioListener : public Component {

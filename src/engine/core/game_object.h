@@ -90,6 +90,7 @@ private:
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
     std::size_t ownerSlot_ = 0;
+    mutable std::uint64_t hierarchyOrder_ = 0;  // position in hierarchy order (World::EnsureOrder)
     std::vector<std::unique_ptr<Component>> components_;
 };
 

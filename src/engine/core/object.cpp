@@ -1,22 +1,28 @@
 #include "engine/core/object.h"
 
 namespace tw {
+namespace detail {
+ObjectSlot* g_objectSlots = nullptr;
+std::uint32_t g_objectSlotCount = 0;
+}  // namespace detail
+
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
-
-// Slot 0 is never handed out, so a zero index always reads as null.
+// Slot 0 is never handed out, so a zero index always reads as null. The table is never freed: objects
+// may die during static destruction, after any destructor of this file would have run.
 struct Table {
-    std::vector<Slot> slots{Slot{}};
+    std::vector<detail::ObjectSlot> slots{detail::ObjectSlot{}};
     std::vector<std::uint32_t> freeList;
 };
 
 Table& TheTable() {
-    static Table table;
-    return table;
+    static Table* table = new Table();
+    return *table;
+}
+
+void Publish(Table& t) {
+    detail::g_objectSlots = t.slots.data();
+    detail::g_objectSlotCount = std::uint32_t(t.slots.size());
 }
 
 ObjectId Allocate(Object* o) {
@@ -27,9 +33,10 @@ ObjectId Allocate(Object* o) {
         t.freeList.pop_back();
     } else {
         index = static_cast<std::uint32_t>(t.slots.size());
-        t.slots.push_back(Slot{});
+        t.slots.push_back(detail::ObjectSlot{});
     }
     t.slots[index].object = o;
+    Publish(t);
     return ObjectId{index, t.slots[index].generation};
 }
 
@@ -40,17 +47,10 @@ Object::Object(const Object&) : id_(Allocate(this)) {}
 
 Object::~Object() {
     Table& t = TheTable();
-    Slot& s = t.slots[id_.index];
+    detail::ObjectSlot& s = t.slots[id_.index];
     s.object = nullptr;
     ++s.generation;
     t.freeList.push_back(id_.index);
-}
-
-Object* Object::Resolve(ObjectId id) {
-    const Table& t = TheTable();
-    if (id.index == 0 || id.index >= t.slots.size()) return nullptr;
-    const Slot& s = t.slots[id.index];
-    return s.generation == id.generation ? s.object : nullptr;
 }
 
 }  // namespace tw

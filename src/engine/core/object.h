@@ -37,6 +37,19 @@ public:
         : std::out_of_range("Index was outside the bounds of the array.") {}
 };
 
+class Object;
+
+namespace detail {
+// The table behind every handle: slot i holds the live object of index i and the slot's generation.
+// Read inline by Resolve (the hottest call of the engine); written only by object.cpp.
+struct ObjectSlot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+};
+extern ObjectSlot* g_objectSlots;
+extern std::uint32_t g_objectSlotCount;
+}  // namespace detail
+
 class Object {
 public:
     Object();
@@ -48,7 +61,11 @@ public:
     ObjectId id() const { return id_; }
 
     // Resolves an id to its live object, or nullptr when it is null or stale. O(1).
-    static Object* Resolve(ObjectId id);
+    static Object* Resolve(ObjectId id) {
+        if (id.index == 0 || id.index >= detail::g_objectSlotCount) return nullptr;
+        const detail::ObjectSlot& s = detail::g_objectSlots[id.index];
+        return s.generation == id.generation ? s.object : nullptr;
+    }
 
 private:
     ObjectId id_;

@@ -50,6 +50,7 @@ glm::vec3 QuatToEuler(glm::quat q) {
 void Transform::Invalidate() {
     if (dirty_) return;  // a dirty node's subtree is dirty already
     dirty_ = true;
+    ++changeVersion_;
     for (Transform* c : children_) c->Invalidate();
 }
 

@@ -5,6 +5,7 @@
 // +Y up, +X right; Euler angles are degrees applied Z, then X, then Y.
 #pragma once
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -72,6 +73,10 @@ public:
     void SetSiblingIndex(int index);
     bool IsChildOf(const Transform* ancestor) const;
 
+    // Grows whenever the world pose may have changed (own or an ancestor's change), so that a system
+    // can skip objects that did not move.
+    std::uint32_t changeVersion() const { return changeVersion_; }
+
 private:
     friend class GameObject;
     friend class World;
@@ -86,6 +91,7 @@ private:
     glm::vec3 localScale_{1.0f};
 
     mutable bool dirty_ = true;
+    std::uint32_t changeVersion_ = 1;
     mutable glm::mat4 world_{1.0f};
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};

@@ -71,7 +71,6 @@ void World::RemoveFromParentList(GameObject* object) {
         if (it != list.end()) list.erase(it);
     }
     t->parent_ = nullptr;
-    ++structureVersion_;
 }
 
 void World::InsertRootOrChild(GameObject* object, GameObject* parent) {
@@ -84,7 +83,23 @@ void World::InsertRootOrChild(GameObject* object, GameObject* parent) {
     }
     t->dirty_ = false;
     t->Invalidate();
-    ++structureVersion_;
+    if (!object->isTemplate_) NoteInserted(object);
+}
+
+void World::NoteInserted(GameObject* object) {
+    if (!orderValid_) return;
+    // Appended at the very end of the hierarchy: the new subtree takes numbers after all others, and
+    // everything else keeps its numbers. Anywhere else the order is rebuilt at the next lookup.
+    for (Transform* t = object->transform(); t; t = t->parent_) {
+        const auto& siblings = t->parent_ ? t->parent_->children_ : roots_;
+        if (siblings.empty() || siblings.back() != t) {
+            orderValid_ = false;
+            return;
+        }
+    }
+    std::vector<GameObject*> tree;
+    CollectPreorder(object->transform(), tree);
+    for (GameObject* g : tree) g->hierarchyOrder_ = nextOrder_++;
 }
 
 GameObject* World::CreateGameObject(std::string name, Transform* parent) {
@@ -121,9 +136,9 @@ void World::AdoptTemplates(const std::vector<GameObject*>& roots) {
             if (!g->tag_.empty()) tagIndex_[g->tag_].push_back(g);
         }
         roots_.push_back(root->transform());
+        NoteInserted(root);
         adopted.push_back(root);
     }
-    ++structureVersion_;
     std::vector<GameObject*> on, off;
     for (GameObject* root : adopted) RecomputeActive(root, true, on, off);
     for (GameObject* g : on) Activate(g);
@@ -141,13 +156,11 @@ std::vector<GameObject*> World::AllObjects() const {
 }
 
 void World::EnsureOrder() const {
-    if (orderVersion_ == structureVersion_) return;
-    order_.clear();
-    std::uint32_t n = 0;
-    std::vector<GameObject*> all = AllObjects();
-    order_.reserve(all.size());
-    for (GameObject* g : all) order_[g] = n++;
-    orderVersion_ = structureVersion_;
+    if (orderValid_) return;
+    std::uint64_t n = 0;
+    for (GameObject* g : AllObjects()) g->hierarchyOrder_ = n++;
+    nextOrder_ = n;
+    orderValid_ = true;
 }
 
 void World::Reparent(GameObject* child, GameObject* parent, bool worldPositionStays) {
@@ -198,7 +211,7 @@ void World::SetSiblingIndex(GameObject* object, int index) {
     list.erase(it);
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, t);
-    ++structureVersion_;
+    orderValid_ = false;
 }
 
 // ---------------------------------------------------------------- activation and lifecycle
@@ -517,7 +530,6 @@ void World::DestroyNow(GameObject* g) {
             o->components_.clear();
             Disown(o);
         }
-    ++structureVersion_;
 }
 
 void World::DestroyAllForShutdown() {
@@ -554,12 +566,8 @@ GameObject* World::FindWithTag(std::string_view tag) {
     if (it == tagIndex_.end()) return nullptr;
     EnsureOrder();
     GameObject* best = nullptr;
-    std::uint32_t bestOrder = 0;
-    for (GameObject* g : it->second) {
-        if (!g->activeInHierarchy_) continue;
-        std::uint32_t o = order_[g];
-        if (!best || o < bestOrder) best = g, bestOrder = o;
-    }
+    for (GameObject* g : it->second)
+        if (g->activeInHierarchy_ && (!best || g->hierarchyOrder_ < best->hierarchyOrder_)) best = g;
     return best;
 }
 
@@ -570,7 +578,8 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) {
     EnsureOrder();
     for (GameObject* g : it->second)
         if (g->activeInHierarchy_) out.push_back(g);
-    std::sort(out.begin(), out.end(), [this](GameObject* a, GameObject* b) { return order_[a] < order_[b]; });
+    std::sort(out.begin(), out.end(),
+              [](GameObject* a, GameObject* b) { return a->hierarchyOrder_ < b->hierarchyOrder_; });
     return out;
 }
 

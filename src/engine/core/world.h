@@ -146,6 +146,7 @@ private:
     void RemoveFromParentList(GameObject* object);
     void InsertRootOrChild(GameObject* object, GameObject* parent);
     void EnsureOrder() const;
+    void NoteInserted(GameObject* object);
     void CollectPreorder(Transform* t, std::vector<GameObject*>& out) const;
     void RecomputeActive(GameObject* object, bool parentActive, std::vector<GameObject*>& turnedOn,
                          std::vector<GameObject*>& turnedOff);
@@ -165,9 +166,10 @@ private:
     std::vector<std::unique_ptr<GameObject>> owned_;
     std::vector<Transform*> roots_;
     std::unordered_map<std::string, std::vector<GameObject*>> tagIndex_;
-    // Hierarchy order numbers, recomputed lazily after a structural change.
-    mutable std::uint64_t structureVersion_ = 1, orderVersion_ = 0;
-    mutable std::unordered_map<const GameObject*, std::uint32_t> order_;
+    // Hierarchy order numbers (on each object): extended when a subtree is appended at the end of the
+    // hierarchy, rebuilt at the next lookup after any other insertion or move.
+    mutable bool orderValid_ = false;
+    mutable std::uint64_t nextOrder_ = 0;
 
     DispatchList lists_[3];
     std::vector<Ref<Component>> pendingStart_;

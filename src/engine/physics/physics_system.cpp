@@ -44,6 +44,7 @@ void PhysicsSystem::Register(Collider& c) {
         c.syncedScale_ = d.scale;
         c.syncedShape_ = d.shape;
         c.syncedTrigger_ = d.isTrigger;
+        c.syncedVersion_ = t->changeVersion();
         colliders_.emplace_back(&c);
         registeredSinceSync_ = true;
     } else {
@@ -78,7 +79,7 @@ void PhysicsSystem::RefreshRigidbodies(GameObject& root) {
         }
 }
 
-void PhysicsSystem::SyncOne(Collider& c) {
+void PhysicsSystem::SyncPose(Collider& c) {
     Transform* t = c.transform();
     glm::vec3 p = t->position();
     glm::quat q = t->rotation();
@@ -89,6 +90,12 @@ void PhysicsSystem::SyncOne(Collider& c) {
         c.syncedRotation_ = q;
         c.syncedScale_ = s;
     }
+    c.syncedVersion_ = t->changeVersion();
+}
+
+void PhysicsSystem::SyncOne(Collider& c) {
+    Transform* t = c.transform();
+    if (t->changeVersion() != c.syncedVersion_) SyncPose(c);
     ShapeDesc shape = c.Shape();
     if (shape.type != c.syncedShape_.type || shape.centre != c.syncedShape_.centre ||
         shape.halfExtents != c.syncedShape_.halfExtents || shape.radius != c.syncedShape_.radius ||

@@ -43,6 +43,7 @@ public:
 
 private:
     void SyncOne(Collider& c);
+    void SyncPose(Collider& c);
     void Deliver(Collider* self, Collider* other, TriggerEventType type);
 
     World& world_;
