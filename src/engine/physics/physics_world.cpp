@@ -39,6 +39,7 @@ struct Proxy {
     uint64_t userData = 0;
     uint64_t owner = 0;
     int32_t treeNode = kNullNode;
+    int32_t triggerNode = kNullNode;  // a trigger's second leaf, in the tree of triggers
     bool inStaticTree = false;
     uint64_t lastChangeStep = 0;  // the step count when its pose or shape last changed
     uint32_t generation = 1;
@@ -94,6 +95,9 @@ struct PhysicsWorld::Impl {
     std::vector<TriggerEvent> events;
     AabbTree staticTree{0.0f};
     AabbTree movingTree{physics_detail::kAabbMargin};
+    // Every enabled trigger once more: a moving proxy that is not a trigger can only form pairs with a
+    // trigger, so it searches this small tree instead of both large ones.
+    AabbTree triggerTree{physics_detail::kAabbMargin};
     int staticChurn = 0;  // static-tree insertions and removals since its last rebuild
     uint64_t stepCount = 0;
     int liveCount = 0;
@@ -125,6 +129,19 @@ struct PhysicsWorld::Impl {
         p.inStaticTree = toStatic;
         p.treeNode = (toStatic ? staticTree : movingTree).Create(p.aabb, static_cast<int32_t>(slot));
         staticChurn += toStatic;
+        if (p.trigger) p.triggerNode = triggerTree.Create(p.aabb, static_cast<int32_t>(slot));
+    }
+
+    // Keeps the proxy's leaf in the tree of triggers in step with its trigger flag.
+    void SyncTriggerLeaf(uint32_t slot) {
+        Proxy& p = proxies[slot];
+        const bool wanted = p.trigger && p.treeNode != kNullNode;
+        if (wanted && p.triggerNode == kNullNode) {
+            p.triggerNode = triggerTree.Create(p.aabb, static_cast<int32_t>(slot));
+        } else if (!wanted && p.triggerNode != kNullNode) {
+            triggerTree.Destroy(p.triggerNode);
+            p.triggerNode = kNullNode;
+        }
     }
 
     void Extract(uint32_t slot) {
@@ -133,6 +150,10 @@ struct PhysicsWorld::Impl {
         (p.inStaticTree ? staticTree : movingTree).Destroy(p.treeNode);
         staticChurn += p.inStaticTree;
         p.treeNode = kNullNode;
+        if (p.triggerNode != kNullNode) {
+            triggerTree.Destroy(p.triggerNode);
+            p.triggerNode = kNullNode;
+        }
     }
 
     // Re-derives the world shape and bounds after a pose or shape change and follows it in the trees.
@@ -147,6 +168,7 @@ struct PhysicsWorld::Impl {
                 Insert(slot, false);
             } else {
                 movingTree.Move(p.treeNode, p.aabb);
+                if (p.triggerNode != kNullNode) triggerTree.Move(p.triggerNode, p.aabb);
             }
         }
         MarkMoved(slot);
@@ -275,6 +297,7 @@ void PhysicsWorld::SetTrigger(ProxyId id, bool isTrigger) {
     Proxy* p = impl_->Get(id);
     if (p == nullptr || p->trigger == isTrigger) return;
     p->trigger = isTrigger;
+    impl_->SyncTriggerLeaf(id.index1 - 1);
     impl_->MarkMoved(id.index1 - 1);  // pairs it may now form are only searched for moved proxies
 }
 
@@ -370,8 +393,12 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
             if (w.pairKeys.count(PairKey(lo, hi)) != 0) return;  // persisting pair, handled below
             if (physics_detail::ShapesOverlap(p.world, q.world)) w.newPairs.push_back({lo, hi});
         };
-        w.staticTree.Query(p.aabb, visit);
-        w.movingTree.Query(p.aabb, visit);
+        if (p.trigger) {
+            w.staticTree.Query(p.aabb, visit);
+            w.movingTree.Query(p.aabb, visit);
+        } else {
+            w.triggerTree.Query(p.aabb, visit);
+        }
     }
 
     // Persisting pairs: an untouched pair still overlaps; one with a changed side is tested again.
