@@ -102,10 +102,10 @@ TEST_F(RailComponentsTest, SoundsPlayOverEachOtherAndTheRunningSoundStandsAlone)
     sound->setBackgroundSound(true);
     EXPECT_TRUE(sound->_audioBackground->isPlaying());
 
-    GameObject* background = sound->_audioBackground->gameObject();
+    const tw::ObjectId background = sound->_audioBackground->gameObject()->id();
     world().Destroy(loco);
     Step();
-    EXPECT_EQ(tw::Object::Resolve(background->id()), nullptr) << "goes with its locomotive";
+    EXPECT_EQ(tw::Object::Resolve(background), nullptr) << "goes with its locomotive";
 }
 
 }  // namespace
