@@ -21,12 +21,12 @@ class Loader {
 public:
     Loader(World& world, std::string file) : world_(world), file_(std::move(file)) {}
 
-    GameObject* BuildObject(const json& spec, GameObject* parent, const std::string& parentPath) {
-        if (!spec.is_object()) Fail(parentPath + "/?", "", "an object entry must be a JSON object");
+    GameObject* BuildObject(const json& entry, GameObject* parent, const std::string& parentPath) {
+        if (!entry.is_object()) Fail(parentPath + "/?", "", "an object entry must be a JSON object");
         GameObject* g = nullptr;
-        std::string name = spec.contains("name") ? String(spec["name"], parentPath + "/?", "name") : "";
-        if (spec.contains("prefab")) {
-            std::string prefab = String(spec["prefab"], parentPath + "/" + name, "prefab");
+        std::string name = entry.contains("name") ? String(entry["name"], parentPath + "/?", "name") : "";
+        if (entry.contains("prefab")) {
+            std::string prefab = String(entry["prefab"], parentPath + "/" + name, "prefab");
             GameObject* tmpl = world_.templates().Find(prefab);
             if (!tmpl) Fail(parentPath + "/" + name, "prefab", "no template \"" + prefab + "\"");
             GameObject* holder = parent ? parent : Holder();
@@ -42,7 +42,7 @@ public:
             if (!parent) created_.push_back(g);
         }
         const std::string path = parentPath + "/" + g->name;
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : entry.items()) {
             if (key == "name" || key == "prefab" || key == "components" || key == "children") continue;
             if (key == "tag") g->SetTag(String(value, path, "tag"));
             else if (key == "active") g->SetActive(Bool(value, path, "active"));
@@ -51,13 +51,13 @@ public:
             else if (key == "scale") g->transform()->SetLocalScale(Vec3(value, path, "scale"));
             else Fail(path, key, "unknown object key");
         }
-        if (spec.contains("components")) {
-            const json& comps = spec["components"];
+        if (entry.contains("components")) {
+            const json& comps = entry["components"];
             if (!comps.is_array()) Fail(path, "components", "expected a list");
             for (const json& c : comps) BuildComponent(c, g, path);
         }
-        if (spec.contains("children")) {
-            const json& kids = spec["children"];
+        if (entry.contains("children")) {
+            const json& kids = entry["children"];
             if (!kids.is_array()) Fail(path, "children", "expected a list");
             for (const json& k : kids) BuildObject(k, g, path);
         }
@@ -116,10 +116,10 @@ private:
         return holder_;
     }
 
-    void BuildComponent(const json& spec, GameObject* g, const std::string& path) {
-        if (!spec.is_object() || !spec.contains("type") || !spec["type"].is_string())
+    void BuildComponent(const json& entry, GameObject* g, const std::string& path) {
+        if (!entry.is_object() || !entry.contains("type") || !entry["type"].is_string())
             Fail(path, "components", "each component needs a \"type\"");
-        std::string typeName = spec["type"];
+        std::string typeName = entry["type"];
         const TypeInfo* info = TypeRegistry::Get().Find(typeName);
         if (!info) Fail(path, typeName, "unknown component type");
         Component* c = g->GetComponent(*info);
@@ -127,7 +127,7 @@ private:
             if (!info->create) Fail(path, typeName, "component type cannot be created");
             c = g->AddComponent(*info);
         }
-        for (const auto& [key, value] : spec.items()) {
+        for (const auto& [key, value] : entry.items()) {
             if (key == "type") continue;
             if (key == "enabled") {
                 c->SetEnabled(Bool(value, path, typeName + ".enabled"));
@@ -296,7 +296,7 @@ bool BuildObjectsFromJson(World& world, const nlohmann::json& doc, const std::st
     try {
         if (!doc.is_object() || !doc.contains("objects") || !doc["objects"].is_array())
             loader.Fail("", "objects", "a scene file holds a list \"objects\"");
-        for (const auto& spec : doc["objects"]) loader.BuildObject(spec, nullptr, "");
+        for (const auto& entry : doc["objects"]) loader.BuildObject(entry, nullptr, "");
         loader.ResolveReferences();
     } catch (const LoadError& e) {
         loader.Cleanup();
