@@ -576,10 +576,13 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) {
     auto it = tagIndex_.find(std::string(tag));
     if (it == tagIndex_.end()) return out;
     EnsureOrder();
-    for (GameObject* g : it->second)
+    // The bucket itself is kept in hierarchy order; it stays so while objects are only appended.
+    auto& bucket = it->second;
+    auto before = [](GameObject* a, GameObject* b) { return a->hierarchyOrder_ < b->hierarchyOrder_; };
+    if (!std::is_sorted(bucket.begin(), bucket.end(), before)) std::sort(bucket.begin(), bucket.end(), before);
+    out.reserve(bucket.size());
+    for (GameObject* g : bucket)
         if (g->activeInHierarchy_) out.push_back(g);
-    std::sort(out.begin(), out.end(),
-              [](GameObject* a, GameObject* b) { return a->hierarchyOrder_ < b->hierarchyOrder_; });
     return out;
 }
 
