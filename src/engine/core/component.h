@@ -54,7 +54,7 @@ public:
     bool enabled() const { return enabled_; }
     // Raises OnEnable/OnDisable when the object is active.
     void SetEnabled(bool enabled);
-    bool isActiveAndEnabled() const;
+    bool isActiveAndEnabled() const { return enabledState_; }
 
     virtual void Awake() {}
     virtual void OnEnable() {}

@@ -117,7 +117,6 @@ void Component::SetEnabled(bool e) {
     else enabled_ = e;
 }
 
-bool Component::isActiveAndEnabled() const { return enabledState_; }
 
 World* Component::world() const { return owner_ ? owner_->world() : nullptr; }
 

@@ -34,6 +34,7 @@ protected:
 private:
     friend class PhysicsSystem;
     ProxyId proxy_;
+    int registrySlot_ = -1;  // index in the physics system's list
     std::uint32_t syncedVersion_ = 0;
     glm::vec3 syncedPosition_{0.0f};
     glm::quat syncedRotation_{1, 0, 0, 0};

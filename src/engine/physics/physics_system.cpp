@@ -45,7 +45,8 @@ void PhysicsSystem::Register(Collider& c) {
         c.syncedShape_ = d.shape;
         c.syncedTrigger_ = d.isTrigger;
         c.syncedVersion_ = t->changeVersion();
-        colliders_.emplace_back(&c);
+        c.registrySlot_ = int(colliders_.size());
+        colliders_.push_back(&c);
         registeredSinceSync_ = true;
     } else {
         physics_.SetEnabled(c.proxy_, true);
@@ -61,9 +62,15 @@ void PhysicsSystem::Unregister(Collider& c) {
     if (c.proxy_.IsNull()) return;
     physics_.Remove(c.proxy_);
     c.proxy_ = {};
-    colliders_.erase(std::remove_if(colliders_.begin(), colliders_.end(),
-                                    [&](const Ref<Collider>& r) { return r.get() == &c || !r; }),
-                     colliders_.end());
+    // Swap with the last entry: the list's order does not matter, its length does.
+    if (c.registrySlot_ >= 0 && std::size_t(c.registrySlot_) < colliders_.size() &&
+        colliders_[std::size_t(c.registrySlot_)] == &c) {
+        Collider* last = colliders_.back();
+        colliders_[std::size_t(c.registrySlot_)] = last;
+        last->registrySlot_ = c.registrySlot_;
+        colliders_.pop_back();
+    }
+    c.registrySlot_ = -1;
 }
 
 void PhysicsSystem::OnComponentRemoved(Component& c) {
@@ -110,19 +117,8 @@ void PhysicsSystem::SyncOne(Collider& c) {
 }
 
 void PhysicsSystem::Sync() {
-    bool stale = false;
-    for (const Ref<Collider>& r : colliders_) {
-        Collider* c = r.get();
-        if (!c) {
-            stale = true;
-            continue;
-        }
+    for (Collider* c : colliders_)
         if (c->isActiveAndEnabled()) SyncOne(*c);
-    }
-    if (stale)
-        colliders_.erase(
-            std::remove_if(colliders_.begin(), colliders_.end(), [](const Ref<Collider>& r) { return !r; }),
-            colliders_.end());
     syncedStep_ = step_;
     registeredSinceSync_ = false;
 }

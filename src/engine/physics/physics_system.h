@@ -48,7 +48,8 @@ private:
 
     World& world_;
     PhysicsWorld physics_;
-    std::vector<Ref<Collider>> colliders_;
+    // Every collider with a proxy; a collider leaves it (Unregister) before it is destroyed.
+    std::vector<Collider*> colliders_;
     std::int64_t syncedStep_ = -1;
     std::int64_t step_ = 0;
     // A collider added since the last sync may have had its fields set after it was enabled.
