@@ -12,7 +12,6 @@ using tw::Samples;
 
 namespace {
 
-constexpr double kTwoPi = 2.0 * std::numbers::pi;
 
 // Seconds of frame `i`.
 double At(std::size_t i) {
