@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "app/cli/option_reader.h"
 #include "app/console/console.h"
 
 namespace tw::cli {
@@ -22,25 +23,10 @@ bool Unsigned(std::string_view text, std::uint64_t& out) {
 }  // namespace
 
 bool ParseOptions(int argc, char** argv, int first, Options& out, std::string& error) {
-    for (int i = first; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool inlineValue = false;
-        if (arg.rfind("--", 0) == 0)
-            if (std::size_t eq = arg.find('='); eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-        auto takeValue = [&](const char* what) {
-            if (inlineValue) return true;
-            if (i + 1 >= argc) {
-                error = arg + " needs " + what;
-                return false;
-            }
-            value = argv[++i];
-            return true;
-        };
+    OptionReader r(argc, argv, first);
+    while (r.Next()) {
+        const std::string& arg = r.arg();
+        const std::string& value = r.value();
         if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--echo") {
@@ -48,26 +34,25 @@ bool ParseOptions(int argc, char** argv, int first, Options& out, std::string& e
         } else if (arg == "--verbose") {
             out.verbose = true;
         } else if (arg == "--data-dir") {
-            if (!takeValue("a directory")) return false;
-            if (value.empty()) return error = "--data-dir needs a directory", false;
+            if (!r.TakeValue("a directory", error, false)) return false;
             out.dataDir = value;
         } else if (arg == "--assets") {
-            if (!takeValue("a directory")) return false;
+            if (!r.TakeValue("a directory", error)) return false;
             out.assets.emplace_back(value);
         } else if (arg == "--seed") {
-            if (!takeValue("a number")) return false;
+            if (!r.TakeValue("a number", error)) return false;
             if (!Unsigned(value, out.seed))
                 return error = "--seed needs a whole number, not \"" + value + "\"", false;
         } else if (arg == "--framerate") {
-            if (!takeValue("frames per second")) return false;
+            if (!r.TakeValue("frames per second", error)) return false;
             double hz = 0;
             if (!Number(value, hz) || !std::isfinite(hz) || hz < 0.01 || hz > 100000)
                 return error = "--framerate needs frames per second (0.01 to 100000), not \"" + value + "\"",
                        false;
             out.frameRate = hz;
         } else if (arg == "--") {
-            for (++i; i < argc; ++i) out.files.emplace_back(argv[i]);
-        } else if (arg.size() > 1 && arg[0] == '-') {
+            r.TakeRest([&](std::string file) { out.files.push_back(std::move(file)); });
+        } else if (r.IsOption()) {
             error = "unknown option " + arg;
             return false;
         } else {

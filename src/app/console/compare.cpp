@@ -8,30 +8,8 @@
 namespace tw::console {
 namespace {
 
-bool Order(CompareOp op, double a, double b) {
-    switch (op) {
-        case CompareOp::Equal:
-            return a == b;
-        case CompareOp::NotEqual:
-            return a != b;
-        case CompareOp::Less:
-            return a < b;
-        case CompareOp::LessEqual:
-            return a <= b;
-        case CompareOp::Greater:
-            return a > b;
-        case CompareOp::GreaterEqual:
-            return a >= b;
-        case CompareOp::Approx:
-            return std::fabs(a - b) <= kApproxTolerance;
-        case CompareOp::Contains:
-            return false;
-    }
-    return false;
-}
-
 template <class T>
-bool OrderText(CompareOp op, const T& a, const T& b) {
+bool Ordered(CompareOp op, const T& a, const T& b) {
     switch (op) {
         case CompareOp::Equal:
             return a == b;
@@ -48,6 +26,11 @@ bool OrderText(CompareOp op, const T& a, const T& b) {
         default:
             return false;
     }
+}
+
+bool Order(CompareOp op, double a, double b) {
+    if (op == CompareOp::Approx) return std::fabs(a - b) <= kApproxTolerance;
+    return Ordered(op, a, b);
 }
 
 bool IsOrdering(CompareOp op) {
@@ -226,7 +209,7 @@ bool Compare(const Reading& actual, CompareOp op, std::string_view expected, con
                 return false;
             }
         }
-        holds = OrderText(op, *s, std::string(expected));
+        holds = Ordered(op, *s, std::string(expected));
         return true;
     }
     float parts[4];

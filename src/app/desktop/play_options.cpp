@@ -1,5 +1,7 @@
 #include "app/desktop/play_options.h"
 
+#include "app/cli/option_reader.h"
+
 #include <charconv>
 #include <string_view>
 
@@ -25,24 +27,10 @@ bool Size(std::string_view text, int& width, int& height) {
 }  // namespace
 
 bool ParsePlayOptions(int argc, char** argv, int first, PlayOptions& out, std::string& error) {
-    for (int i = first; i < argc; ++i) {
-        std::string arg = argv[i];
-        std::string value;
-        bool inlineValue = false;
-        if (arg.rfind("--", 0) == 0)
-            if (std::size_t eq = arg.find('='); eq != std::string::npos) {
-                value = arg.substr(eq + 1);
-                arg = arg.substr(0, eq);
-                inlineValue = true;
-            }
-        auto takeValue = [&](const char* what) {
-            if (!inlineValue) {
-                if (i + 1 >= argc) return error = arg + " needs " + what, false;
-                value = argv[++i];
-            }
-            if (value.empty()) return error = arg + " needs " + what, false;
-            return true;
-        };
+    cli::OptionReader r(argc, argv, first);
+    while (r.Next()) {
+        const std::string& arg = r.arg();
+        const std::string& value = r.value();
         if (arg == "--help" || arg == "-h") {
             out.help = true;
         } else if (arg == "--verbose") {
@@ -50,24 +38,24 @@ bool ParsePlayOptions(int argc, char** argv, int first, PlayOptions& out, std::s
         } else if (arg == "--fullscreen") {
             out.fullscreen = true;
         } else if (arg == "--scene") {
-            if (!takeValue("a scene name")) return false;
+            if (!r.TakeValue("a scene name", error, false)) return false;
             out.scene = value;
         } else if (arg == "--data-dir") {
-            if (!takeValue("a directory")) return false;
+            if (!r.TakeValue("a directory", error, false)) return false;
             out.dataDir = value;
         } else if (arg == "--assets") {
-            if (!takeValue("a directory")) return false;
+            if (!r.TakeValue("a directory", error, false)) return false;
             out.assets.emplace_back(value);
         } else if (arg == "--frames") {
-            if (!takeValue("a number of frames")) return false;
+            if (!r.TakeValue("a number of frames", error, false)) return false;
             if (!Whole(value, out.frames))
                 return error = "--frames needs a whole number, not \"" + value + "\"", false;
         } else if (arg == "--size") {
-            if (!takeValue("a size such as 1280x720")) return false;
+            if (!r.TakeValue("a size such as 1280x720", error, false)) return false;
             if (!Size(value, out.width, out.height))
                 return error = "--size needs WIDTHxHEIGHT (64 to 16384 each), not \"" + value + "\"", false;
         } else {
-            error = arg.size() > 1 && arg[0] == '-' ? "unknown option " + arg : "unexpected argument " + arg;
+            error = r.IsOption() ? "unknown option " + arg : "unexpected argument " + arg;
             return false;
         }
     }

@@ -226,35 +226,30 @@ public:
 
     template <class R, class Owner, class... A>
     TypeBuilder& Method(std::string name, R (Owner::*fn)(A...)) {
-        static_assert(std::is_base_of_v<Owner, T>, "a method of this type or one of its bases");
-        MethodDesc m;
-        m.name = std::move(name);
-        (m.params.push_back(&TypeOf<detail::Bare<A>>()), ...);
-        if constexpr (!std::is_void_v<R>) m.result = &TypeOf<detail::Bare<R>>();
-        m.invoke = [fn](Component& c, const std::vector<Value>& args) -> Value {
-            Owner& self = static_cast<T&>(c);
-            return detail::InvokeWith<Owner, R, A...>(self, fn, args, std::index_sequence_for<A...>{});
-        };
-        info_.methods.push_back(std::move(m));
-        return *this;
+        return AddMethod<R, Owner, A...>(std::move(name), fn);
     }
-
     template <class R, class Owner, class... A>
     TypeBuilder& Method(std::string name, R (Owner::*fn)(A...) const) {
-        static_assert(std::is_base_of_v<Owner, T>, "a method of this type or one of its bases");
-        MethodDesc m;
-        m.name = std::move(name);
-        (m.params.push_back(&TypeOf<detail::Bare<A>>()), ...);
-        if constexpr (!std::is_void_v<R>) m.result = &TypeOf<detail::Bare<R>>();
-        m.invoke = [fn](Component& c, const std::vector<Value>& args) -> Value {
-            Owner& self = static_cast<T&>(c);
-            return detail::InvokeWith<Owner, R, A...>(self, fn, args, std::index_sequence_for<A...>{});
-        };
-        info_.methods.push_back(std::move(m));
-        return *this;
+        return AddMethod<R, Owner, A...>(std::move(name), fn);
     }
 
 private:
+    // One entry for a member function pointer of either constness.
+    template <class R, class Owner, class... A, class Fn>
+    TypeBuilder& AddMethod(std::string name, Fn fn) {
+        static_assert(std::is_base_of_v<Owner, T>, "a method of this type or one of its bases");
+        MethodDesc m;
+        m.name = std::move(name);
+        (m.params.push_back(&TypeOf<detail::Bare<A>>()), ...);
+        if constexpr (!std::is_void_v<R>) m.result = &TypeOf<detail::Bare<R>>();
+        m.invoke = [fn](Component& c, const std::vector<Value>& args) -> Value {
+            Owner& self = static_cast<T&>(c);
+            return detail::InvokeWith<Owner, R, A...>(self, fn, args, std::index_sequence_for<A...>{});
+        };
+        info_.methods.push_back(std::move(m));
+        return *this;
+    }
+
     TypeInfo& info_;
 };
 
