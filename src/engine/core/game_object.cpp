@@ -33,21 +33,6 @@ Component* GameObject::GetComponent(const TypeInfo& type, int nth) const {
     return nullptr;
 }
 
-namespace {
-
-// The most specific method for the message: the one-argument form when an argument is given.
-const MethodDesc* PickMethod(const TypeInfo* info, std::string_view method, bool hasArg) {
-    if (!info) return nullptr;
-    const MethodDesc* none = nullptr;
-    for (const MethodDesc* m : info->FindMethods(method)) {
-        if (hasArg && m->params.size() == 1) return m;
-        if (m->params.empty() && !none) none = m;
-    }
-    return none;
-}
-
-}  // namespace
-
 bool GameObject::SendMessage(std::string_view method, Value arg, SendMessageOptions options) {
     bool received = false;
     const bool hasArg = !IsEmpty(arg);
@@ -57,7 +42,8 @@ bool GameObject::SendMessage(std::string_view method, Value arg, SendMessageOpti
     for (const Ref<Component>& r : targets) {
         Component* c = r.get();
         if (!c || c->destroyPending_) continue;
-        const MethodDesc* m = PickMethod(c->typeInfo(), method, hasArg);
+        const TypeInfo* info = c->typeInfo();
+        const MethodDesc* m = info ? info->FindMessageMethod(method, hasArg) : nullptr;
         if (!m) continue;
         received = true;
         std::vector<Value> args;

@@ -34,6 +34,15 @@ std::vector<const MethodDesc*> TypeInfo::FindMethods(std::string_view n) const {
     return out;
 }
 
+const MethodDesc* TypeInfo::FindMessageMethod(std::string_view n, bool hasArgument) const {
+    const MethodDesc* none = nullptr;
+    for (const MethodDesc* m : FindMethods(n)) {
+        if (hasArgument && m->params.size() == 1) return m;
+        if (m->params.empty() && !none) none = m;
+    }
+    return none;
+}
+
 bool TypeInfo::IsA(const TypeInfo& other) const {
     for (const TypeInfo* t = this; t; t = t->Base())
         if (t == &other) return true;

@@ -171,6 +171,9 @@ struct TypeInfo {
     const FieldDesc* FindField(std::string_view name, const TypeInfo** owner = nullptr) const;
     // Every method with this name up the chain, most derived first.
     std::vector<const MethodDesc*> FindMethods(std::string_view name) const;
+    // The method a message of that name reaches: the one-parameter form when an argument is passed,
+    // else the form without parameters; nullptr when there is neither.
+    const MethodDesc* FindMessageMethod(std::string_view name, bool hasArgument) const;
     bool IsA(const TypeInfo& other) const;
     // Every field of the type and its bases, bases first, with the entry that declares each.
     std::vector<std::pair<const TypeInfo*, const FieldDesc*>> AllFields() const;

@@ -12,17 +12,6 @@ std::string PathOf(const GameObject& g) {
     return path;
 }
 
-// The one-parameter form when an argument is passed, else the form without parameters (as SendMessage).
-const MethodDesc* PickMethod(const TypeInfo* info, std::string_view method, bool hasArg) {
-    if (!info) return nullptr;
-    const MethodDesc* none = nullptr;
-    for (const MethodDesc* m : info->FindMethods(method)) {
-        if (hasArg && m->params.size() == 1) return m;
-        if (m->params.empty() && !none) none = m;
-    }
-    return none;
-}
-
 // An object handed to a component parameter becomes that object's first component of the type.
 Value Adapt(const Value& arg, const TypeDesc& param) {
     if (param.kind != Kind::ComponentRef || !param.accepts) return arg;
@@ -63,7 +52,8 @@ bool SendUiMessage(GameObject& target, std::string_view method, const Value& arg
     for (const Ref<Component>& r : receivers) {
         Component* c = r.get();
         if (!c) continue;
-        const MethodDesc* m = PickMethod(c->typeInfo(), method, hasArg);
+        const TypeInfo* info = c->typeInfo();
+        const MethodDesc* m = info ? info->FindMessageMethod(method, hasArg) : nullptr;
         if (!m) continue;
         received = true;
         std::vector<Value> args;
