@@ -181,7 +181,7 @@ void BM_WorldFrame(benchmark::State& state) {
 void BM_NearestNode(benchmark::State& state) {
     Layout& layout = Layout::For(int(state.range(0)), state.range(1) != 0);
     const SplineWalker* any = layout.walkers().front();
-    const std::vector<tw::Ref<GameObject>>& nodes = any->allNodes;
+    const std::vector<tw::Ref<GameObject>>& nodes = any->allNodes.items();
     detail::NodeIndex index(nodes);
     std::size_t i = 0;
     for (auto _ : state) {

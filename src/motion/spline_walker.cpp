@@ -78,6 +78,23 @@ float SegmentDistanceSquared(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
     return glm::distance2(p, a + ab * t);
 }
 
+// The lists most recently gathered by any walker. Every vehicle of a layout gathers the same ones, so each
+// gathering that matches the last one shares its buffer instead of holding a copy of its own.
+tw::SharedList<Ref<GameObject>> g_lastNodes;
+tw::SharedList<Ref<GameObject>> g_lastRailBlocks;
+tw::SharedList<Ref<pathNodes>> g_lastContainers;
+
+// `fresh` as a shared list: the buffer of `last` when both name the same objects in the same order, else a
+// new one that becomes `last`.
+template <class T>
+tw::SharedList<Ref<T>> ShareIfEqual(std::vector<Ref<T>> fresh, tw::SharedList<Ref<T>>& last) {
+    const bool same = !fresh.empty() && fresh.size() == last.size() &&
+                      std::equal(fresh.begin(), fresh.end(), last.begin(),
+                                 [](const Ref<T>& a, const Ref<T>& b) { return a.id() == b.id(); });
+    if (!same) last = tw::SharedList<Ref<T>>(std::move(fresh));
+    return last;
+}
+
 template <class T>
 T* Need(T* p) {
     if (!p) throw tw::NullReferenceError();
@@ -91,11 +108,12 @@ T* Need(T* p) {
 void SplineWalker::Awake() {
     if (!useKXPath) return;
     GatherNodes();
-    allRailBlock.clear();
+    std::vector<Ref<GameObject>> blocks;
     for (GameObject* block : world()->FindGameObjectsWithTag("railBlock")) {
-        allRailBlock.emplace_back(block);
+        blocks.emplace_back(block);
         if (block->transform()->parent()) block->transform()->SetParent(nullptr, true);
     }
+    allRailBlock = ShareIfEqual(std::move(blocks), g_lastRailBlocks);
     if (!isLocomotor) return;
 
     std::vector<GameObject*> wagons = world()->FindGameObjectsWithTag("trainVagon");
@@ -125,21 +143,23 @@ void SplineWalker::Awake() {
 }
 
 void SplineWalker::GatherNodes() {
-    allNodes.clear();
-    for (GameObject* g : world()->FindGameObjectsWithTag("railSingleNode")) allNodes.emplace_back(g);
+    std::vector<Ref<GameObject>> nodes;
+    for (GameObject* g : world()->FindGameObjectsWithTag("railSingleNode")) nodes.emplace_back(g);
+    allNodes = ShareIfEqual(std::move(nodes), g_lastNodes);
     nodeIndex_.reset();
     nodesData_ = nullptr;
     nodesSize_ = 0;
 }
 
 void SplineWalker::GatherPathNodes(bool number) {
-    _pathNodes.clear();
+    std::vector<Ref<pathNodes>> containers;
     for (GameObject* g : world()->FindGameObjectsWithTag("railComponent")) {
         pathNodes* p = g->GetComponentInChildren<pathNodes>();
         if (!p) continue;
-        if (number) p->idx = int(_pathNodes.size());
-        _pathNodes.emplace_back(p);
+        if (number) p->idx = int(containers.size());
+        containers.emplace_back(p);
     }
+    _pathNodes = ShareIfEqual(std::move(containers), g_lastContainers);
 }
 
 void SplineWalker::ProbeDown() {
@@ -223,7 +243,7 @@ void SplineWalker::Start() {
 // ================================================================ physics step
 
 void SplineWalker::FixedUpdate() {
-    if (CompareTag("Player") && _gsh) _gsh->displaySpeed(speed);
+    if (_gsh && CompareTag("Player")) _gsh->displaySpeed(speed);
 
     if (isLocomotor) {
         KXTrainSoundController* sound = soundController.get();
@@ -514,21 +534,22 @@ void SplineWalker::ChooseNextBlock() {
 
 GameObject* SplineWalker::getClosestNodeFromLastBNode(GameObject* _node) {
     if (!_node) throw tw::NullReferenceError();
-    if (allNodes.size() < kScanLimit) return detail::ClosestByScan(allNodes, _node);
-    if (!nodeIndex_ || nodesData_ != allNodes.data() || nodesSize_ != allNodes.size()) {
-        nodesFingerprint_ = detail::FingerprintOf(allNodes);
-        nodesData_ = allNodes.data();
-        nodesSize_ = allNodes.size();
-        nodeIndex_ = detail::SharedNodeIndex(allNodes, nodesFingerprint_);
+    const std::vector<Ref<GameObject>>& nodes = allNodes.items();
+    if (nodes.size() < kScanLimit) return detail::ClosestByScan(nodes, _node);
+    if (!nodeIndex_ || nodesData_ != nodes.data() || nodesSize_ != nodes.size()) {
+        nodesFingerprint_ = detail::FingerprintOf(nodes);
+        nodesData_ = nodes.data();
+        nodesSize_ = nodes.size();
+        nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_);
     }
     bool stale = false;
-    GameObject* found = nodeIndex_->Closest(allNodes, _node, stale);
+    GameObject* found = nodeIndex_->Closest(nodes, _node, stale);
     if (!stale) return found;
     // A waypoint has moved since the index was made: make it afresh, and scan if even that is not enough.
-    nodeIndex_ = detail::SharedNodeIndex(allNodes, nodesFingerprint_, true);
+    nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, true);
     stale = false;
-    found = nodeIndex_->Closest(allNodes, _node, stale);
-    return stale ? detail::ClosestByScan(allNodes, _node) : found;
+    found = nodeIndex_->Closest(nodes, _node, stale);
+    return stale ? detail::ClosestByScan(nodes, _node) : found;
 }
 
 void SplineWalker::EnterEndOfTrack(const std::string& why) {

@@ -25,6 +25,7 @@
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
+#include "engine/core/shared_list.h"
 #include "motion/path_nodes.h"
 #include "motion/train_sound.h"
 
@@ -51,8 +52,9 @@ public:
     int RespawnWayPoint = 1;
     int RespawnPathNode = 0;
     // The containers gathered at creation (one per object tagged "railComponent", in search order); a
-    // junction may put its branch into entry 0.
-    std::vector<tw::Ref<pathNodes>> _pathNodes;
+    // junction may put its branch into entry 0. Walkers that gathered equal lists share one buffer until
+    // one of them changes its own (the lists of the rail data are alike for every vehicle of a layout).
+    tw::SharedList<tw::Ref<pathNodes>> _pathNodes;
     // World units per second, read every step.
     float speed = 4.0f;
     // The waypoint being approached; re-read from the two indices every step.
@@ -69,10 +71,10 @@ public:
     std::vector<tw::Ref<tw::GameObject>> allLocomotorVagonsList;
     // Wagon: its locomotive.
     tw::Ref<tw::GameObject> theLocomotor;
-    // Every object tagged "railSingleNode" (the waypoints by which a block can be entered).
-    std::vector<tw::Ref<tw::GameObject>> allNodes;
-    // Every object tagged "railBlock".
-    std::vector<tw::Ref<tw::GameObject>> allRailBlock;
+    // Every object tagged "railSingleNode" (the waypoints by which a block can be entered); shared as above.
+    tw::SharedList<tw::Ref<tw::GameObject>> allNodes;
+    // Every object tagged "railBlock"; shared as above.
+    tw::SharedList<tw::Ref<tw::GameObject>> allRailBlock;
     // The locomotive's sounds, taken in Start.
     tw::Ref<KXTrainSoundController> soundController;
     // Report block changes and switch throws to the "GameController" object.

@@ -100,5 +100,24 @@ TEST_F(TestbedTest, ThrownPointsSendTheNextTrainIntoTheSidingWhereItStopsAtTheBu
                     5.0f, 0.4f);
 }
 
+TEST_F(TestbedTest, VehiclesShareTheirRailListsUntilOneChangesItsOwn) {
+    Step();
+    std::vector<SplineWalker*> walkers;
+    for (int n : {1, 2})
+        for (GameObject* g : TrainOf(n)) walkers.push_back(g->GetComponent<SplineWalker>());
+    SplineWalker* first = walkers.front();
+    ASSERT_FALSE(first->_pathNodes.empty());
+    for (SplineWalker* w : walkers) {
+        EXPECT_TRUE(w->_pathNodes.SharesWith(first->_pathNodes));
+        EXPECT_TRUE(w->allNodes.SharesWith(first->allNodes));
+        EXPECT_TRUE(w->allRailBlock.SharesWith(first->allRailBlock));
+    }
+    // A junction putting its branch into entry 0 of one vehicle's list leaves the others' lists alone.
+    tw::Ref<pathNodes> entry0 = first->_pathNodes[0];
+    walkers.back()->_pathNodes.Set(0, first->_pathNodes[1]);
+    EXPECT_EQ(first->_pathNodes[0].get(), entry0.get());
+    EXPECT_EQ(walkers.back()->_pathNodes[0].get(), first->_pathNodes[1].get());
+}
+
 }  // namespace
 }  // namespace motiontest

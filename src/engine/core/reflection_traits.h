@@ -6,6 +6,8 @@
 #include <type_traits>
 #include <vector>
 
+#include "engine/core/shared_list.h"
+
 namespace tw {
 
 namespace detail {
@@ -16,10 +18,14 @@ TypeDesc Scalar(Kind kind, const char* name) {
     d.name = name;
     d.get = [](const void* p) -> Value {
         const T& x = *static_cast<const T*>(p);
-        if constexpr (std::is_same_v<T, bool>) return x;
-        else if constexpr (std::is_integral_v<T>) return std::int64_t(x);
-        else if constexpr (std::is_floating_point_v<T>) return double(x);
-        else return x;
+        if constexpr (std::is_same_v<T, bool>)
+            return x;
+        else if constexpr (std::is_integral_v<T>)
+            return std::int64_t(x);
+        else if constexpr (std::is_floating_point_v<T>)
+            return double(x);
+        else
+            return x;
     };
     d.set = [](void* p, const Value& v) -> bool {
         T& x = *static_cast<T*>(p);
@@ -45,34 +51,52 @@ TypeDesc Scalar(Kind kind, const char* name) {
 }
 }  // namespace detail
 
-template <> struct TypeTraits<bool> { static TypeDesc Make() { return detail::Scalar<bool>(Kind::Bool, "bool"); } };
-template <> struct TypeTraits<int> { static TypeDesc Make() { return detail::Scalar<int>(Kind::Int, "int"); } };
-template <> struct TypeTraits<long long> {
+template <>
+struct TypeTraits<bool> {
+    static TypeDesc Make() { return detail::Scalar<bool>(Kind::Bool, "bool"); }
+};
+template <>
+struct TypeTraits<int> {
+    static TypeDesc Make() { return detail::Scalar<int>(Kind::Int, "int"); }
+};
+template <>
+struct TypeTraits<long long> {
     static TypeDesc Make() { return detail::Scalar<long long>(Kind::Int, "long"); }
 };
-template <> struct TypeTraits<long> { static TypeDesc Make() { return detail::Scalar<long>(Kind::Int, "long"); } };
-template <> struct TypeTraits<unsigned> {
+template <>
+struct TypeTraits<long> {
+    static TypeDesc Make() { return detail::Scalar<long>(Kind::Int, "long"); }
+};
+template <>
+struct TypeTraits<unsigned> {
     static TypeDesc Make() { return detail::Scalar<unsigned>(Kind::Int, "uint"); }
 };
-template <> struct TypeTraits<float> {
+template <>
+struct TypeTraits<float> {
     static TypeDesc Make() { return detail::Scalar<float>(Kind::Float, "float"); }
 };
-template <> struct TypeTraits<double> {
+template <>
+struct TypeTraits<double> {
     static TypeDesc Make() { return detail::Scalar<double>(Kind::Float, "double"); }
 };
-template <> struct TypeTraits<std::string> {
+template <>
+struct TypeTraits<std::string> {
     static TypeDesc Make() { return detail::Scalar<std::string>(Kind::String, "string"); }
 };
-template <> struct TypeTraits<glm::vec2> {
+template <>
+struct TypeTraits<glm::vec2> {
     static TypeDesc Make() { return detail::Scalar<glm::vec2>(Kind::Vec2, "Vector2"); }
 };
-template <> struct TypeTraits<glm::vec3> {
+template <>
+struct TypeTraits<glm::vec3> {
     static TypeDesc Make() { return detail::Scalar<glm::vec3>(Kind::Vec3, "Vector3"); }
 };
-template <> struct TypeTraits<glm::vec4> {
+template <>
+struct TypeTraits<glm::vec4> {
     static TypeDesc Make() { return detail::Scalar<glm::vec4>(Kind::Vec4, "Color"); }
 };
-template <> struct TypeTraits<glm::quat> {
+template <>
+struct TypeTraits<glm::quat> {
     static TypeDesc Make() { return detail::Scalar<glm::quat>(Kind::Quat, "Quaternion"); }
 };
 
@@ -157,6 +181,21 @@ struct TypeTraits<std::vector<U>> {
         d.size = [](const void* p) { return static_cast<const std::vector<U>*>(p)->size(); };
         d.at = [](void* p, std::size_t i) -> void* { return &(*static_cast<std::vector<U>*>(p))[i]; };
         d.resize = [](void* p, std::size_t n) { static_cast<std::vector<U>*>(p)->resize(n); };
+        return d;
+    }
+};
+
+// Shared lists read like vectors; an element reached through `at` may be written, so it detaches first.
+template <class U>
+struct TypeTraits<SharedList<U>> {
+    static TypeDesc Make() {
+        TypeDesc d;
+        d.kind = Kind::List;
+        d.name = "List";
+        d.element = &TypeOf<U>();
+        d.size = [](const void* p) { return static_cast<const SharedList<U>*>(p)->size(); };
+        d.at = [](void* p, std::size_t i) -> void* { return &static_cast<SharedList<U>*>(p)->Edit()[i]; };
+        d.resize = [](void* p, std::size_t n) { static_cast<SharedList<U>*>(p)->resize(n); };
         return d;
     }
 };
