@@ -7,8 +7,9 @@
 //
 //   BM_WalkerStep/T/A   one physics step of T trains: every walker's FixedUpdate (probe, turn, move, block
 //                       changes) and the physics system's step after it (collider sync, trigger pairs);
-//                       counters split the two and give the cost per vehicle. A = 1 with the audio system
-//                       as the game runs, A = 0 without it (the running sounds then cost nothing)
+//                       counters split the two and give the cost per vehicle, and the median step. A = 1
+//                       with the audio system as the game runs, A = 0 without it (the running sounds then
+//                       cost nothing)
 //   BM_WorldFrame/T/A   a whole headless frame of 0.02 s (one fixed step, dispatch, audio)
 //   BM_NearestNode/T/A/S  the next-block search over the layout's entry waypoints: S = 0 the indexed
 //                       search the walker uses, S = 1 the plain scan it replaces
@@ -17,6 +18,7 @@
 // in an order that reuses the last layout built.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <memory>
@@ -150,6 +152,8 @@ void BM_WalkerStep(benchmark::State& state) {
     Layout& layout = Layout::For(int(state.range(0)), state.range(1) != 0);
     const auto& walkers = layout.walkers();
     double walkerSeconds = 0, physicsSeconds = 0;
+    std::vector<double> stepSeconds;
+    stepSeconds.reserve(std::size_t(state.max_iterations));
     for (auto _ : state) {
         const auto t0 = Clock::now();
         for (SplineWalker* w : walkers) w->FixedUpdate();
@@ -158,7 +162,8 @@ void BM_WalkerStep(benchmark::State& state) {
         const auto t2 = Clock::now();
         walkerSeconds += std::chrono::duration<double>(t1 - t0).count();
         physicsSeconds += std::chrono::duration<double>(t2 - t1).count();
-        state.SetIterationTime(std::chrono::duration<double>(t2 - t0).count());
+        stepSeconds.push_back(std::chrono::duration<double>(t2 - t0).count());
+        state.SetIterationTime(stepSeconds.back());
     }
     const double steps = double(state.iterations());
     state.counters["vehicles"] = double(walkers.size());
@@ -169,6 +174,10 @@ void BM_WalkerStep(benchmark::State& state) {
     state.counters["walkers_ms"] = walkerSeconds / steps * 1e3;
     state.counters["physics_ms"] = physicsSeconds / steps * 1e3;
     state.counters["build_s"] = layout.buildSeconds();
+    // The median step, which a shared machine's interruptions move less than the mean.
+    std::nth_element(stepSeconds.begin(), stepSeconds.begin() + std::ptrdiff_t(stepSeconds.size() / 2),
+                     stepSeconds.end());
+    state.counters["median_step_ms"] = stepSeconds[stepSeconds.size() / 2] * 1e3;
 }
 
 void BM_WorldFrame(benchmark::State& state) {
