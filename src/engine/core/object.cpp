@@ -53,4 +53,8 @@ Object::~Object() {
     t.freeList.push_back(id_.index);
 }
 
+void detail::ThrowIndexOutOfRange() {
+    throw IndexOutOfRangeError();
+}
+
 }  // namespace tw

@@ -107,10 +107,16 @@ private:
     ObjectId id_;
 };
 
-// Bounds-checked element access that raises the engine's IndexOutOfRangeError.
+namespace detail {
+[[noreturn]] void ThrowIndexOutOfRange();
+}
+
+// Bounds-checked element access that raises the engine's IndexOutOfRangeError. The throw lives out of line
+// so that the check inlines into the hot loops that index this way.
 template <class Vec>
-auto& At(Vec& v, long long i) {
-    if (i < 0 || static_cast<std::size_t>(i) >= v.size()) throw IndexOutOfRangeError();
+inline auto& At(Vec& v, long long i) {
+    if (i < 0 || static_cast<std::size_t>(i) >= v.size()) [[unlikely]]
+        detail::ThrowIndexOutOfRange();
     return v[static_cast<std::size_t>(i)];
 }
 
