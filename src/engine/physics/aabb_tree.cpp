@@ -47,13 +47,19 @@ void AabbTree::Destroy(int32_t leaf) {
     --leafCount_;
 }
 
-bool AabbTree::Move(int32_t leaf, const Aabb& tight) {
+bool AabbTree::Move(int32_t leaf, const Aabb& tight, const glm::vec3& displacement) {
+    Aabb wanted = Grow(tight, margin_);
+    // A jump (a proxy placed elsewhere) predicts nothing: the reach ahead is capped.
+    const float cap = 4.0f * margin_;
+    const glm::vec3 ahead = glm::clamp(kAabbPredictSteps * displacement, glm::vec3(-cap), glm::vec3(cap));
+    wanted.min += glm::min(ahead, glm::vec3(0.0f));
+    wanted.max += glm::max(ahead, glm::vec3(0.0f));
     // Keep the leaf while it still covers the proxy and is not grossly oversized (a proxy that shrank
-    // would otherwise keep producing candidate pairs it cannot have).
+    // or stopped would otherwise keep producing candidate pairs it cannot have).
     const Aabb& fat = nodes_[leaf].aabb;
-    if (Contains(fat, tight) && Contains(Grow(tight, 4.0f * margin_), fat)) return false;
+    if (Contains(fat, tight) && Contains(Grow(wanted, 4.0f * margin_), fat)) return false;
     RemoveLeaf(leaf);
-    nodes_[leaf].aabb = Grow(tight, margin_);
+    nodes_[leaf].aabb = wanted;
     InsertLeaf(leaf);
     return true;
 }

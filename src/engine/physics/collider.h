@@ -13,6 +13,27 @@ namespace tw {
 class Rigidbody;
 
 class Collider : public Component {
+    // The physics system's bookkeeping comes first and the fields it compares at every sync last, next
+    // to the public shape fields and those of the subclass, so that the check reads about one cache
+    // line per collider.
+    friend class PhysicsSystem;
+    ProxyId proxy_;
+    int registrySlot_ = -1;            // index in the physics system's list
+    std::uint32_t syncedVersion_ = 0;  // the transform's change version when the pose was last pushed
+    ShapeDesc syncedShape_;
+
+protected:
+    // The concrete kinds of this file; any other subclass is `Other` and read through Shape().
+    enum class Kind : std::uint8_t { Other, Box, Sphere, Box2D };
+
+private:
+    Kind kind_ = Kind::Other;
+    bool syncedTrigger_ = false;
+    int watchSlot_ = -1;  // the physics system's entry for the transform; -1: change version polled
+    // The shape fields and trigger flag as last pushed to the physics world.
+    glm::vec3 syncedCenter_{0.0f};
+    glm::vec4 syncedFields_{0.0f};
+
 public:
     bool isTrigger = false;
     glm::vec3 center{0.0f};
@@ -29,28 +50,30 @@ public:
 
 protected:
     Collider() = default;
+    explicit Collider(Kind kind) : kind_(kind) {}
     Collider(const Collider& o);
 
 private:
-    friend class PhysicsSystem;
-    ProxyId proxy_;
-    int registrySlot_ = -1;  // index in the physics system's list
-    std::uint32_t syncedVersion_ = 0;
-    glm::vec3 syncedPosition_{0.0f};
-    glm::quat syncedRotation_{1, 0, 0, 0};
-    glm::vec3 syncedScale_{1.0f};
-    ShapeDesc syncedShape_;
-    bool syncedTrigger_ = false;
+    // The shape fields of the concrete kind, packed for comparison (Other: all zero).
+    glm::vec4 ShapeFields() const;
+    // Whether a shape field or the trigger flag may differ from what the physics world has; reads only
+    // this object (a subclass of another kind always may).
+    bool FieldsChanged() const {
+        return isTrigger != syncedTrigger_ || center != syncedCenter_ || ShapeFields() != syncedFields_ ||
+               kind_ == Kind::Other;
+    }
 };
 
 class BoxCollider : public Collider {
 public:
+    BoxCollider() : Collider(Kind::Box) {}
     glm::vec3 size{1.0f};
     ShapeDesc Shape() const override;
 };
 
 class SphereCollider : public Collider {
 public:
+    SphereCollider() : Collider(Kind::Sphere) {}
     float radius = 0.5f;
     ShapeDesc Shape() const override;
 };
@@ -58,10 +81,27 @@ public:
 // A rectangle in the object's local XY plane: the engine's stand-in for a 2D box, clicked through a camera.
 class BoxCollider2D : public Collider {
 public:
+    BoxCollider2D() : Collider(Kind::Box2D) {}
     glm::vec2 size{1.0f};
     glm::vec2 offset{0.0f};
     ShapeDesc Shape() const override;
 };
+
+inline glm::vec4 Collider::ShapeFields() const {
+    switch (kind_) {
+        case Kind::Box:
+            return glm::vec4(static_cast<const BoxCollider*>(this)->size, 0.0f);
+        case Kind::Sphere:
+            return glm::vec4(static_cast<const SphereCollider*>(this)->radius, 0.0f, 0.0f, 0.0f);
+        case Kind::Box2D: {
+            const auto* b = static_cast<const BoxCollider2D*>(this);
+            return glm::vec4(b->size, b->offset);
+        }
+        case Kind::Other:
+            break;
+    }
+    return glm::vec4(0.0f);
+}
 
 // Marks a moving body (kinematic is all the game needs: nothing here simulates forces).
 class Rigidbody : public Component {

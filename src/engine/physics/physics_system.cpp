@@ -9,12 +9,12 @@
 namespace tw {
 namespace {
 
-
 std::uint64_t Key(const Collider& c) {
     return c.id().Packed();
 }
+// Keys are only ever made from colliders, and an id names one object for its whole life.
 Collider* FromKey(std::uint64_t key) {
-    return dynamic_cast<Collider*>(Object::Resolve(ObjectId::FromPacked(key)));
+    return static_cast<Collider*>(Object::Resolve(ObjectId::FromPacked(key)));
 }
 
 }  // namespace
@@ -39,19 +39,57 @@ void PhysicsSystem::Register(Collider& c) {
         Rigidbody* rb = c.attachedRigidbody();
         d.owner = rb ? rb->id().Packed() : 0;
         c.proxy_ = physics_.Add(d);
-        c.syncedPosition_ = d.position;
-        c.syncedRotation_ = d.rotation;
-        c.syncedScale_ = d.scale;
         c.syncedShape_ = d.shape;
+        c.syncedCenter_ = c.center;
+        c.syncedFields_ = c.ShapeFields();
         c.syncedTrigger_ = d.isTrigger;
         c.syncedVersion_ = t->changeVersion();
         c.registrySlot_ = int(colliders_.size());
         colliders_.push_back(&c);
+        Watch(c);
         registeredSinceSync_ = true;
     } else {
         physics_.SetEnabled(c.proxy_, true);
         SyncOne(c);
     }
+}
+
+void PhysicsSystem::Watch(Collider& c) {
+    Transform* t = c.transform();
+    std::uint32_t slot;
+    if (poses_.Watching(*t, slot)) {
+        watched_[slot].emplace_back(&c);
+        c.watchSlot_ = int(slot);
+        return;
+    }
+    if (!freeWatched_.empty()) {
+        slot = freeWatched_.back();
+        freeWatched_.pop_back();
+    } else {
+        slot = std::uint32_t(watched_.size());
+        watched_.emplace_back();
+    }
+    if (!poses_.Watch(*t, slot)) {
+        // Another physics system watches this transform: fall back to comparing its change version.
+        freeWatched_.push_back(slot);
+        c.watchSlot_ = -1;
+        return;
+    }
+    watched_[slot].emplace_back(&c);
+    c.watchSlot_ = int(slot);
+}
+
+void PhysicsSystem::Unwatch(Collider& c) {
+    if (c.watchSlot_ < 0) return;
+    std::vector<Ref<Collider>>& list = watched_[std::size_t(c.watchSlot_)];
+    const ObjectId id = c.id();
+    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<Collider>& r) { return r.id() == id; }),
+               list.end());
+    if (list.empty()) {
+        poses_.Unwatch(*c.transform());
+        freeWatched_.push_back(std::uint32_t(c.watchSlot_));
+    }
+    c.watchSlot_ = -1;
 }
 
 void PhysicsSystem::Disable(Collider& c) {
@@ -62,6 +100,7 @@ void PhysicsSystem::Unregister(Collider& c) {
     if (c.proxy_.IsNull()) return;
     physics_.Remove(c.proxy_);
     c.proxy_ = {};
+    Unwatch(c);
     // Swap with the last entry: the list's order does not matter, its length does.
     if (c.registrySlot_ >= 0 && std::size_t(c.registrySlot_) < colliders_.size() &&
         colliders_[std::size_t(c.registrySlot_)] == &c) {
@@ -87,28 +126,27 @@ void PhysicsSystem::RefreshRigidbodies(GameObject& root) {
 }
 
 void PhysicsSystem::SyncPose(Collider& c) {
+    // The world ignores a pose equal to the one it has, so an unchanged pose costs no movement.
     Transform* t = c.transform();
-    glm::vec3 p = t->position();
-    glm::quat q = t->rotation();
-    glm::vec3 s = t->lossyScale();
-    if (p != c.syncedPosition_ || q != c.syncedRotation_ || s != c.syncedScale_) {
-        physics_.SetPose(c.proxy_, p, q, s);
-        c.syncedPosition_ = p;
-        c.syncedRotation_ = q;
-        c.syncedScale_ = s;
-    }
+    physics_.SetPose(c.proxy_, t->position(), t->rotation(), t->lossyScale());
     c.syncedVersion_ = t->changeVersion();
 }
 
-void PhysicsSystem::SyncOne(Collider& c) {
-    Transform* t = c.transform();
-    if (t->changeVersion() != c.syncedVersion_) SyncPose(c);
-    ShapeDesc shape = c.Shape();
-    if (shape.type != c.syncedShape_.type || shape.centre != c.syncedShape_.centre ||
-        shape.halfExtents != c.syncedShape_.halfExtents || shape.radius != c.syncedShape_.radius ||
-        shape.rotation != c.syncedShape_.rotation) {
-        physics_.SetShape(c.proxy_, shape);
-        c.syncedShape_ = shape;
+void PhysicsSystem::SyncFields(Collider& c) {
+    if (!c.FieldsChanged()) return;
+    // Only now is the shape derived and compared, so a change that leaves the shape as it was (a size's
+    // sign flipped) pushes nothing.
+    const glm::vec4 fields = c.ShapeFields();
+    if (c.center != c.syncedCenter_ || fields != c.syncedFields_ || c.kind_ == Collider::Kind::Other) {
+        c.syncedCenter_ = c.center;
+        c.syncedFields_ = fields;
+        ShapeDesc shape = c.Shape();
+        if (shape.type != c.syncedShape_.type || shape.centre != c.syncedShape_.centre ||
+            shape.halfExtents != c.syncedShape_.halfExtents || shape.radius != c.syncedShape_.radius ||
+            shape.rotation != c.syncedShape_.rotation) {
+            physics_.SetShape(c.proxy_, shape);
+            c.syncedShape_ = shape;
+        }
     }
     if (c.isTrigger != c.syncedTrigger_) {
         physics_.SetTrigger(c.proxy_, c.isTrigger);
@@ -116,9 +154,32 @@ void PhysicsSystem::SyncOne(Collider& c) {
     }
 }
 
+void PhysicsSystem::SyncOne(Collider& c) {
+    if (c.transform()->changeVersion() != c.syncedVersion_) SyncPose(c);
+    SyncFields(c);
+}
+
 void PhysicsSystem::Sync() {
-    for (Collider* c : colliders_)
-        if (c->isActiveAndEnabled()) SyncOne(*c);
+    poses_.Drain([&](Transform&, std::uint32_t slot) {
+        for (const Ref<Collider>& r : watched_[slot])
+            if (Collider* c = r.get(); c && c->isActiveAndEnabled()) SyncPose(*c);
+    });
+    // The shape fields of disabled colliders are pushed too (their proxies are out of the trees, and
+    // enabling one finds nothing left to do), so that the check needs nothing beyond the fields. The
+    // colliders lie scattered in memory: fetching a few ahead keeps the loop from waiting on each.
+    constexpr std::size_t kAhead = 8;
+    const std::size_t n = colliders_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) {
+            const char* next = reinterpret_cast<const char*>(&colliders_[i + kAhead]->kind_);
+            __builtin_prefetch(next);
+            __builtin_prefetch(next + 63);
+        }
+        Collider& c = *colliders_[i];
+        if (c.watchSlot_ < 0 && c.isActiveAndEnabled() && c.transform()->changeVersion() != c.syncedVersion_)
+            SyncPose(c);
+        if (c.FieldsChanged()) SyncFields(c);
+    }
     syncedStep_ = step_;
     registeredSinceSync_ = false;
 }

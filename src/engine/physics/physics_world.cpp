@@ -159,6 +159,7 @@ struct PhysicsWorld::Impl {
     // Re-derives the world shape and bounds after a pose or shape change and follows it in the trees.
     void Refresh(uint32_t slot) {
         Proxy& p = proxies[slot];
+        const glm::vec3 before = p.aabb.min + p.aabb.max;
         p.world = physics_detail::ResolveShape(p.shape, p.position, p.rotation, p.scale);
         p.aabb = physics_detail::ComputeAabb(p.world);
         p.lastChangeStep = stepCount;
@@ -167,8 +168,9 @@ struct PhysicsWorld::Impl {
                 Extract(slot);
                 Insert(slot, false);
             } else {
-                movingTree.Move(p.treeNode, p.aabb);
-                if (p.triggerNode != kNullNode) triggerTree.Move(p.triggerNode, p.aabb);
+                const glm::vec3 displacement = 0.5f * (p.aabb.min + p.aabb.max - before);
+                movingTree.Move(p.treeNode, p.aabb, displacement);
+                if (p.triggerNode != kNullNode) triggerTree.Move(p.triggerNode, p.aabb, displacement);
             }
         }
         MarkMoved(slot);
