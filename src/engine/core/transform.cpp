@@ -287,9 +287,28 @@ bool PoseFeed::Watching(const Transform& t, std::uint32_t& tag) const {
     return true;
 }
 
-Transform* PoseFeed::Claim(ObjectId owner) {
+void PoseFeed::Retag(Transform& t, std::uint32_t tag) {
+    if (Owns(t)) t.feedTag_ = tag;
+}
+
+Transform* PoseFeed::Claim(std::size_t i) {
+    // The queued objects lie scattered: their handle slots are fetched some entries ahead, and their
+    // transforms (through the slots, read by then) a few.
+    constexpr std::size_t kSlotAhead = 16;
+    constexpr std::size_t kObjectAhead = 8;
+    const std::size_t n = draining_.size();
+    if (i + kSlotAhead < n) {
+        const std::uint32_t index = draining_[i + kSlotAhead].index;
+        if (index < detail::g_objectSlotCount) __builtin_prefetch(&detail::g_objectSlots[index]);
+    }
+    if (i + kObjectAhead < n)
+        if (auto* soon = static_cast<GameObject*>(Object::Resolve(draining_[i + kObjectAhead]))) {
+            const char* at = reinterpret_cast<const char*>(soon->transform());
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+        }
     // Only game objects are queued, and an id names one object for its whole life.
-    auto* g = static_cast<GameObject*>(Object::Resolve(owner));
+    auto* g = static_cast<GameObject*>(Object::Resolve(draining_[i]));
     if (g == nullptr) return nullptr;
     Transform* t = g->transform();
     if (!Owns(*t) || !t->reported_) return nullptr;

@@ -92,12 +92,15 @@ private:
     glm::mat4 LocalMatrix() const;
     void Report();
 
+    // Ordered so that moving a root and reading its pose back touch the first two cache lines only.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
+    mutable glm::vec3 worldPosition_{0.0f};
+    mutable glm::quat worldRotation_{1, 0, 0, 0};
+    mutable glm::vec3 worldScale_{1.0f};
 
     mutable bool dirty_ = true;
     mutable bool matrixDirty_ = true;
@@ -110,10 +113,8 @@ private:
     std::uint32_t feedSlot_ = 0;
     std::uint32_t feedGeneration_ = 0;
     std::uint32_t feedTag_ = 0;
+    std::vector<Transform*> children_;
     mutable glm::mat4 world_{1.0f};
-    mutable glm::vec3 worldPosition_{0.0f};
-    mutable glm::quat worldRotation_{1, 0, 0, 0};
-    mutable glm::vec3 worldScale_{1.0f};
 };
 
 // A queue of watched transforms whose world pose may have changed, for a system that mirrors poses (the
@@ -135,22 +136,25 @@ public:
     void Unwatch(Transform& t);
     // Whether this feed watches `t`, and with which tag.
     bool Watching(const Transform& t, std::uint32_t& tag) const;
+    // Changes the tag of a transform this feed watches, keeping any report of it due.
+    void Retag(Transform& t, std::uint32_t tag);
 
     // Calls visit(transform, tag) once for every transform that reported since the last Drain and is
-    // still alive and watched here, its world pose already up to date. `visit` must not destroy objects.
+    // still alive and watched here, its world pose already up to date. `visit` must not destroy objects
+    // nor move transforms.
     template <class Visit>
     void Drain(Visit&& visit) {
         draining_.swap(queue_);
-        for (ObjectId owner : draining_)
-            if (Transform* t = Claim(owner)) visit(*t, t->feedTag_);
+        for (std::size_t i = 0; i < draining_.size(); ++i)
+            if (Transform* t = Claim(i)) visit(*t, t->feedTag_);
         draining_.clear();
     }
     bool Empty() const { return queue_.empty(); }
 
 private:
     friend class Transform;
-    // The transform of `owner` if its report is still due here; marks it drained.
-    Transform* Claim(ObjectId owner);
+    // The transform of draining_[i] if its report is due here, pose up to date, marked drained.
+    Transform* Claim(std::size_t i);
     bool Owns(const Transform& t) const { return t.feedSlot_ == slot_ && t.feedGeneration_ == generation_; }
 
     std::uint32_t slot_;

@@ -20,9 +20,10 @@ namespace tw::physics_detail {
 // How far, in world units, a moving leaf's bounds reach beyond its proxy's on every side.
 inline constexpr float kAabbMargin = 0.5f;
 // A moving leaf also reaches this many of its proxy's last displacements ahead, in the direction it
-// went: a train at 10 units per second moves 0.2 per fixed step, so it stays in its leaf for about
-// ten steps on a straight run instead of two or three.
-inline constexpr float kAabbPredictSteps = 8.0f;
+// went, up to kAabbMaxReach: a train at 10 units per second moves 0.2 per fixed step, so it keeps its
+// leaf for some eighteen steps on a straight run instead of two or three.
+inline constexpr float kAabbPredictSteps = 16.0f;
+inline constexpr float kAabbMaxReach = 4.0f;
 
 inline constexpr int32_t kNullNode = -1;
 
@@ -39,6 +40,8 @@ public:
     bool Move(int32_t leaf, const Aabb& tight, const glm::vec3& displacement);
 
     const Aabb& FatAabb(int32_t leaf) const { return nodes_[leaf].aabb; }
+    // Asks the memory system for a node about to be read (a hint; no effect on the tree).
+    void Prefetch(int32_t node) const { __builtin_prefetch(&nodes_[node]); }
     int32_t Height() const { return root_ == kNullNode ? 0 : links_[root_].height; }
     int32_t LeafCount() const { return leafCount_; }
 

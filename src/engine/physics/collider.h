@@ -13,12 +13,11 @@ namespace tw {
 class Rigidbody;
 
 class Collider : public Component {
-    // The physics system's bookkeeping comes first and the fields it compares at every sync last, next
-    // to the public shape fields and those of the subclass, so that the check reads about one cache
-    // line per collider.
     friend class PhysicsSystem;
+    // The physics system's bookkeeping.
     ProxyId proxy_;
     int registrySlot_ = -1;            // index in the physics system's list
+    int watchSlot_ = -1;               // the physics system's pose link of this collider
     std::uint32_t syncedVersion_ = 0;  // the transform's change version when the pose was last pushed
     ShapeDesc syncedShape_;
 
@@ -27,12 +26,14 @@ protected:
     enum class Kind : std::uint8_t { Other, Box, Sphere, Box2D };
 
 private:
+    // What the physics system compares at every sync starts a cache line; the public fields below and
+    // those of the subclass (laid into this class's tail padding) follow on the same line, so that the
+    // check reads one line per collider. The shape fields and trigger flag as last pushed:
+    alignas(64) glm::vec3 syncedCenter_{0.0f};
+    glm::vec4 syncedFields_{0.0f};
     Kind kind_ = Kind::Other;
     bool syncedTrigger_ = false;
-    int watchSlot_ = -1;  // the physics system's entry for the transform; -1: change version polled
-    // The shape fields and trigger flag as last pushed to the physics world.
-    glm::vec3 syncedCenter_{0.0f};
-    glm::vec4 syncedFields_{0.0f};
+    bool polledPose_ = false;  // its transform is watched by another system: compare change versions
 
 public:
     bool isTrigger = false;

@@ -50,50 +50,62 @@ void PhysicsSystem::Register(Collider& c) {
         registeredSinceSync_ = true;
     } else {
         physics_.SetEnabled(c.proxy_, true);
+        if (c.watchSlot_ >= 0) links_[std::size_t(c.watchSlot_)].enabled = true;
         SyncOne(c);
     }
 }
 
 void PhysicsSystem::Watch(Collider& c) {
-    Transform* t = c.transform();
-    std::uint32_t slot;
-    if (poses_.Watching(*t, slot)) {
-        watched_[slot].emplace_back(&c);
-        c.watchSlot_ = int(slot);
-        return;
-    }
-    if (!freeWatched_.empty()) {
-        slot = freeWatched_.back();
-        freeWatched_.pop_back();
+    int link;
+    if (!freeLinks_.empty()) {
+        link = freeLinks_.back();
+        freeLinks_.pop_back();
     } else {
-        slot = std::uint32_t(watched_.size());
-        watched_.emplace_back();
+        link = int(links_.size());
+        links_.emplace_back();
     }
-    if (!poses_.Watch(*t, slot)) {
-        // Another physics system watches this transform: fall back to comparing its change version.
-        freeWatched_.push_back(slot);
-        c.watchSlot_ = -1;
+    links_[std::size_t(link)] = PoseLink{c.proxy_, -1, true};
+    Transform* t = c.transform();
+    std::uint32_t head;
+    if (poses_.Watching(*t, head)) {
+        links_[std::size_t(link)].next = int(head);
+        poses_.Retag(*t, std::uint32_t(link));
+    } else if (!poses_.Watch(*t, std::uint32_t(link))) {
+        // Another physics system watches this transform: compare its change version at every sync.
+        freeLinks_.push_back(link);
+        c.polledPose_ = true;
         return;
     }
-    watched_[slot].emplace_back(&c);
-    c.watchSlot_ = int(slot);
+    c.watchSlot_ = link;
 }
 
 void PhysicsSystem::Unwatch(Collider& c) {
-    if (c.watchSlot_ < 0) return;
-    std::vector<Ref<Collider>>& list = watched_[std::size_t(c.watchSlot_)];
-    const ObjectId id = c.id();
-    list.erase(std::remove_if(list.begin(), list.end(), [&](const Ref<Collider>& r) { return r.id() == id; }),
-               list.end());
-    if (list.empty()) {
-        poses_.Unwatch(*c.transform());
-        freeWatched_.push_back(std::uint32_t(c.watchSlot_));
-    }
+    c.polledPose_ = false;
+    const int link = c.watchSlot_;
+    if (link < 0) return;
     c.watchSlot_ = -1;
+    freeLinks_.push_back(link);
+    Transform* t = c.transform();
+    std::uint32_t head;
+    if (!poses_.Watching(*t, head)) return;
+    const int after = links_[std::size_t(link)].next;
+    if (int(head) == link) {
+        if (after < 0)
+            poses_.Unwatch(*t);
+        else
+            poses_.Retag(*t, std::uint32_t(after));
+        return;
+    }
+    for (int at = int(head); at >= 0; at = links_[std::size_t(at)].next)
+        if (links_[std::size_t(at)].next == link) {
+            links_[std::size_t(at)].next = after;
+            return;
+        }
 }
 
 void PhysicsSystem::Disable(Collider& c) {
     if (!c.proxy_.IsNull()) physics_.SetEnabled(c.proxy_, false);
+    if (c.watchSlot_ >= 0) links_[std::size_t(c.watchSlot_)].enabled = false;
 }
 
 void PhysicsSystem::Unregister(Collider& c) {
@@ -160,23 +172,26 @@ void PhysicsSystem::SyncOne(Collider& c) {
 }
 
 void PhysicsSystem::Sync() {
-    poses_.Drain([&](Transform&, std::uint32_t slot) {
-        for (const Ref<Collider>& r : watched_[slot])
-            if (Collider* c = r.get(); c && c->isActiveAndEnabled()) SyncPose(*c);
+    poseBatch_.clear();
+    poses_.Drain([&](Transform& t, std::uint32_t head) {
+        const glm::vec3 p = t.position();
+        const glm::quat q = t.rotation();
+        const glm::vec3 s = t.lossyScale();
+        for (int at = int(head); at >= 0; at = links_[std::size_t(at)].next) {
+            const PoseLink& link = links_[std::size_t(at)];
+            if (link.enabled) poseBatch_.push_back(ProxyPose{link.proxy, p, q, s});
+        }
     });
+    physics_.SetPoses(poseBatch_);
     // The shape fields of disabled colliders are pushed too (their proxies are out of the trees, and
     // enabling one finds nothing left to do), so that the check needs nothing beyond the fields. The
     // colliders lie scattered in memory: fetching a few ahead keeps the loop from waiting on each.
-    constexpr std::size_t kAhead = 8;
+    constexpr std::size_t kAhead = 24;
     const std::size_t n = colliders_.size();
     for (std::size_t i = 0; i < n; ++i) {
-        if (i + kAhead < n) {
-            const char* next = reinterpret_cast<const char*>(&colliders_[i + kAhead]->kind_);
-            __builtin_prefetch(next);
-            __builtin_prefetch(next + 63);
-        }
+        if (i + kAhead < n) __builtin_prefetch(&colliders_[i + kAhead]->syncedCenter_);
         Collider& c = *colliders_[i];
-        if (c.watchSlot_ < 0 && c.isActiveAndEnabled() && c.transform()->changeVersion() != c.syncedVersion_)
+        if (c.polledPose_ && c.isActiveAndEnabled() && c.transform()->changeVersion() != c.syncedVersion_)
             SyncPose(c);
         if (c.FieldsChanged()) SyncFields(c);
     }

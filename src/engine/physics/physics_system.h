@@ -57,11 +57,18 @@ private:
     PhysicsWorld physics_;
     // Every collider with a proxy; a collider leaves it (Unregister) before it is destroyed.
     std::vector<Collider*> colliders_;
-    // Transforms that hold registered colliders report their moves here; the feed's tag is the index
-    // of the transform's entry in `watched_`, which lists its colliders.
+    // Transforms that hold registered colliders report their moves here. A transform's feed tag is the
+    // first of its colliders' links; each link names the proxy to move and the next link of the same
+    // transform, so a drained report moves proxies without reading the colliders.
+    struct PoseLink {
+        ProxyId proxy;
+        int next = -1;
+        bool enabled = true;  // the collider is active and enabled (Register and Disable keep it)
+    };
     PoseFeed poses_;
-    std::vector<std::vector<Ref<Collider>>> watched_;
-    std::vector<std::uint32_t> freeWatched_;
+    std::vector<PoseLink> links_;
+    std::vector<int> freeLinks_;
+    std::vector<ProxyPose> poseBatch_;
     std::int64_t syncedStep_ = -1;
     std::int64_t step_ = 0;
     // A collider added since the last sync may have had its fields set after it was enabled.
