@@ -134,6 +134,8 @@ public:
     bool Watch(Transform& t, std::uint32_t tag);
     // Stops watching `t` if this feed watches it; a queued report of it is dropped.
     void Unwatch(Transform& t);
+    // Names this feed for as long as it lives; never 0, and never the name of another feed, live or gone.
+    std::uint64_t Id() const { return (std::uint64_t(generation_) << 32) | slot_; }
     // Whether this feed watches `t`, and with which tag.
     bool Watching(const Transform& t, std::uint32_t& tag) const;
     // Changes the tag of a transform this feed watches, keeping any report of it due.

@@ -14,7 +14,9 @@ class Rigidbody;
 
 class Collider : public Component {
     friend class PhysicsSystem;
-    // The physics system's bookkeeping.
+    // The physics system's bookkeeping, valid while `system_` names that system (a collider can outlive
+    // the system it registered with, and register with another one later).
+    std::uint64_t system_ = 0;
     ProxyId proxy_;
     int registrySlot_ = -1;            // index in the physics system's list
     int watchSlot_ = -1;               // the physics system's pose link of this collider

@@ -25,8 +25,18 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem* PhysicsSystem::Current() { return World::CurrentSystem<PhysicsSystem>(); }
 
+bool PhysicsSystem::Holds(const Collider& c) const { return c.system_ == poses_.Id(); }
+
 void PhysicsSystem::Register(Collider& c) {
+    if (!Holds(c)) {
+        // Left by a system that is gone (or another one): none of it means anything here.
+        c.proxy_ = {};
+        c.registrySlot_ = -1;
+        c.watchSlot_ = -1;
+        c.polledPose_ = false;
+    }
     if (c.proxy_.IsNull() || !physics_.IsValid(c.proxy_)) {
+        c.system_ = poses_.Id();
         ProxyDesc d;
         d.shape = c.Shape();
         Transform* t = c.transform();
@@ -104,12 +114,14 @@ void PhysicsSystem::Unwatch(Collider& c) {
 }
 
 void PhysicsSystem::Disable(Collider& c) {
+    if (!Holds(c)) return;
     if (!c.proxy_.IsNull()) physics_.SetEnabled(c.proxy_, false);
     if (c.watchSlot_ >= 0) links_[std::size_t(c.watchSlot_)].enabled = false;
 }
 
 void PhysicsSystem::Unregister(Collider& c) {
-    if (c.proxy_.IsNull()) return;
+    if (!Holds(c) || c.proxy_.IsNull()) return;
+    c.system_ = 0;
     physics_.Remove(c.proxy_);
     c.proxy_ = {};
     Unwatch(c);
@@ -130,7 +142,7 @@ void PhysicsSystem::OnComponentRemoved(Component& c) {
 
 void PhysicsSystem::RefreshRigidbodies(GameObject& root) {
     for (Collider* c : root.GetComponentsInChildren<Collider>(true))
-        if (!c->proxy_.IsNull()) {
+        if (Holds(*c) && !c->proxy_.IsNull()) {
             Rigidbody* rb = c->attachedRigidbody();
             physics_.SetHasRigidbody(c->proxy_, rb != nullptr);
             physics_.SetOwner(c->proxy_, rb ? rb->id().Packed() : 0);

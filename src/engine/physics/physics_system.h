@@ -46,6 +46,8 @@ public:
     PhysicsWorld& physicsWorld() { return physics_; }
 
 private:
+    // Whether `c` is registered here (and its bookkeeping this system's).
+    bool Holds(const Collider& c) const;
     void SyncOne(Collider& c);
     void SyncPose(Collider& c);
     void SyncFields(Collider& c);
