@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
 
@@ -50,26 +49,43 @@ glm::vec3 QuatToEuler(glm::quat q) {
 void Transform::Invalidate() {
     if (dirty_) return;  // a dirty node's subtree is dirty already
     dirty_ = true;
+    matrixDirty_ = true;
     ++changeVersion_;
+    if (feedSlot_ != 0 && !reported_) Report();
     for (Transform* c : children_) c->Invalidate();
+}
+
+glm::mat4 Transform::LocalMatrix() const {
+    // Translation x rotation x scale, composed column by column: the rotation's columns scaled, then
+    // the translation as the last column.
+    const glm::mat3 r = glm::mat3_cast(localRotation_);
+    return glm::mat4(glm::vec4(r[0] * localScale_.x, 0.0f), glm::vec4(r[1] * localScale_.y, 0.0f),
+                     glm::vec4(r[2] * localScale_.z, 0.0f), glm::vec4(localPosition_, 1.0f));
 }
 
 void Transform::UpdateWorld() const {
     if (!dirty_) return;
-    glm::mat4 local = glm::translate(glm::mat4(1.0f), localPosition_) * glm::mat4_cast(localRotation_) *
-                      glm::scale(glm::mat4(1.0f), localScale_);
     if (parent_) {
-        parent_->UpdateWorld();
-        world_ = parent_->world_ * local;
+        world_ = parent_->WorldMatrix() * LocalMatrix();
+        matrixDirty_ = false;
+        worldPosition_ = glm::vec3(world_[3]);
         worldRotation_ = parent_->worldRotation_ * localRotation_;
         worldScale_ = parent_->worldScale_ * localScale_;
     } else {
-        world_ = local;
+        worldPosition_ = localPosition_;
         worldRotation_ = localRotation_;
         worldScale_ = localScale_;
     }
-    worldPosition_ = glm::vec3(world_[3]);
     dirty_ = false;
+}
+
+const glm::mat4& Transform::WorldMatrix() const {
+    UpdateWorld();
+    if (matrixDirty_) {
+        world_ = LocalMatrix();  // only roots get here: UpdateWorld composes a child's matrix
+        matrixDirty_ = false;
+    }
+    return world_;
 }
 
 void Transform::SetLocalPosition(glm::vec3 p) {
@@ -103,8 +119,7 @@ glm::vec3 Transform::lossyScale() const {
     return worldScale_;
 }
 const glm::mat4& Transform::localToWorldMatrix() const {
-    UpdateWorld();
-    return world_;
+    return WorldMatrix();
 }
 glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
 
@@ -191,6 +206,115 @@ bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)
         if (t == ancestor) return true;
     return false;
+}
+
+// ---------------------------------------------------------------- pose feeds
+namespace {
+
+struct FeedSlot {
+    PoseFeed* feed = nullptr;
+    std::uint32_t generation = 1;
+};
+
+// Slot 0 is never handed out, so a zero slot always reads as "not watched". Never freed: transforms
+// may report during static destruction, after any destructor of this file would have run.
+struct FeedTable {
+    std::vector<FeedSlot> slots{FeedSlot{}};
+    std::vector<std::uint32_t> freeList;
+};
+
+FeedTable& Feeds() {
+    static FeedTable* table = new FeedTable();
+    return *table;
+}
+
+}  // namespace
+
+void Transform::Report() {
+    const FeedTable& table = Feeds();
+    const FeedSlot& slot = table.slots[feedSlot_];
+    if (slot.feed == nullptr || slot.generation != feedGeneration_) {
+        feedSlot_ = 0;  // the feed is gone: nobody listens any more
+        return;
+    }
+    reported_ = true;
+    slot.feed->queue_.push_back(owner_->id());
+}
+
+PoseFeed::PoseFeed() {
+    FeedTable& table = Feeds();
+    if (!table.freeList.empty()) {
+        slot_ = table.freeList.back();
+        table.freeList.pop_back();
+    } else {
+        slot_ = std::uint32_t(table.slots.size());
+        table.slots.push_back(FeedSlot{});
+    }
+    table.slots[slot_].feed = this;
+    generation_ = table.slots[slot_].generation;
+}
+
+PoseFeed::~PoseFeed() {
+    FeedTable& table = Feeds();
+    table.slots[slot_].feed = nullptr;
+    ++table.slots[slot_].generation;
+    table.freeList.push_back(slot_);
+}
+
+bool PoseFeed::Watch(Transform& t, std::uint32_t tag) {
+    if (t.feedSlot_ != 0 && !Owns(t)) {
+        const FeedSlot& other = Feeds().slots[t.feedSlot_];
+        if (other.feed != nullptr && other.generation == t.feedGeneration_) return false;
+    }
+    t.feedSlot_ = slot_;
+    t.feedGeneration_ = generation_;
+    t.feedTag_ = tag;
+    t.reported_ = false;
+    t.UpdateWorld();  // clean and unreported: the next change reports
+    return true;
+}
+
+void PoseFeed::Unwatch(Transform& t) {
+    if (!Owns(t)) return;
+    t.feedSlot_ = 0;
+    t.feedGeneration_ = 0;
+    t.reported_ = false;
+}
+
+bool PoseFeed::Watching(const Transform& t, std::uint32_t& tag) const {
+    if (!Owns(t)) return false;
+    tag = t.feedTag_;
+    return true;
+}
+
+void PoseFeed::Retag(Transform& t, std::uint32_t tag) {
+    if (Owns(t)) t.feedTag_ = tag;
+}
+
+Transform* PoseFeed::Claim(std::size_t i) {
+    // The queued objects lie scattered: their handle slots are fetched some entries ahead, and their
+    // transforms (through the slots, read by then) a few.
+    constexpr std::size_t kSlotAhead = 16;
+    constexpr std::size_t kObjectAhead = 8;
+    const std::size_t n = draining_.size();
+    if (i + kSlotAhead < n) {
+        const std::uint32_t index = draining_[i + kSlotAhead].index;
+        if (index < detail::g_objectSlotCount) __builtin_prefetch(&detail::g_objectSlots[index]);
+    }
+    if (i + kObjectAhead < n)
+        if (auto* soon = static_cast<GameObject*>(Object::Resolve(draining_[i + kObjectAhead]))) {
+            const char* at = reinterpret_cast<const char*>(soon->transform());
+            __builtin_prefetch(at);
+            __builtin_prefetch(at + 64);
+        }
+    // Only game objects are queued, and an id names one object for its whole life.
+    auto* g = static_cast<GameObject*>(Object::Resolve(draining_[i]));
+    if (g == nullptr) return nullptr;
+    Transform* t = g->transform();
+    if (!Owns(*t) || !t->reported_) return nullptr;
+    t->reported_ = false;
+    t->UpdateWorld();
+    return t;
 }
 
 }  // namespace tw

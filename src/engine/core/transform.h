@@ -12,9 +12,12 @@
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include "engine/core/object.h"
+
 namespace tw {
 
 class GameObject;
+class PoseFeed;
 
 enum class Space { Self, World };
 
@@ -80,22 +83,86 @@ public:
 private:
     friend class GameObject;
     friend class World;
+    friend class PoseFeed;
     void Invalidate();
     void UpdateWorld() const;
+    // The world matrix, composed on first use: a root's world pose is its local one, so reading the
+    // position of a root that moved needs no matrix at all.
+    const glm::mat4& WorldMatrix() const;
+    glm::mat4 LocalMatrix() const;
+    void Report();
 
+    // Ordered so that moving a root and reading its pose back touch the first two cache lines only.
     GameObject* owner_;
     Transform* parent_ = nullptr;
-    std::vector<Transform*> children_;
     glm::vec3 localPosition_{0.0f};
     glm::quat localRotation_{1, 0, 0, 0};
     glm::vec3 localScale_{1.0f};
-
-    mutable bool dirty_ = true;
-    std::uint32_t changeVersion_ = 1;
-    mutable glm::mat4 world_{1.0f};
     mutable glm::vec3 worldPosition_{0.0f};
     mutable glm::quat worldRotation_{1, 0, 0, 0};
     mutable glm::vec3 worldScale_{1.0f};
+
+    mutable bool dirty_ = true;
+    mutable bool matrixDirty_ = true;
+    // Queued in the watching feed and not yet drained. While a watched transform is dirty it is reported:
+    // Invalidate stops at dirty nodes, so a dirty one that was not queued would miss an ancestor's move.
+    bool reported_ = false;
+    std::uint32_t changeVersion_ = 1;
+    // The feed watching this transform (slot and generation in the table of feeds; slot 0 is none) and
+    // the tag it hands back.
+    std::uint32_t feedSlot_ = 0;
+    std::uint32_t feedGeneration_ = 0;
+    std::uint32_t feedTag_ = 0;
+    std::vector<Transform*> children_;
+    mutable glm::mat4 world_{1.0f};
+};
+
+// A queue of watched transforms whose world pose may have changed, for a system that mirrors poses (the
+// physics system): it visits only what moved instead of every object it knows. A watched transform
+// reports its first change (its own or an ancestor's) after each Drain. The queue holds generational ids,
+// so an object destroyed while queued is skipped, and a feed destroyed before the transforms it watches
+// is never reached again. One feed at most watches a transform.
+class PoseFeed {
+public:
+    PoseFeed();
+    ~PoseFeed();
+    PoseFeed(const PoseFeed&) = delete;
+    PoseFeed& operator=(const PoseFeed&) = delete;
+
+    // Starts watching `t`; Drain hands `tag` back with it. Brings its world pose up to date. False (and
+    // nothing changes) when another live feed watches it.
+    bool Watch(Transform& t, std::uint32_t tag);
+    // Stops watching `t` if this feed watches it; a queued report of it is dropped.
+    void Unwatch(Transform& t);
+    // Names this feed for as long as it lives; never 0, and never the name of another feed, live or gone.
+    std::uint64_t Id() const { return (std::uint64_t(generation_) << 32) | slot_; }
+    // Whether this feed watches `t`, and with which tag.
+    bool Watching(const Transform& t, std::uint32_t& tag) const;
+    // Changes the tag of a transform this feed watches, keeping any report of it due.
+    void Retag(Transform& t, std::uint32_t tag);
+
+    // Calls visit(transform, tag) once for every transform that reported since the last Drain and is
+    // still alive and watched here, its world pose already up to date. `visit` must not destroy objects
+    // nor move transforms.
+    template <class Visit>
+    void Drain(Visit&& visit) {
+        draining_.swap(queue_);
+        for (std::size_t i = 0; i < draining_.size(); ++i)
+            if (Transform* t = Claim(i)) visit(*t, t->feedTag_);
+        draining_.clear();
+    }
+    bool Empty() const { return queue_.empty(); }
+
+private:
+    friend class Transform;
+    // The transform of draining_[i] if its report is due here, pose up to date, marked drained.
+    Transform* Claim(std::size_t i);
+    bool Owns(const Transform& t) const { return t.feedSlot_ == slot_ && t.feedGeneration_ == generation_; }
+
+    std::uint32_t slot_;
+    std::uint32_t generation_;
+    std::vector<ObjectId> queue_;  // owners of the transforms that reported
+    std::vector<ObjectId> draining_;
 };
 
 // Euler conversion in the engine's convention (degrees, Z then X then Y).

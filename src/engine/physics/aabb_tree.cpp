@@ -47,13 +47,26 @@ void AabbTree::Destroy(int32_t leaf) {
     --leafCount_;
 }
 
-bool AabbTree::Move(int32_t leaf, const Aabb& tight) {
+bool AabbTree::Move(int32_t leaf, const Aabb& tight, const glm::vec3& displacement) {
+    // A jump (a proxy placed elsewhere) must not leave a huge leaf behind: the reach ahead is capped.
+    const glm::vec3 ahead =
+        glm::clamp(kAabbPredictSteps * displacement, glm::vec3(-kAabbMaxReach), glm::vec3(kAabbMaxReach));
+    const glm::vec3 forward = glm::max(ahead, glm::vec3(0.0f));
+    const glm::vec3 backward = glm::min(ahead, glm::vec3(0.0f));
+    Aabb wanted = Grow(tight, margin_);
+    wanted.min += backward;
+    wanted.max += forward;
     // Keep the leaf while it still covers the proxy and is not grossly oversized (a proxy that shrank
-    // would otherwise keep producing candidate pairs it cannot have).
+    // or stopped would otherwise keep producing candidate pairs it cannot have). A leaf that was
+    // fattened ahead trails its proxy by up to the reach ahead before the proxy leaves it at the front,
+    // so that much trailing is allowed too.
     const Aabb& fat = nodes_[leaf].aabb;
-    if (Contains(fat, tight) && Contains(Grow(tight, 4.0f * margin_), fat)) return false;
+    Aabb huge = Grow(wanted, 4.0f * margin_);
+    huge.min -= forward;
+    huge.max -= backward;
+    if (Contains(fat, tight) && Contains(huge, fat)) return false;
     RemoveLeaf(leaf);
-    nodes_[leaf].aabb = Grow(tight, margin_);
+    nodes_[leaf].aabb = wanted;
     InsertLeaf(leaf);
     return true;
 }
@@ -130,11 +143,22 @@ void AabbTree::RemoveLeaf(int32_t leaf) {
 }
 
 void AabbTree::Refit(int32_t from) {
+    // `from` itself may be new or already set up by its caller, so it is always passed on upwards.
+    // Above it, a node left as it was leaves its ancestors as they were: their bounds and heights (and
+    // so their balance) derive from it alone. A rotation changes the subtree, so the walk goes on.
+    bool first = true;
     for (int32_t index = from; index != kNullNode; index = links_[index].parent) {
-        index = Balance(index);
-        const Node& node = nodes_[index];
-        links_[index].height = 1 + std::max(links_[node.child1].height, links_[node.child2].height);
-        nodes_[index].aabb = Union(nodes_[node.child1].aabb, nodes_[node.child2].aabb);
+        const int32_t at = Balance(index);
+        const Node& node = nodes_[at];
+        const int32_t height = 1 + std::max(links_[node.child1].height, links_[node.child2].height);
+        const Aabb box = Union(nodes_[node.child1].aabb, nodes_[node.child2].aabb);
+        const bool same = !first && at == index && height == links_[at].height && box.min == node.aabb.min &&
+                          box.max == node.aabb.max;
+        links_[at].height = height;
+        nodes_[at].aabb = box;
+        if (same) return;
+        first = false;
+        index = at;
     }
 }
 

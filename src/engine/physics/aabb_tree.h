@@ -17,9 +17,13 @@
 
 namespace tw::physics_detail {
 
-// How far, in world units, a moving leaf's bounds reach beyond its proxy's: a train at 10 units per
-// second moves 0.2 per fixed step, so it reinserts every few steps rather than every step.
+// How far, in world units, a moving leaf's bounds reach beyond its proxy's on every side.
 inline constexpr float kAabbMargin = 0.5f;
+// A moving leaf also reaches this many of its proxy's last displacements ahead, in the direction it
+// went, up to kAabbMaxReach: a train at 10 units per second moves 0.2 per fixed step, so it keeps its
+// leaf for some eighteen steps on a straight run instead of two or three.
+inline constexpr float kAabbPredictSteps = 16.0f;
+inline constexpr float kAabbMaxReach = 4.0f;
 
 inline constexpr int32_t kNullNode = -1;
 
@@ -31,10 +35,13 @@ public:
     // Inserts a leaf for `proxy` with `tight` fattened by the margin; returns the leaf's node.
     int32_t Create(const Aabb& tight, int32_t proxy);
     void Destroy(int32_t leaf);
-    // Updates a leaf for new tight bounds; true when it had to be reinserted.
-    bool Move(int32_t leaf, const Aabb& tight);
+    // Updates a leaf for new tight bounds that moved by `displacement` since the last call; true when it
+    // had to be reinserted. A reinserted leaf is fattened ahead along the displacement.
+    bool Move(int32_t leaf, const Aabb& tight, const glm::vec3& displacement);
 
     const Aabb& FatAabb(int32_t leaf) const { return nodes_[leaf].aabb; }
+    // Asks the memory system for a node about to be read (a hint; no effect on the tree).
+    void Prefetch(int32_t node) const { __builtin_prefetch(&nodes_[node]); }
     int32_t Height() const { return root_ == kNullNode ? 0 : links_[root_].height; }
     int32_t LeafCount() const { return leafCount_; }
 

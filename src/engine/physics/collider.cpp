@@ -7,7 +7,8 @@
 
 namespace tw {
 
-Collider::Collider(const Collider& o) : Component(o), isTrigger(o.isTrigger), center(o.center) {}
+Collider::Collider(const Collider& o)
+    : Component(o), kind_(o.kind_), isTrigger(o.isTrigger), center(o.center) {}
 
 Rigidbody* Collider::attachedRigidbody() const {
     for (const Transform* t = transform(); t; t = t->parent())

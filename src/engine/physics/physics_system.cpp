@@ -9,12 +9,12 @@
 namespace tw {
 namespace {
 
-
 std::uint64_t Key(const Collider& c) {
     return c.id().Packed();
 }
+// Keys are only ever made from colliders, and an id names one object for its whole life.
 Collider* FromKey(std::uint64_t key) {
-    return dynamic_cast<Collider*>(Object::Resolve(ObjectId::FromPacked(key)));
+    return static_cast<Collider*>(Object::Resolve(ObjectId::FromPacked(key)));
 }
 
 }  // namespace
@@ -25,8 +25,18 @@ PhysicsSystem::~PhysicsSystem() = default;
 
 PhysicsSystem* PhysicsSystem::Current() { return World::CurrentSystem<PhysicsSystem>(); }
 
+bool PhysicsSystem::Holds(const Collider& c) const { return c.system_ == poses_.Id(); }
+
 void PhysicsSystem::Register(Collider& c) {
+    if (!Holds(c)) {
+        // Left by a system that is gone (or another one): none of it means anything here.
+        c.proxy_ = {};
+        c.registrySlot_ = -1;
+        c.watchSlot_ = -1;
+        c.polledPose_ = false;
+    }
     if (c.proxy_.IsNull() || !physics_.IsValid(c.proxy_)) {
+        c.system_ = poses_.Id();
         ProxyDesc d;
         d.shape = c.Shape();
         Transform* t = c.transform();
@@ -39,29 +49,82 @@ void PhysicsSystem::Register(Collider& c) {
         Rigidbody* rb = c.attachedRigidbody();
         d.owner = rb ? rb->id().Packed() : 0;
         c.proxy_ = physics_.Add(d);
-        c.syncedPosition_ = d.position;
-        c.syncedRotation_ = d.rotation;
-        c.syncedScale_ = d.scale;
         c.syncedShape_ = d.shape;
+        c.syncedCenter_ = c.center;
+        c.syncedFields_ = c.ShapeFields();
         c.syncedTrigger_ = d.isTrigger;
         c.syncedVersion_ = t->changeVersion();
         c.registrySlot_ = int(colliders_.size());
         colliders_.push_back(&c);
+        Watch(c);
         registeredSinceSync_ = true;
     } else {
         physics_.SetEnabled(c.proxy_, true);
+        if (c.watchSlot_ >= 0) links_[std::size_t(c.watchSlot_)].enabled = true;
         SyncOne(c);
     }
 }
 
+void PhysicsSystem::Watch(Collider& c) {
+    int link;
+    if (!freeLinks_.empty()) {
+        link = freeLinks_.back();
+        freeLinks_.pop_back();
+    } else {
+        link = int(links_.size());
+        links_.emplace_back();
+    }
+    links_[std::size_t(link)] = PoseLink{c.proxy_, -1, true};
+    Transform* t = c.transform();
+    std::uint32_t head;
+    if (poses_.Watching(*t, head)) {
+        links_[std::size_t(link)].next = int(head);
+        poses_.Retag(*t, std::uint32_t(link));
+    } else if (!poses_.Watch(*t, std::uint32_t(link))) {
+        // Another physics system watches this transform: compare its change version at every sync.
+        freeLinks_.push_back(link);
+        c.polledPose_ = true;
+        return;
+    }
+    c.watchSlot_ = link;
+}
+
+void PhysicsSystem::Unwatch(Collider& c) {
+    c.polledPose_ = false;
+    const int link = c.watchSlot_;
+    if (link < 0) return;
+    c.watchSlot_ = -1;
+    freeLinks_.push_back(link);
+    Transform* t = c.transform();
+    std::uint32_t head;
+    if (!poses_.Watching(*t, head)) return;
+    const int after = links_[std::size_t(link)].next;
+    if (int(head) == link) {
+        if (after < 0)
+            poses_.Unwatch(*t);
+        else
+            poses_.Retag(*t, std::uint32_t(after));
+        return;
+    }
+    for (int at = int(head); at >= 0; at = links_[std::size_t(at)].next)
+        if (links_[std::size_t(at)].next == link) {
+            links_[std::size_t(at)].next = after;
+            return;
+        }
+}
+
 void PhysicsSystem::Disable(Collider& c) {
+    if (!Holds(c)) return;
     if (!c.proxy_.IsNull()) physics_.SetEnabled(c.proxy_, false);
+    if (c.watchSlot_ >= 0) links_[std::size_t(c.watchSlot_)].enabled = false;
 }
 
 void PhysicsSystem::Unregister(Collider& c) {
-    if (c.proxy_.IsNull()) return;
+    if (!Holds(c) || c.proxy_.IsNull()) return;
+    c.system_ = 0;
     physics_.Remove(c.proxy_);
     c.proxy_ = {};
+    Unwatch(c);
     // Swap with the last entry: the list's order does not matter, its length does.
     if (c.registrySlot_ >= 0 && std::size_t(c.registrySlot_) < colliders_.size() &&
         colliders_[std::size_t(c.registrySlot_)] == &c) {
@@ -79,7 +142,7 @@ void PhysicsSystem::OnComponentRemoved(Component& c) {
 
 void PhysicsSystem::RefreshRigidbodies(GameObject& root) {
     for (Collider* c : root.GetComponentsInChildren<Collider>(true))
-        if (!c->proxy_.IsNull()) {
+        if (Holds(*c) && !c->proxy_.IsNull()) {
             Rigidbody* rb = c->attachedRigidbody();
             physics_.SetHasRigidbody(c->proxy_, rb != nullptr);
             physics_.SetOwner(c->proxy_, rb ? rb->id().Packed() : 0);
@@ -87,28 +150,27 @@ void PhysicsSystem::RefreshRigidbodies(GameObject& root) {
 }
 
 void PhysicsSystem::SyncPose(Collider& c) {
+    // The world ignores a pose equal to the one it has, so an unchanged pose costs no movement.
     Transform* t = c.transform();
-    glm::vec3 p = t->position();
-    glm::quat q = t->rotation();
-    glm::vec3 s = t->lossyScale();
-    if (p != c.syncedPosition_ || q != c.syncedRotation_ || s != c.syncedScale_) {
-        physics_.SetPose(c.proxy_, p, q, s);
-        c.syncedPosition_ = p;
-        c.syncedRotation_ = q;
-        c.syncedScale_ = s;
-    }
+    physics_.SetPose(c.proxy_, t->position(), t->rotation(), t->lossyScale());
     c.syncedVersion_ = t->changeVersion();
 }
 
-void PhysicsSystem::SyncOne(Collider& c) {
-    Transform* t = c.transform();
-    if (t->changeVersion() != c.syncedVersion_) SyncPose(c);
-    ShapeDesc shape = c.Shape();
-    if (shape.type != c.syncedShape_.type || shape.centre != c.syncedShape_.centre ||
-        shape.halfExtents != c.syncedShape_.halfExtents || shape.radius != c.syncedShape_.radius ||
-        shape.rotation != c.syncedShape_.rotation) {
-        physics_.SetShape(c.proxy_, shape);
-        c.syncedShape_ = shape;
+void PhysicsSystem::SyncFields(Collider& c) {
+    if (!c.FieldsChanged()) return;
+    // Only now is the shape derived and compared, so a change that leaves the shape as it was (a size's
+    // sign flipped) pushes nothing.
+    const glm::vec4 fields = c.ShapeFields();
+    if (c.center != c.syncedCenter_ || fields != c.syncedFields_ || c.kind_ == Collider::Kind::Other) {
+        c.syncedCenter_ = c.center;
+        c.syncedFields_ = fields;
+        ShapeDesc shape = c.Shape();
+        if (shape.type != c.syncedShape_.type || shape.centre != c.syncedShape_.centre ||
+            shape.halfExtents != c.syncedShape_.halfExtents || shape.radius != c.syncedShape_.radius ||
+            shape.rotation != c.syncedShape_.rotation) {
+            physics_.SetShape(c.proxy_, shape);
+            c.syncedShape_ = shape;
+        }
     }
     if (c.isTrigger != c.syncedTrigger_) {
         physics_.SetTrigger(c.proxy_, c.isTrigger);
@@ -116,9 +178,35 @@ void PhysicsSystem::SyncOne(Collider& c) {
     }
 }
 
+void PhysicsSystem::SyncOne(Collider& c) {
+    if (c.transform()->changeVersion() != c.syncedVersion_) SyncPose(c);
+    SyncFields(c);
+}
+
 void PhysicsSystem::Sync() {
-    for (Collider* c : colliders_)
-        if (c->isActiveAndEnabled()) SyncOne(*c);
+    poseBatch_.clear();
+    poses_.Drain([&](Transform& t, std::uint32_t head) {
+        const glm::vec3 p = t.position();
+        const glm::quat q = t.rotation();
+        const glm::vec3 s = t.lossyScale();
+        for (int at = int(head); at >= 0; at = links_[std::size_t(at)].next) {
+            const PoseLink& link = links_[std::size_t(at)];
+            if (link.enabled) poseBatch_.push_back(ProxyPose{link.proxy, p, q, s});
+        }
+    });
+    physics_.SetPoses(poseBatch_);
+    // The shape fields of disabled colliders are pushed too (their proxies are out of the trees, and
+    // enabling one finds nothing left to do), so that the check needs nothing beyond the fields. The
+    // colliders lie scattered in memory: fetching a few ahead keeps the loop from waiting on each.
+    constexpr std::size_t kAhead = 24;
+    const std::size_t n = colliders_.size();
+    for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n) __builtin_prefetch(&colliders_[i + kAhead]->syncedCenter_);
+        Collider& c = *colliders_[i];
+        if (c.polledPose_ && c.isActiveAndEnabled() && c.transform()->changeVersion() != c.syncedVersion_)
+            SyncPose(c);
+        if (c.FieldsChanged()) SyncFields(c);
+    }
     syncedStep_ = step_;
     registeredSinceSync_ = false;
 }

@@ -48,7 +48,6 @@ struct Proxy {
     bool enabled = false;
     bool trigger = false;
     bool rigidbody = false;
-    bool moved = false;  // in the move buffer; survives the slot being freed and reused before a Step
 };
 
 // Slot indices of a trigger pair, lower first.
@@ -84,8 +83,12 @@ glm::quat SafeRotation(const glm::quat& q) {
 
 struct PhysicsWorld::Impl {
     std::vector<Proxy> proxies;
+    // Per slot: in the move buffer. Kept apart from the proxies so that clearing it after a step touches
+    // no proxy; survives the slot being freed and reused before a Step.
+    std::vector<uint8_t> moved;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> moveBuffer;
+    const std::vector<uint32_t> noSlots;
     // Removed proxies that still had pairs: their slots stay reserved until the next Step has raised the
     // Exit events, so a pair's slot indices never name a newer proxy.
     std::vector<uint32_t> pendingFree;
@@ -112,8 +115,8 @@ struct PhysicsWorld::Impl {
     ProxyId IdOf(uint32_t slot) const { return {slot + 1, proxies[slot].generation}; }
 
     void MarkMoved(uint32_t slot) {
-        if (proxies[slot].moved) return;
-        proxies[slot].moved = true;
+        if (moved[slot]) return;
+        moved[slot] = 1;
         moveBuffer.push_back(slot);
     }
 
@@ -159,6 +162,7 @@ struct PhysicsWorld::Impl {
     // Re-derives the world shape and bounds after a pose or shape change and follows it in the trees.
     void Refresh(uint32_t slot) {
         Proxy& p = proxies[slot];
+        const glm::vec3 before = p.aabb.min + p.aabb.max;
         p.world = physics_detail::ResolveShape(p.shape, p.position, p.rotation, p.scale);
         p.aabb = physics_detail::ComputeAabb(p.world);
         p.lastChangeStep = stepCount;
@@ -167,8 +171,9 @@ struct PhysicsWorld::Impl {
                 Extract(slot);
                 Insert(slot, false);
             } else {
-                movingTree.Move(p.treeNode, p.aabb);
-                if (p.triggerNode != kNullNode) triggerTree.Move(p.triggerNode, p.aabb);
+                const glm::vec3 displacement = 0.5f * (p.aabb.min + p.aabb.max - before);
+                movingTree.Move(p.treeNode, p.aabb, displacement);
+                if (p.triggerNode != kNullNode) triggerTree.Move(p.triggerNode, p.aabb, displacement);
             }
         }
         MarkMoved(slot);
@@ -200,6 +205,7 @@ ProxyId PhysicsWorld::Add(const ProxyDesc& desc) {
     } else {
         slot = static_cast<uint32_t>(w.proxies.size());
         w.proxies.emplace_back();
+        w.moved.push_back(0);
     }
     Proxy& p = w.proxies[slot];
     p.shape = desc.shape;
@@ -270,6 +276,32 @@ void PhysicsWorld::SetPose(ProxyId id, const glm::vec3& position, const glm::qua
     p->rotation = q;
     p->scale = scale;
     impl_->Refresh(id.index1 - 1);
+}
+
+void PhysicsWorld::SetPoses(std::span<const ProxyPose> poses) {
+    // Each update reads a scattered proxy and then its tree leaf: the proxies are fetched some entries
+    // ahead and the leaves a few, so the loop does not wait on memory for each entry in turn.
+    constexpr size_t kProxyAhead = 8;
+    constexpr size_t kLeafAhead = 4;
+    Impl& w = *impl_;
+    const size_t n = poses.size();
+    for (size_t i = 0; i < n; ++i) {
+        if (i + kProxyAhead < n) {
+            const ProxyId next = poses[i + kProxyAhead].id;
+            if (next.index1 != 0 && next.index1 <= w.proxies.size()) {
+                const char* at = reinterpret_cast<const char*>(&w.proxies[next.index1 - 1]);
+                for (size_t b = 0; b < sizeof(Proxy); b += 64) __builtin_prefetch(at + b);
+                __builtin_prefetch(at + sizeof(Proxy) - 1);
+            }
+        }
+        if (i + kLeafAhead < n) {
+            const Proxy* soon = w.Get(poses[i + kLeafAhead].id);
+            if (soon != nullptr && soon->treeNode != kNullNode && !soon->inStaticTree)
+                w.movingTree.Prefetch(soon->treeNode);
+        }
+        const ProxyPose& p = poses[i];
+        SetPose(p.id, p.position, p.rotation, p.scale);
+    }
 }
 
 void PhysicsWorld::SetShape(ProxyId id, const ShapeDesc& shape) {
@@ -378,15 +410,18 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
     w.RebuildStaticTreeIfWorn();
 
     // New pairs can only involve a proxy that moved or changed since the last step. When both sides
-    // moved, the one with the lower slot reports the pair, so it is found once.
-    for (const uint32_t m : w.moveBuffer) {
+    // moved, the one with the lower slot reports the pair, so it is found once. Every pair needs a
+    // trigger, and every trigger in a tree has a leaf in the tree of triggers: with that tree empty there
+    // is nothing to find.
+    const std::vector<uint32_t>& searched = w.triggerTree.LeafCount() > 0 ? w.moveBuffer : w.noSlots;
+    for (const uint32_t m : searched) {
         const Proxy& p = w.proxies[m];
         if (!p.alive || p.treeNode == kNullNode) continue;
         auto visit = [&](int32_t other) {
             const uint32_t o = static_cast<uint32_t>(other);
             if (o == m) return;
             const Proxy& q = w.proxies[o];
-            if (q.moved && o < m) return;
+            if (w.moved[o] && o < m) return;
             if (!Qualifies(p, q)) return;
             const uint32_t lo = std::min(m, o);
             const uint32_t hi = std::max(m, o);
@@ -408,7 +443,7 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
         Proxy& b = w.proxies[pair.b];
         const bool live = a.alive && b.alive && a.enabled && b.enabled && Qualifies(a, b);
         const bool overlapping =
-            live && ((!a.moved && !b.moved) || physics_detail::ShapesOverlap(a.world, b.world));
+            live && ((!w.moved[pair.a] && !w.moved[pair.b]) || physics_detail::ShapesOverlap(a.world, b.world));
         if (overlapping) {
             w.PushEvent(TriggerEventType::Stay, pair);
             ++i;
@@ -430,7 +465,7 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
         w.PushEvent(TriggerEventType::Enter, pair);
     }
 
-    for (const uint32_t m : w.moveBuffer) w.proxies[m].moved = false;
+    for (const uint32_t m : w.moveBuffer) w.moved[m] = 0;
     w.moveBuffer.clear();
     for (const uint32_t slot : w.pendingFree) w.FreeSlot(slot);
     w.pendingFree.clear();

@@ -15,6 +15,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <span>
 #include <type_traits>
 #include <vector>
 
@@ -69,6 +70,14 @@ struct TriggerEvent {
     uint64_t userDataB = 0;
 };
 
+// One pose for SetPoses.
+struct ProxyPose {
+    ProxyId id;
+    glm::vec3 position{0.0f};
+    glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
+    glm::vec3 scale{1.0f};
+};
+
 struct ProxyHit {
     ProxyId id;
     uint64_t userData = 0;
@@ -95,6 +104,8 @@ public:
 
     // Moves a proxy (world position, rotation, scale); ray casts see the new pose at once.
     void SetPose(ProxyId id, const glm::vec3& position, const glm::quat& rotation, const glm::vec3& scale);
+    // SetPose for each entry, in order; for many proxies at once it is faster (proxies are fetched ahead).
+    void SetPoses(std::span<const ProxyPose> poses);
     // Replaces the proxy's local shape (a collider's size or centre changed).
     void SetShape(ProxyId id, const ShapeDesc& shape);
     // A disabled proxy is invisible to rays and pairs; its pairs raise Exit at the next Step. What counts

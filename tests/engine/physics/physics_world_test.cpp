@@ -69,6 +69,41 @@ TEST(PhysicsWorldTriggers, BodyPassingThroughAVolumeEntersStaysAndExits) {
     }
 }
 
+// Moving leaves are fattened ahead of their proxies; pairs and rays must still follow the exact shapes,
+// at steady speed, after a stop, on a reversal and after a jump, whichever side is the trigger.
+TEST(PhysicsWorldTriggers, SteadyMotionEntersAndExitsOnTheExactStep) {
+    for (const bool bodyIsTrigger : {false, true}) {
+        PhysicsWorld w;
+        const ProxyId volume = w.Add(BoxAt({0, 0, 0}, {1, 1, 1}, !bodyIsTrigger, false, 1));
+        const ProxyId body = w.Add(BoxAt({-6, 0, 0}, {0.5f, 0.5f, 0.5f}, bodyIsTrigger, true, 2));
+        const physics_detail::WorldShape volumeShape =
+            physics_detail::ResolveShape(BoxAt({}, {1, 1, 1}, false, false, 0).shape, {0, 0, 0}, kIdentity,
+                                         glm::vec3(1));
+        std::vector<float> path;
+        for (float x = -6.0f; x < 6.0f; x += 0.2f) path.push_back(x);  // through, at 0.2 a step
+        for (int i = 0; i < 5; ++i) path.push_back(path.back());       // rests beyond it
+        for (float x = 6.0f; x > -0.4f; x -= 0.3f) path.push_back(x);  // back in, and stops inside
+        for (int i = 0; i < 5; ++i) path.push_back(path.back());
+        path.push_back(40.0f);  // jumps away
+        path.push_back(0.0f);   // and back in
+        bool inside = false;
+        for (size_t i = 0; i < path.size(); ++i) {
+            MoveTo(w, body, {path[i], 0, 0});
+            const physics_detail::WorldShape bodyShape = physics_detail::ResolveShape(
+                BoxAt({}, {0.5f, 0.5f, 0.5f}, false, false, 0).shape, {path[i], 0, 0}, kIdentity, glm::vec3(1));
+            const bool overlap = physics_detail::ShapesOverlap(volumeShape, bodyShape);
+            const std::string events = Describe(w.Step());
+            const std::string expected = overlap ? (inside ? "S:1-2" : "E:1-2") : (inside ? "X:1-2" : "");
+            ASSERT_EQ(events, expected) << "trigger body " << bodyIsTrigger << ", step " << i << " at " << path[i];
+            inside = overlap;
+            // A ray just past the body's front misses it, however far its leaf reaches.
+            const auto hit = w.Raycast({path[i] + 0.6f, 3, 0}, {0, -1, 0});
+            EXPECT_FALSE(hit && hit->id == body) << "step " << i;
+        }
+        EXPECT_TRUE(w.IsValid(volume));
+    }
+}
+
 TEST(PhysicsWorldTriggers, OnlyPairsWithATriggerAndARigidbodyRaiseEvents) {
     struct Side {
         bool trigger, rigidbody;
