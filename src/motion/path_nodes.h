@@ -25,7 +25,7 @@
 namespace Vantor::Trackwright {
 
 // Marker on every waypoint: which of its block's containers a walker entering there follows.
-class bNode : public tw::Component {
+class bNode final : public tw::Component {
 public:
     enum class SwitchBlockSwitchSideType { none = 0, aloneTurn = 1, aloneStraight = 2, switchSide = 3 };
     TW_NESTED_ENUM(SwitchBlockSwitchSideType, "none", "aloneTurn", "aloneStraight", "switchSide")
@@ -39,7 +39,7 @@ public:
 };
 
 // One waypoint container.
-class pathNodes : public tw::Component {
+class pathNodes final : public tw::Component {
 public:
     // The waypoints in travel order; built in Awake, replaced by a reversed copy when a walker reverses the
     // container (SplineWalker::checkForNodesOrder).

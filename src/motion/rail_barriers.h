@@ -10,7 +10,7 @@
 
 namespace Vantor::Trackwright {
 
-class KXRailBarriersController : public tw::Component {
+class KXRailBarriersController final : public tw::Component {
 public:
     enum class BarrierState { isUp = 0, isDown = 1 };
     TW_NESTED_ENUM(BarrierState, "isUp", "isDown")

@@ -18,7 +18,7 @@
 
 namespace Vantor::Trackwright {
 
-class KXRotateRailSwitch : public tw::Component {
+class KXRotateRailSwitch final : public tw::Component {
 public:
     enum class SwitchState { GoAhead = 0, GoTurn = 1 };
     TW_NESTED_ENUM(SwitchState, "GoAhead", "GoTurn")

@@ -39,50 +39,72 @@ namespace detail {
 class NodeIndex;
 }
 
-class SplineWalker : public tw::Component {
+class SplineWalker final : public tw::Component {
 public:
+    // The fields read at every step come first, then the walker's own step state, so that a step touches
+    // few cache lines of the walker; the rest follows.
+
     // Moves only while set.
     bool canMove = false;
     // Path following; when clear the walker gathers nothing at creation and never moves.
     bool useKXPath = true;
-    // Index of the target waypoint in the current container.
-    int currentWayPoint = 1;
-    // Index of the current container in `_pathNodes`.
-    int currentPathNode = 0;
-    int RespawnWayPoint = 1;
-    int RespawnPathNode = 0;
-    // The containers gathered at creation (one per object tagged "railComponent", in search order); a
-    // junction may put its branch into entry 0. Walkers that gathered equal lists share one buffer until
-    // one of them changes its own (the lists of the rail data are alike for every vehicle of a layout).
-    tw::SharedList<tw::Ref<pathNodes>> _pathNodes;
-    // World units per second, read every step.
-    float speed = 4.0f;
-    // The waypoint being approached; re-read from the two indices every step.
-    tw::Ref<tw::GameObject> targetWayPoint;
     bool isLocomotor = false;
     bool isLastVagon = false;
     // Locomotive: at least one wagon exists in the scene. Wagon: it belongs to a locomotive.
     bool locomotorHasVagons = false;
-    // Seconds a locomotive stands at a station block.
-    float trainTimeToStopAtStation = 20.0f;
+    // Report block changes and switch throws to the "GameController" object.
+    bool m_updateStationPanel = false;
+    // The locomotive logs the block it stands on (the downward probe) at creation.
+    bool use_Raycast = false;
+    // Index of the target waypoint in the current container.
+    int currentWayPoint = 1;
+    // Index of the current container in `_pathNodes`.
+    int currentPathNode = 0;
+    // World units per second, read every step.
+    float speed = 4.0f;
+    // The waypoint being approached; re-read from the two indices every step.
+    tw::Ref<tw::GameObject> targetWayPoint;
+    // The containers gathered at creation (one per object tagged "railComponent", in search order); a
+    // junction may put its branch into entry 0. Walkers that gathered equal lists share one buffer until
+    // one of them changes its own (the lists of the rail data are alike for every vehicle of a layout).
+    tw::SharedList<tw::Ref<pathNodes>> _pathNodes;
     // The level controller, taken in Start; empty where there is none.
     tw::Ref<game::Gameplay_Script_Handler> _gsh;
-    // Locomotive: its wagons, in scene search order.
-    std::vector<tw::Ref<tw::GameObject>> allLocomotorVagonsList;
     // Wagon: its locomotive.
     tw::Ref<tw::GameObject> theLocomotor;
+    // The locomotive's sounds, taken in Start.
+    tw::Ref<KXTrainSoundController> soundController;
+
+private:
+    // Wagon: the walker of `theLocomotor`, kept while it points at the same object.
+    tw::Ref<SplineWalker> locoWalker_;
+    tw::ObjectId locoWalkerOf_;
+    // The end of the line: where the vehicle stands and whether the reason was logged.
+    struct EndOfTrack {
+        bool active = false;
+        int pathNode = 0;
+        int wayPoint = 0;
+        tw::ObjectId container;
+    } deadEnd_;
+    // A wagon without locomotive or a locomotive without sound controller stands still; logged once.
+    bool standStillLogged_ = false;
+    // A locomotive that found no route under it at creation (logged then).
+    bool noStart_ = false;
+    bool wagonStartPending_ = false;
+
+public:
+    int RespawnWayPoint = 1;
+    int RespawnPathNode = 0;
+    // Seconds a locomotive stands at a station block.
+    float trainTimeToStopAtStation = 20.0f;
+    // Locomotive: its wagons, in scene search order.
+    std::vector<tw::Ref<tw::GameObject>> allLocomotorVagonsList;
     // Every object tagged "railSingleNode" (the waypoints by which a block can be entered); shared as above.
     tw::SharedList<tw::Ref<tw::GameObject>> allNodes;
     // Every object tagged "railBlock"; shared as above.
     tw::SharedList<tw::Ref<tw::GameObject>> allRailBlock;
-    // The locomotive's sounds, taken in Start.
-    tw::Ref<KXTrainSoundController> soundController;
-    // Report block changes and switch throws to the "GameController" object.
-    bool m_updateStationPanel = false;
     // The container most recently assigned as a start; informational.
     tw::Ref<pathNodes> tmpPN;
-    // The locomotive logs the block it stands on (the downward probe) at creation.
-    bool use_Raycast = false;
     // Extra views carried by the locomotive, for the level controller's camera cycle.
     std::vector<tw::Ref<tw::GameObject>> additionalCameras;
     // The waypoint by which the vehicle last entered a block.
@@ -160,21 +182,6 @@ private:
     float oldSpeed = 0.0f;
     tw::Ref<tw::GameObject> _gameController;
 
-    // Wagon: the walker of `theLocomotor`, kept while it points at the same object.
-    tw::Ref<SplineWalker> locoWalker_;
-    tw::ObjectId locoWalkerOf_;
-    // A wagon without locomotive or a locomotive without sound controller stands still; logged once.
-    bool standStillLogged_ = false;
-    // A locomotive that found no route under it at creation (logged then).
-    bool noStart_ = false;
-    bool wagonStartPending_ = false;
-    // The end of the line: where the vehicle stands and whether the reason was logged.
-    struct EndOfTrack {
-        bool active = false;
-        int pathNode = 0;
-        int wayPoint = 0;
-        tw::ObjectId container;
-    } deadEnd_;
     // A shared spatial index over `allNodes`, for the nearest-waypoint search.
     std::shared_ptr<const detail::NodeIndex> nodeIndex_;
     std::uint64_t nodesFingerprint_ = 0;

@@ -9,7 +9,7 @@
 
 namespace Vantor::Trackwright {
 
-class KXTrainSoundController : public tw::Component {
+class KXTrainSoundController final : public tw::Component {
 public:
     // The running sound: the source of a copy of the built-in "trainBackgroundSound", made in Start. The
     // copy is a root object of its own, not a child of the locomotive.

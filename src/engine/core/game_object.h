@@ -7,6 +7,8 @@
 #include <memory>
 #include <string>
 #include <string_view>
+#include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -95,6 +97,19 @@ private:
 };
 
 // ---- templates
+namespace detail {
+// The component as a T, or nullptr. A final class has no subclasses, so its exact type settles the question
+// without the hierarchy search of dynamic_cast (component searches run at every block a train enters).
+template <class T>
+T* ComponentAs(Component* c) {
+    if constexpr (std::is_final_v<T>) {
+        return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else {
+        return dynamic_cast<T*>(c);
+    }
+}
+}  // namespace detail
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
@@ -107,7 +122,7 @@ template <class T>
 T* GameObject::GetComponent() const {
     for (const auto& c : components_)
         if (!c->destroyPending_)
-            if (T* t = dynamic_cast<T*>(c.get())) return t;
+            if (T* t = detail::ComponentAs<T>(c.get())) return t;
     return nullptr;
 }
 
@@ -116,7 +131,7 @@ std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
         if (!c->destroyPending_)
-            if (T* t = dynamic_cast<T*>(c.get())) out.push_back(t);
+            if (T* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
     return out;
 }
 
@@ -126,7 +141,7 @@ void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, b
     if (!includeInactive && isTemplate_ && !activeSelf_) return;
     for (const auto& c : components_)
         if (!c->destroyPending_)
-            if (T* t = dynamic_cast<T*>(c.get())) {
+            if (T* t = detail::ComponentAs<T>(c.get())) {
                 out.push_back(t);
                 if (firstOnly) return;
             }
