@@ -103,25 +103,19 @@ void Transform::SetLocalScale(glm::vec3 s) {
     dirty_ = false;
     Invalidate();
 }
-glm::vec3 Transform::localEulerAngles() const { return QuatToEuler(localRotation_); }
-void Transform::SetLocalEulerAngles(glm::vec3 d) { SetLocalRotation(EulerToQuat(d)); }
+glm::vec3 Transform::localEulerAngles() const {
+    return QuatToEuler(localRotation_);
+}
+void Transform::SetLocalEulerAngles(glm::vec3 d) {
+    SetLocalRotation(EulerToQuat(d));
+}
 
-glm::vec3 Transform::position() const {
-    UpdateWorld();
-    return worldPosition_;
-}
-glm::quat Transform::rotation() const {
-    UpdateWorld();
-    return worldRotation_;
-}
-glm::vec3 Transform::lossyScale() const {
-    UpdateWorld();
-    return worldScale_;
-}
 const glm::mat4& Transform::localToWorldMatrix() const {
     return WorldMatrix();
 }
-glm::mat4 Transform::worldToLocalMatrix() const { return glm::inverse(localToWorldMatrix()); }
+glm::mat4 Transform::worldToLocalMatrix() const {
+    return glm::inverse(localToWorldMatrix());
+}
 
 void Transform::SetPosition(glm::vec3 p) {
     SetLocalPosition(parent_ ? glm::vec3(parent_->worldToLocalMatrix() * glm::vec4(p, 1.0f)) : p);
@@ -129,8 +123,12 @@ void Transform::SetPosition(glm::vec3 p) {
 void Transform::SetRotation(glm::quat q) {
     SetLocalRotation(parent_ ? glm::inverse(parent_->rotation()) * q : q);
 }
-glm::vec3 Transform::eulerAngles() const { return QuatToEuler(rotation()); }
-void Transform::SetEulerAngles(glm::vec3 d) { SetRotation(EulerToQuat(d)); }
+glm::vec3 Transform::eulerAngles() const {
+    return QuatToEuler(rotation());
+}
+void Transform::SetEulerAngles(glm::vec3 d) {
+    SetRotation(EulerToQuat(d));
+}
 
 glm::vec3 Transform::TransformPoint(glm::vec3 p) const {
     return glm::vec3(localToWorldMatrix() * glm::vec4(p, 1.0f));
@@ -200,7 +198,9 @@ int Transform::GetSiblingIndex() const {
     return it == list.end() ? -1 : int(it - list.begin());
 }
 
-void Transform::SetSiblingIndex(int index) { owner_->world()->SetSiblingIndex(owner_, index); }
+void Transform::SetSiblingIndex(int index) {
+    owner_->world()->SetSiblingIndex(owner_, index);
+}
 
 bool Transform::IsChildOf(const Transform* ancestor) const {
     for (const Transform* t = this; t; t = t->parent_)

@@ -6,11 +6,10 @@
 #pragma once
 
 #include <cstdint>
-#include <string_view>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string_view>
+#include <vector>
 
 #include "engine/core/object.h"
 
@@ -38,9 +37,19 @@ public:
     glm::vec3 localEulerAngles() const;
     void SetLocalEulerAngles(glm::vec3 degrees);
 
-    glm::vec3 position() const;
-    glm::quat rotation() const;
-    glm::vec3 lossyScale() const;
+    // World pose; inline, since game code reads poses far more often than it changes them.
+    glm::vec3 position() const {
+        if (dirty_) UpdateWorld();
+        return worldPosition_;
+    }
+    glm::quat rotation() const {
+        if (dirty_) UpdateWorld();
+        return worldRotation_;
+    }
+    glm::vec3 lossyScale() const {
+        if (dirty_) UpdateWorld();
+        return worldScale_;
+    }
     void SetPosition(glm::vec3 p);
     void SetRotation(glm::quat q);
     glm::vec3 eulerAngles() const;  // degrees, each in [0, 360)
