@@ -174,10 +174,11 @@ void BM_WalkerStep(benchmark::State& state) {
     state.counters["walkers_ms"] = walkerSeconds / steps * 1e3;
     state.counters["physics_ms"] = physicsSeconds / steps * 1e3;
     state.counters["build_s"] = layout.buildSeconds();
-    // The median step, which a shared machine's interruptions move less than the mean.
-    std::nth_element(stepSeconds.begin(), stepSeconds.begin() + std::ptrdiff_t(stepSeconds.size() / 2),
-                     stepSeconds.end());
+    // The median step, which a shared machine's interruptions move less than the mean, and the slowest.
+    std::sort(stepSeconds.begin(), stepSeconds.end());
     state.counters["median_step_ms"] = stepSeconds[stepSeconds.size() / 2] * 1e3;
+    state.counters["max_step_ms"] = stepSeconds.back() * 1e3;
+    state.counters["p95_step_ms"] = stepSeconds[stepSeconds.size() * 95 / 100] * 1e3;
 }
 
 void BM_WorldFrame(benchmark::State& state) {

@@ -102,6 +102,7 @@ struct PhysicsWorld::Impl {
     // trigger, so it searches this small tree instead of both large ones.
     AabbTree triggerTree{physics_detail::kAabbMargin};
     int staticChurn = 0;  // static-tree insertions and removals since its last rebuild
+    int movingChurn = 0;  // moving-tree reinsertions since its last rebuild
     uint64_t stepCount = 0;
     int liveCount = 0;
 
@@ -172,7 +173,7 @@ struct PhysicsWorld::Impl {
                 Insert(slot, false);
             } else {
                 const glm::vec3 displacement = 0.5f * (p.aabb.min + p.aabb.max - before);
-                movingTree.Move(p.treeNode, p.aabb, displacement);
+                movingChurn += movingTree.Move(p.treeNode, p.aabb, displacement);
                 if (p.triggerNode != kNullNode) triggerTree.Move(p.triggerNode, p.aabb, displacement);
             }
         }
@@ -180,6 +181,7 @@ struct PhysicsWorld::Impl {
     }
 
     void RebuildStaticTreeIfWorn();
+    void RebuildMovingTreeIfWorn();
 
     void PushEvent(TriggerEventType type, const Pair& pair) {
         events.push_back(
@@ -401,6 +403,17 @@ void PhysicsWorld::Impl::RebuildStaticTreeIfWorn() {
     staticChurn = 0;
 }
 
+// Reinsertions that make a rebuild of the moving tree worth it: as many as it has leaves. Leaves inserted
+// one by one, each where it fits best at that moment, make a tree that the top-down build beats by about
+// half the nodes a ray or a query visits; the rebuild costs about one reinsertion per leaf.
+void PhysicsWorld::Impl::RebuildMovingTreeIfWorn() {
+    if (movingChurn < std::max(kMinChurnForRebuild, movingTree.LeafCount())) return;
+    movingTree.Rebuild();
+    movingTree.ForEachLeaf(
+        [&](int32_t slot, int32_t leaf) { proxies[static_cast<uint32_t>(slot)].treeNode = leaf; });
+    movingChurn = 0;
+}
+
 // ---- Step -------------------------------------------------------------------------------------------
 
 const std::vector<TriggerEvent>& PhysicsWorld::Step() {
@@ -408,6 +421,7 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
     w.events.clear();
     w.newPairs.clear();
     w.RebuildStaticTreeIfWorn();
+    w.RebuildMovingTreeIfWorn();
 
     // New pairs can only involve a proxy that moved or changed since the last step. When both sides
     // moved, the one with the lower slot reports the pair, so it is found once. Every pair needs a
@@ -442,8 +456,8 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
         Proxy& a = w.proxies[pair.a];
         Proxy& b = w.proxies[pair.b];
         const bool live = a.alive && b.alive && a.enabled && b.enabled && Qualifies(a, b);
-        const bool overlapping =
-            live && ((!w.moved[pair.a] && !w.moved[pair.b]) || physics_detail::ShapesOverlap(a.world, b.world));
+        const bool overlapping = live && ((!w.moved[pair.a] && !w.moved[pair.b]) ||
+                                          physics_detail::ShapesOverlap(a.world, b.world));
         if (overlapping) {
             w.PushEvent(TriggerEventType::Stay, pair);
             ++i;
