@@ -18,6 +18,13 @@ namespace tw {
 
 class World;
 
+namespace detail {
+// The bit of GameObject::componentKinds_ that stands for components of exactly this type.
+inline std::uint64_t KindBit(const std::type_info& type) {
+    return std::uint64_t(1) << (type.hash_code() % 64);
+}
+}  // namespace detail
+
 class GameObject : public Object {
 public:
     GameObject(World* world, std::string name);
@@ -80,6 +87,9 @@ private:
     friend class Transform;
     friend class Component;
     Component* Attach(std::unique_ptr<Component> c);
+    void NoteComponentKind(const Component& c) { componentKinds_ |= detail::KindBit(typeid(c)); }
+    template <class T>
+    bool MayHold() const;
     template <class T>
     void CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const;
 
@@ -91,6 +101,10 @@ private:
     bool isTemplate_ = false;
     bool destroyPending_ = false;
     bool dontDestroyOnLoad_ = false;
+    // One bit per exact type of component ever attached here (by a hash of the type; removal leaves the
+    // bit), so that a search for a final type passes over objects that never held one without reading
+    // their components.
+    std::uint64_t componentKinds_ = 0;
     std::size_t ownerSlot_ = 0;
     mutable std::uint64_t hierarchyOrder_ = 0;  // position in hierarchy order (World::EnsureOrder)
     std::vector<std::unique_ptr<Component>> components_;
@@ -110,6 +124,16 @@ T* ComponentAs(Component* c) {
 }
 }  // namespace detail
 
+template <class T>
+bool GameObject::MayHold() const {
+    if constexpr (std::is_final_v<T>) {
+        static const std::uint64_t bit = detail::KindBit(typeid(T));
+        return (componentKinds_ & bit) != 0;
+    } else {
+        return true;
+    }
+}
+
 template <class T, class... Args>
 T* GameObject::AddComponent(Args&&... args) {
     auto c = std::make_unique<T>(std::forward<Args>(args)...);
@@ -120,6 +144,7 @@ T* GameObject::AddComponent(Args&&... args) {
 
 template <class T>
 T* GameObject::GetComponent() const {
+    if (!MayHold<T>()) return nullptr;
     for (const auto& c : components_)
         if (!c->destroyPending_)
             if (T* t = detail::ComponentAs<T>(c.get())) return t;
@@ -129,6 +154,7 @@ T* GameObject::GetComponent() const {
 template <class T>
 std::vector<T*> GameObject::GetComponents() const {
     std::vector<T*> out;
+    if (!MayHold<T>()) return out;
     for (const auto& c : components_)
         if (!c->destroyPending_)
             if (T* t = detail::ComponentAs<T>(c.get())) out.push_back(t);
@@ -139,12 +165,13 @@ template <class T>
 void GameObject::CollectInChildren(std::vector<T*>& out, bool includeInactive, bool firstOnly) const {
     if (!includeInactive && !activeInHierarchy_ && !isTemplate_) return;
     if (!includeInactive && isTemplate_ && !activeSelf_) return;
-    for (const auto& c : components_)
-        if (!c->destroyPending_)
-            if (T* t = detail::ComponentAs<T>(c.get())) {
-                out.push_back(t);
-                if (firstOnly) return;
-            }
+    if (MayHold<T>())
+        for (const auto& c : components_)
+            if (!c->destroyPending_)
+                if (T* t = detail::ComponentAs<T>(c.get())) {
+                    out.push_back(t);
+                    if (firstOnly) return;
+                }
     for (Transform* child : transform_.children()) {
         child->gameObject()->CollectInChildren(out, includeInactive, firstOnly);
         if (firstOnly && !out.empty()) return;

@@ -72,6 +72,7 @@ GameObject* World::CloneDetached(const GameObject& original) {
             copy->clone_ = c->clone_;
             map[c->id().Packed()] = copy->id();
             copies.push_back(copy.get());
+            dst->NoteComponentKind(*copy);
             dst->components_.push_back(std::move(copy));
         }
         for (Transform* child : src.transform_.children_) copyTree(*child->gameObject(), dst);

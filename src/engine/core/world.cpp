@@ -294,6 +294,7 @@ void World::SetEnabled(Component* c, bool enabled) {
 Component* World::AttachComponent(GameObject* g, std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->owner_ = g;
+    g->NoteComponentKind(*owned);
     g->components_.push_back(std::move(owned));
     if (g->activeInHierarchy_) {
         c->awoken_ = true;
