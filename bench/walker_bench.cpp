@@ -21,8 +21,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "engine/audio/audio_system.h"
@@ -174,6 +176,11 @@ void BM_WalkerStep(benchmark::State& state) {
     state.counters["walkers_ms"] = walkerSeconds / steps * 1e3;
     state.counters["physics_ms"] = physicsSeconds / steps * 1e3;
     state.counters["build_s"] = layout.buildSeconds();
+    // 1 when the heap is on huge pages (scripts/bench.sh asks for it), which the cost at 4,000 vehicles
+    // depends on.
+    const char* tunables = std::getenv("GLIBC_TUNABLES");
+    state.counters["hugepage_heap"] =
+        tunables && std::string_view(tunables).find("glibc.malloc.hugetlb=1") != std::string_view::npos;
     // The median step, which a shared machine's interruptions move less than the mean, and the slowest.
     std::sort(stepSeconds.begin(), stepSeconds.end());
     state.counters["median_step_ms"] = stepSeconds[stepSeconds.size() / 2] * 1e3;

@@ -7,6 +7,9 @@ scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release
 names=("$@")
+# The heap on huge pages where the kernel offers them (transparent huge pages in "madvise" mode): a large
+# layout then runs faster and steadier, with fewer address-translation misses. Others ignore it.
+export GLIBC_TUNABLES="${GLIBC_TUNABLES:-glibc.malloc.hugetlb=1}"
 if [ ${#names[@]} -eq 0 ]; then
   for b in build/release/bench/bench_*; do names+=("${b##*/bench_}"); done
 fi
