@@ -392,8 +392,7 @@ bool SplineWalker::V3Equal(glm::vec3 a, glm::vec3 b) const {
 
 void SplineWalker::checkForNodesOrder(pathNodes* pathNodesRoot) {
     pathNodes& p = *Need(pathNodesRoot);
-    std::vector<Ref<GameObject>> reversed(p.nodes.rbegin(), p.nodes.rend());
-    p.nodes = std::move(reversed);
+    std::reverse(p.nodes.begin(), p.nodes.end());
     for (std::size_t i = 0; i < p.nodes.size(); ++i)
         if (GameObject* g = p.nodes[i].get()) g->name = NodeName(int(i));
 }
