@@ -3,19 +3,21 @@
 // The layout is one loop of eight block templates per train (four curves, three straights and a train
 // start block, 4 x 2 tiles), the loops three tiles apart so that no probe reaches the next loop. Every
 // train is a locomotive with three wagons running at 10 units per second, so each vehicle leaves a block
-// every 40 to 50 steps and the nearest-waypoint search runs about 80 times a step for 1,000 trains.
+// every 40 to 50 steps: about 80 block changes a step on average for 1,000 trains. The trains all start
+// alike, so their block changes fall on the same few steps; the mean step carries their cost, the median
+// step leaves it out, and the 95th percentile is a step with them.
 //
 //   BM_WalkerStep/T/A   one physics step of T trains: every walker's FixedUpdate (probe, turn, move, block
 //                       changes) and the physics system's step after it (collider sync, trigger pairs);
-//                       counters split the two and give the cost per vehicle, and the median step. A = 1
-//                       with the audio system as the game runs, A = 0 without it (the running sounds then
-//                       cost nothing)
+//                       counters split the two and give the cost per vehicle, the median, 95th-percentile
+//                       and slowest steps, and whether the heap was on huge pages. A = 1 with the audio
+//                       system as the game runs, A = 0 without it (the running sounds then cost nothing)
 //   BM_WorldFrame/T/A   a whole headless frame of 0.02 s (one fixed step, dispatch, audio)
 //   BM_NearestNode/T/A/S  the next-block search over the layout's entry waypoints: S = 0 the indexed
 //                       search the walker uses, S = 1 the plain scan it replaces
 //
-// Building a layout takes long (the engine's tag searches sort by hierarchy order), so the benchmarks run
-// in an order that reuses the last layout built.
+// Building a layout takes seconds (every vehicle gathers the rail data of the whole layout when it
+// wakes), so the benchmarks run in an order that reuses the last layout built.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
