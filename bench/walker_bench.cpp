@@ -3,7 +3,7 @@
 // The layout is one loop of eight block templates per train (four curves, three straights and a train
 // start block, 4 x 2 tiles), the loops three tiles apart so that no probe reaches the next loop. Every
 // train is a locomotive with three wagons running at 10 units per second, so each vehicle leaves a block
-// every 40 to 50 steps: about 80 block changes a step on average for 1,000 trains. The trains all start
+// every 40 to 50 steps: 80 to 100 block changes a step on average for 1,000 trains. The trains all start
 // alike, so their block changes fall on the same few steps; the mean step carries their cost, the median
 // step leaves it out, and the 95th percentile is a step with them.
 //
