@@ -46,7 +46,24 @@ Mixer::Mixer(const MixerDef& def)
     : voices_(static_cast<std::size_t>(std::max(def.maxVoices, 1))),
       rampSeconds_(std::max(def.rampSeconds, 0.0)),
       masterVolume_(SanitiseVolume(def.masterVolume)),
-      masterGain_(masterVolume_) {}
+      masterGain_(masterVolume_) {
+    states_ = std::make_unique<std::atomic<std::uint64_t>[]>(voices_.size());
+    for (const Voice& v : voices_) Publish(v);
+}
+
+void Mixer::Publish(const Voice& v) {
+    VoiceState state = VoiceState::Playing;
+    if (!v.used || v.releasing) {
+        state = VoiceState::None;
+    } else if (v.ended) {
+        state = VoiceState::Ended;
+    } else if (v.paused) {
+        state = VoiceState::Paused;
+    }
+    const auto index = static_cast<std::size_t>(&v - voices_.data());
+    states_[index].store((static_cast<std::uint64_t>(v.generation) << 8u) | static_cast<std::uint64_t>(state),
+                         std::memory_order_release);
+}
 
 Mixer::Voice* Mixer::Find(VoiceId id) {
     const std::size_t index = id.value & 0xffffffffu;
@@ -103,10 +120,15 @@ VoiceId Mixer::Play(const VoiceDef& def) {
         }
     }
     if (!slot) {
+        // Said once until a voice is free again: sources retry every step (a train's running sound
+        // does), and one line per retry would flood the log.
+        const bool warn = !fullWarned_;
+        fullWarned_ = true;
         lock.unlock();
-        Log::Warning("Mixer: no free voice for clip \"" + def.clip->name + "\"");
+        if (warn) Log::Warning("Mixer: no free voice for clip \"" + def.clip->name + "\"");
         return {};
     }
+    fullWarned_ = false;
     Voice& v = *slot;
     v.clip = def.clip;
     v.used = true;
@@ -119,6 +141,7 @@ VoiceId Mixer::Play(const VoiceDef& def) {
     v.volume = SanitiseVolume(def.volume);
     v.gain = 0.0f;
     v.position = ClampPosition(v, def.startSeconds * v.clip->sampleRate);
+    Publish(v);
     return VoiceId{MakeId(index, v.generation)};
 }
 
@@ -128,23 +151,30 @@ void Mixer::Stop(VoiceId id) {
     if (!v) return;
     if (v->oneShot) {
         v->releasing = true;
-        return;
+    } else {
+        v->ended = true;
+        v->paused = false;
+        v->pendingSeek = -1.0;
     }
-    v->ended = true;
-    v->paused = false;
-    v->pendingSeek = -1.0;
+    Publish(*v);
 }
 
 void Mixer::Pause(VoiceId id) {
     std::lock_guard lock(mutex_);
     Voice* v = Find(id);
-    if (v && !v->ended) v->paused = true;
+    if (v && !v->ended) {
+        v->paused = true;
+        Publish(*v);
+    }
 }
 
 void Mixer::Resume(VoiceId id) {
     std::lock_guard lock(mutex_);
     Voice* v = Find(id);
-    if (v && !v->ended) v->paused = false;
+    if (v && !v->ended) {
+        v->paused = false;
+        Publish(*v);
+    }
 }
 
 void Mixer::Restart(VoiceId id) {
@@ -159,6 +189,7 @@ void Mixer::Restart(VoiceId id) {
         v->position = 0.0;
         v->pendingSeek = -1.0;
     }
+    Publish(*v);
 }
 
 void Mixer::Seek(VoiceId id, double seconds) {
@@ -176,7 +207,10 @@ void Mixer::Seek(VoiceId id, double seconds) {
 
 void Mixer::Release(VoiceId id) {
     std::lock_guard lock(mutex_);
-    if (Voice* v = Find(id)) v->releasing = true;
+    if (Voice* v = Find(id)) {
+        v->releasing = true;
+        Publish(*v);
+    }
 }
 
 void Mixer::SetVolume(VoiceId id, float volume) {
@@ -200,16 +234,17 @@ void Mixer::StopAll() {
             v.paused = false;
             v.pendingSeek = -1.0;
         }
+        Publish(v);
     }
 }
 
 VoiceState Mixer::State(VoiceId id) const {
-    std::lock_guard lock(mutex_);
-    const Voice* v = Find(id);
-    if (!v) return VoiceState::None;
-    if (v->ended) return VoiceState::Ended;
-    if (v->paused) return VoiceState::Paused;
-    return VoiceState::Playing;
+    const std::size_t index = id.value & 0xffffffffu;
+    const auto generation = static_cast<std::uint32_t>(id.value >> 32u);
+    if (!id || index >= voices_.size()) return VoiceState::None;
+    const std::uint64_t published = states_[index].load(std::memory_order_acquire);
+    if (static_cast<std::uint32_t>(published >> 8u) != generation) return VoiceState::None;
+    return static_cast<VoiceState>(published & 0xffu);
 }
 
 double Mixer::Position(VoiceId id) const {
@@ -331,7 +366,9 @@ void Mixer::Mix(float* out, int frames, int channels, int sampleRate) {
     const double rampFrames = rampSeconds_ * sampleRate;
     const float rampStep = rampFrames >= 1.0 ? static_cast<float>(1.0 / rampFrames) : 1.0f;
     for (Voice& v : voices_) {
-        if (v.used) MixVoice(v, out, frames, channels, sampleRate, rampStep);
+        if (!v.used) continue;
+        MixVoice(v, out, frames, channels, sampleRate, rampStep);
+        Publish(v);
     }
     for (int f = 0; f < frames; ++f) {
         if (masterGain_ < target) {
@@ -389,6 +426,7 @@ void Mixer::Advance(double seconds) {
             }
         }
     }
+    for (const Voice& v : voices_) Publish(v);
     masterGain_ = masterVolume_;
 }
 

@@ -24,7 +24,9 @@
 // thread plays, stops and queries voices.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 #include <vector>
 
@@ -148,10 +150,19 @@ private:
     static void Finish(Voice& v);
     void MixVoice(Voice& v, float* out, int frames, int channels, int sampleRate, float rampStep);
 
+    // Stores voice `v`'s state where State reads it without the lock; called, with the lock held, after
+    // every change of the state (`used`, `releasing`, `ended`, `paused`, `generation`).
+    void Publish(const Voice& v);
+
     mutable std::mutex mutex_;
     std::vector<Voice> voices_;
+    // Per voice: generation << 8 | VoiceState. Game code asks every step whether a sound plays; this
+    // answers from one small table without taking the lock the audio thread mixes under.
+    std::unique_ptr<std::atomic<std::uint64_t>[]> states_;
     double rampSeconds_;
     bool held_ = false;
+    // A refused Play has been logged since the last one that found a voice.
+    bool fullWarned_ = false;
     float masterVolume_;
     float masterGain_;
 };

@@ -176,7 +176,8 @@ TEST_F(MixerTest, StaleIdsAddressNothingAndAFullMixerRefuses) {
     EXPECT_FLOAT_EQ(mixer.Volume(reused), 1.0f);
 
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(mixer.Play({.clip = Constant(0.1f, 1000)}));
-    EXPECT_FALSE(mixer.Play({.clip = Constant(0.1f, 1000)}));
+    // Refusals are said once while the mixer stays full, however often a source retries.
+    for (int i = 0; i < 3; ++i) EXPECT_FALSE(mixer.Play({.clip = Constant(0.1f, 1000)}));
     EXPECT_FALSE(mixer.Play({}));
     EXPECT_EQ(tw::Log::CountContaining("Mixer: no free voice"), 1u);
 
@@ -184,6 +185,8 @@ TEST_F(MixerTest, StaleIdsAddressNothingAndAFullMixerRefuses) {
     EXPECT_EQ(mixer.State(reused), tw::VoiceState::None);
     mixer.Advance(0.0);
     EXPECT_TRUE(mixer.Play({.clip = Constant(0.1f, 1000)})) << "a released voice's slot is free again";
+    EXPECT_FALSE(mixer.Play({.clip = Constant(0.1f, 1000)}));
+    EXPECT_EQ(tw::Log::CountContaining("Mixer: no free voice"), 2u) << "full again after a free voice";
 }
 
 TEST(MixerThreads, MixingOnAnotherThreadWhileTheGameThreadCommands) {
