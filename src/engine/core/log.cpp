@@ -20,9 +20,12 @@ LogState& State() {
 
 const char* LevelTag(LogLevel level) {
     switch (level) {
-        case LogLevel::Info: return "info";
-        case LogLevel::Warning: return "warning";
-        case LogLevel::Error: return "error";
+        case LogLevel::Info:
+            return "info";
+        case LogLevel::Warning:
+            return "warning";
+        case LogLevel::Error:
+            return "error";
     }
     return "info";
 }
@@ -31,6 +34,9 @@ const char* LevelTag(LogLevel level) {
 
 void Log::Write(LogLevel level, std::string_view text) {
     LogState& s = State();
+    // A long run that logs every step must not grow without bound: the older half goes when full.
+    if (s.lines.size() >= Log::kMaxLines)
+        s.lines.erase(s.lines.begin(), s.lines.begin() + std::ptrdiff_t(Log::kMaxLines / 2));
     s.lines.push_back(LogLine{level, std::string(text)});
     if (s.echo) std::cerr << '[' << LevelTag(level) << "] " << text << '\n';
     if (s.file.is_open()) {
@@ -39,7 +45,9 @@ void Log::Write(LogLevel level, std::string_view text) {
     }
 }
 
-const std::vector<LogLine>& Log::Lines() { return State().lines; }
+const std::vector<LogLine>& Log::Lines() {
+    return State().lines;
+}
 
 std::size_t Log::CountContaining(std::string_view needle) {
     std::size_t n = 0;
@@ -48,9 +56,13 @@ std::size_t Log::CountContaining(std::string_view needle) {
     return n;
 }
 
-void Log::Clear() { State().lines.clear(); }
+void Log::Clear() {
+    State().lines.clear();
+}
 
-void Log::SetEcho(bool echo) { State().echo = echo; }
+void Log::SetEcho(bool echo) {
+    State().echo = echo;
+}
 
 bool Log::SetFile(const std::filesystem::path& path) {
     LogState& s = State();

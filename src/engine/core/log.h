@@ -27,9 +27,12 @@ public:
     static void Error(std::string_view text) { Write(LogLevel::Error, text); }
     static void Write(LogLevel level, std::string_view text);
 
-    // Every line written since start (or since Clear), oldest first.
+    // The lines kept in memory: at most this many; when full, the older half is dropped (the stderr echo
+    // and the log file keep everything).
+    static constexpr std::size_t kMaxLines = 100000;
+    // The lines written since start (or since Clear) and still kept, oldest first.
     static const std::vector<LogLine>& Lines();
-    // Number of lines since start (or since Clear) whose text contains `needle`.
+    // Number of kept lines whose text contains `needle`.
     static std::size_t CountContaining(std::string_view needle);
     static void Clear();
 
