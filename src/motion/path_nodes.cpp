@@ -12,8 +12,8 @@ std::string NodeName(int i) {
 
 void pathNodes::Awake() {
     const std::size_t n = gameObject()->GetComponentsInChildren<bNode>().size();
-    nodes.clear();
-    nodes.reserve(n);
+    std::vector<tw::Ref<tw::GameObject>> built;
+    built.reserve(n);
     for (std::size_t i = 0; i < n; ++i) {
         tw::Transform* child = nullptr;
         for (tw::Transform* c : transform()->children())
@@ -27,8 +27,9 @@ void pathNodes::Awake() {
             break;
         }
         if (auto* r = child->gameObject()->GetComponent<tw::MeshRenderer>()) r->SetEnabled(false);
-        nodes.emplace_back(child->gameObject());
+        built.emplace_back(child->gameObject());
     }
+    nodes = tw::SharedList<tw::Ref<tw::GameObject>>(std::move(built));
 }
 
 void pathNodes::setYValue() {

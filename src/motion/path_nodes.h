@@ -20,6 +20,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/core/shared_list.h"
 #include "motion/rail_switch.h"
 
 namespace Vantor::Trackwright {
@@ -41,9 +42,10 @@ public:
 // One waypoint container.
 class pathNodes final : public tw::Component {
 public:
-    // The waypoints in travel order; built in Awake, replaced by a reversed copy when a walker reverses the
-    // container (SplineWalker::checkForNodesOrder).
-    std::vector<tw::Ref<tw::GameObject>> nodes;
+    // The waypoints in travel order; built in Awake, reversed in place when a walker reverses the container
+    // (SplineWalker::checkForNodesOrder). Every change goes through the list's own members, which lets the
+    // walkers keep their current waypoint across steps (see tw::LookupEpoch).
+    tw::SharedList<tw::Ref<tw::GameObject>> nodes;
     // Index in the walkers' gathered containers; -1 until a locomotive walker numbers it.
     int idx = -1;
     // Block flags, read on the first container of a block: buffer stop, level crossing, station.

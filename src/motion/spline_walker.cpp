@@ -292,12 +292,14 @@ void SplineWalker::FixedUpdate() {
         deadEnd_.active = false;
     }
     try {
-        pathNodes* p = tw::At(_pathNodes, currentPathNode).get();
-        if (!p) return;
-        const Ref<GameObject>& next = tw::At(p->nodes, currentWayPoint);
-        GameObject* target = Need(next.get());
-        targetWayPoint = next;
-        MoveToward(target);
+        if (!LegIsCurrent()) {
+            pathNodes* p = tw::At(_pathNodes, currentPathNode).get();
+            if (!p) return;
+            const Ref<GameObject>& next = tw::At(p->nodes, currentWayPoint);
+            RememberLeg(next, Need(next.get()));
+        }
+        targetWayPoint = leg_.ref;
+        MoveToward(leg_.target, leg_.goal);
     } catch (const std::exception& e) {
         LogFailure(e.what());
         canMove = false;
@@ -340,15 +342,25 @@ void SplineWalker::Clear(KXTrainSoundController& sound) {
 // ================================================================ movement
 
 void SplineWalker::_move() {
-    MoveToward(targetWayPoint.get());
+    if (GameObject* target = targetWayPoint.get()) MoveToward(target, target->transform()->position());
 }
 
-void SplineWalker::MoveToward(GameObject* target) {
+void SplineWalker::RememberLeg(const Ref<GameObject>& ref, GameObject* target) {
+    tw::Transform* at = target->transform();
+    at->Watch();  // before the stamp: from here on a move of the waypoint moves the epoch
+    leg_.epoch = tw::LookupEpoch();
+    leg_.pathNode = currentPathNode;
+    leg_.wayPoint = currentWayPoint;
+    leg_.ref = ref;
+    leg_.target = target;
+    leg_.goal = at->position();
+}
+
+void SplineWalker::MoveToward(GameObject* target, glm::vec3 goal) {
     if (!target) return;
     tw::Transform* t = transform();
     const float dt = tw::Time::deltaTime();
     glm::vec3 position = t->position();
-    glm::vec3 goal = target->transform()->position();
     const glm::vec3 toGoal = goal - position;
     // Standing on the target leaves no direction to look along: keep the heading.
     if (glm::dot(toGoal, toGoal) > 1e-12f) {
@@ -382,7 +394,8 @@ void SplineWalker::MoveToward(GameObject* target) {
         }
         GameObject* nextTarget = targetWayPoint.get();
         if (!nextTarget) return;
-        goal = nextTarget->transform()->position();
+        RememberLeg(targetWayPoint, nextTarget);
+        goal = leg_.goal;
     }
 }
 
@@ -392,9 +405,10 @@ bool SplineWalker::V3Equal(glm::vec3 a, glm::vec3 b) const {
 
 void SplineWalker::checkForNodesOrder(pathNodes* pathNodesRoot) {
     pathNodes& p = *Need(pathNodesRoot);
-    std::reverse(p.nodes.begin(), p.nodes.end());
-    for (std::size_t i = 0; i < p.nodes.size(); ++i)
-        if (GameObject* g = p.nodes[i].get()) g->name = NodeName(int(i));
+    std::vector<Ref<GameObject>>& nodes = p.nodes.Edit();
+    std::reverse(nodes.begin(), nodes.end());
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (GameObject* g = nodes[i].get()) g->name = NodeName(int(i));
 }
 
 void SplineWalker::setRespawnPoint() {

@@ -68,6 +68,22 @@ public:
     // junction may put its branch into entry 0. Walkers that gathered equal lists share one buffer until
     // one of them changes its own (the lists of the rail data are alike for every vehicle of a layout).
     tw::SharedList<tw::Ref<pathNodes>> _pathNodes;
+
+private:
+    // The target waypoint and its position as last resolved from the two indices. While the indices are
+    // the same and the lookup epoch has not moved (no object died, no route list changed, no waypoint
+    // moved: tw::LookupEpoch), resolving them again would give the same answer, so a step skips the chase
+    // through container, list, handle and waypoint, which are cache misses on a large layout.
+    struct Leg {
+        std::uint64_t epoch = 0;
+        int pathNode = -1;
+        int wayPoint = -1;
+        tw::Ref<tw::GameObject> ref;
+        tw::GameObject* target = nullptr;
+        glm::vec3 goal{0.0f};
+    } leg_;
+
+public:
     // The level controller, taken in Start; empty where there is none.
     tw::Ref<game::Gameplay_Script_Handler> _gsh;
     // Wagon: its locomotive.
@@ -168,8 +184,15 @@ private:
     void PlaceOnStartAhead();
     // ---- stepping
     SplineWalker* LocomotiveWalker();
-    // `_move` toward an already resolved target; OnColliding / OnNotColliding with the sound at hand.
-    void MoveToward(tw::GameObject* target);
+    // `_move` toward an already resolved target standing at `goal`; OnColliding / OnNotColliding with the
+    // sound at hand.
+    void MoveToward(tw::GameObject* target, glm::vec3 goal);
+    // Makes `leg_` the target `ref` (resolved to `target`) at the current indices, stamped now.
+    void RememberLeg(const tw::Ref<tw::GameObject>& ref, tw::GameObject* target);
+    bool LegIsCurrent() const {
+        return leg_.epoch == tw::LookupEpoch() && leg_.pathNode == currentPathNode &&
+               leg_.wayPoint == currentWayPoint;
+    }
     void Blocked(KXTrainSoundController& sound);
     void Clear(KXTrainSoundController& sound);
     void ChooseNextBlock();

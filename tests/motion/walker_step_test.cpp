@@ -1,5 +1,6 @@
 // The walker's physics step on a level route: start orientation, step length and turn, the reach threshold,
 // the forward probe and its sounds, the speed report, and the vehicles that cannot run.
+#include <functional>
 #include <glm/gtx/norm.hpp>
 
 #include "engine/audio/audio_source.h"
@@ -74,6 +75,63 @@ TEST_F(WalkerStepTest, TargetCountsAsReachedCloserThanOneHundredth) {
         SplineWalker* w = Loco({0, 0, 10.0f - gap}, 0.0f, 0.0f);
         Step();
         EXPECT_EQ(w->currentWayPoint, gap < 0.01f ? 3 : 2);
+        w->gameObject()->SetActive(false);
+        route->gameObject()->SetActive(false);
+    }
+}
+
+// A walker keeps its target waypoint from step to step; whatever could change the answer (the waypoint or
+// its container moving, the container reversed, the waypoint destroyed, the walker's list edited) makes it
+// look the target up again.
+TEST_F(WalkerStepTest, TargetIsLookedUpAgainWhenTheRouteOrItsWaypointChanges) {
+    struct Case {
+        const char* what;
+        std::function<void(pathNodes*, SplineWalker*)> change;
+        std::function<void(pathNodes*, SplineWalker*, glm::vec3 before)> check;
+    };
+    const auto headsRight = [](pathNodes*, SplineWalker* w, glm::vec3) {
+        EXPECT_GT(w->transform()->position().x, 0.0f);
+    };
+    const std::vector<Case> cases = {
+        {"waypoint moved",
+         [](pathNodes* r, SplineWalker*) {
+             r->nodes[2]->transform()->SetPosition({3, 0, 10});
+         },
+         headsRight},
+        {"container moved",
+         [](pathNodes* r, SplineWalker*) {
+             r->transform()->SetPosition({3, 0, 0});
+         },
+         headsRight},
+        {"container reversed", [](pathNodes* r, SplineWalker* w) { w->checkForNodesOrder(r); },
+         [](pathNodes* r, SplineWalker* w, glm::vec3) {
+             EXPECT_EQ(w->targetWayPoint.get(), r->nodes[std::size_t(w->currentWayPoint)].get());
+             EXPECT_EQ(w->targetWayPoint->transform()->position().z, 15.0f);
+         }},
+        {"waypoint destroyed",
+         [this](pathNodes* r, SplineWalker*) { world().DestroyImmediate(r->nodes[2].get()); },
+         [](pathNodes*, SplineWalker* w, glm::vec3 before) {
+             EXPECT_EQ(w->transform()->position(), before) << "no target: no move";
+             EXPECT_GE(tw::Log::CountContaining("Object reference not set"), 1u);
+         }},
+        {"list entry replaced",
+         [this](pathNodes*, SplineWalker* w) {
+             pathNodes* other = Route({{3, 0, 0}, {3, 0, 5}, {3, 0, 10}}, "other");
+             w->_pathNodes.Set(std::size_t(w->currentPathNode), other);
+         },
+         headsRight},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        tw::Log::Clear();
+        pathNodes* route = LevelRoute();
+        SplineWalker* w = Loco({0, 0, 7.5f}, 0.0f, 4.0f);
+        Step(2);
+        ASSERT_EQ(w->targetWayPoint.get(), route->nodes[2].get());
+        c.change(route, w);
+        const glm::vec3 before = w->transform()->position();
+        Step();
+        c.check(route, w, before);
         w->gameObject()->SetActive(false);
         route->gameObject()->SetActive(false);
     }

@@ -4,6 +4,7 @@ namespace tw {
 namespace detail {
 ObjectSlot* g_objectSlots = nullptr;
 std::uint32_t g_objectSlotCount = 0;
+std::uint64_t g_lookupEpoch = 1;
 }  // namespace detail
 
 namespace {
@@ -50,6 +51,7 @@ Object::~Object() {
     detail::ObjectSlot& s = t.slots[id_.index];
     s.object = nullptr;
     ++s.generation;
+    BumpLookupEpoch();
     t.freeList.push_back(id_.index);
 }
 

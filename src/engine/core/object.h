@@ -48,7 +48,19 @@ struct ObjectSlot {
 };
 extern ObjectSlot* g_objectSlots;
 extern std::uint32_t g_objectSlotCount;
+// Moves whenever something a cached lookup may rest on changes: an object dies (handles to it stop
+// resolving), a watched transform moves (Transform::Watch), or a shared list is edited or replaced
+// (SharedList). A cache stamped with its value holds while the value is unchanged, so a hot path can keep
+// raw pointers and positions across steps and check them with one comparison.
+extern std::uint64_t g_lookupEpoch;
 }  // namespace detail
+
+inline std::uint64_t LookupEpoch() {
+    return detail::g_lookupEpoch;
+}
+inline void BumpLookupEpoch() {
+    ++detail::g_lookupEpoch;
+}
 
 class Object {
 public:

@@ -5,6 +5,9 @@
 // thousand copies of one list then cost one buffer, and reading them touches the same memory. Reads never
 // copy; every change goes through a member that first gives this list a buffer of its own.
 //
+// Every change and every assignment moves the lookup epoch (tw::LookupEpoch), so that a cache of what a
+// list held, stamped with the epoch, stays exact.
+//
 // Not thread-safe: copies of one list belong to one thread, like the objects that hold them.
 #pragma once
 
@@ -13,6 +16,8 @@
 #include <memory>
 #include <utility>
 #include <vector>
+
+#include "engine/core/object.h"
 
 namespace tw {
 
@@ -26,6 +31,18 @@ public:
     SharedList(std::vector<T> items)
         : items_(items.empty() ? nullptr : std::make_shared<std::vector<T>>(std::move(items))) {}
     SharedList(std::initializer_list<T> items) : SharedList(std::vector<T>(items)) {}
+    SharedList(const SharedList&) = default;
+    SharedList(SharedList&&) noexcept = default;
+    SharedList& operator=(const SharedList& other) {
+        BumpLookupEpoch();
+        items_ = other.items_;
+        return *this;
+    }
+    SharedList& operator=(SharedList&& other) noexcept {
+        BumpLookupEpoch();
+        items_ = std::move(other.items_);
+        return *this;
+    }
 
     std::size_t size() const { return items_ ? items_->size() : 0; }
     bool empty() const { return size() == 0; }
@@ -46,9 +63,14 @@ public:
         return Edit().emplace_back(std::forward<A>(args)...);
     }
     void resize(std::size_t n) { Edit().resize(n); }
-    void clear() { items_.reset(); }
-    // The buffer of this list alone, to change at will; valid until this list is copied or assigned.
+    void clear() {
+        BumpLookupEpoch();
+        items_.reset();
+    }
+    // The buffer of this list alone, for changes made right away: a cache stamped after this call would not
+    // see later ones. Valid until this list is copied or assigned.
     std::vector<T>& Edit() {
+        BumpLookupEpoch();
         if (!items_) {
             items_ = std::make_shared<std::vector<T>>();
         } else if (items_.use_count() > 1) {

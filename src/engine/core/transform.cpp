@@ -51,6 +51,9 @@ void Transform::Invalidate() {
     dirty_ = true;
     matrixDirty_ = true;
     ++changeVersion_;
+    // A clean transform is the only kind a cache can have read (reading cleans it), so bumping on the
+    // clean-to-dirty change alone is enough.
+    if (watched_) BumpLookupEpoch();
     if (feedSlot_ != 0 && !reported_) Report();
     for (Transform* c : children_) c->Invalidate();
 }

@@ -88,6 +88,10 @@ public:
     // Grows whenever the world pose may have changed (own or an ancestor's change), so that a system
     // can skip objects that did not move.
     std::uint32_t changeVersion() const { return changeVersion_; }
+    // From now on every change of the world pose moves the lookup epoch (tw::LookupEpoch), so that a
+    // cache of this transform's position stamped with the epoch stays exact. For transforms that rarely
+    // move and are read often by others, such as waypoints; never undone.
+    void Watch() { watched_ = true; }
 
 private:
     friend class GameObject;
@@ -116,6 +120,7 @@ private:
     // Queued in the watching feed and not yet drained. While a watched transform is dirty it is reported:
     // Invalidate stops at dirty nodes, so a dirty one that was not queued would miss an ancestor's move.
     bool reported_ = false;
+    bool watched_ = false;
     std::uint32_t changeVersion_ = 1;
     // The feed watching this transform (slot and generation in the table of feeds; slot 0 is none) and
     // the tag it hands back.
