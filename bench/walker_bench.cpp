@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <memory>
 #include <string>
@@ -158,7 +159,9 @@ void BM_WalkerStep(benchmark::State& state) {
     double walkerSeconds = 0, physicsSeconds = 0;
     std::vector<double> stepSeconds;
     stepSeconds.reserve(std::size_t(state.max_iterations));
+    int epochSteps = 0;
     for (auto _ : state) {
+        const std::uint64_t epoch = tw::LookupEpoch();
         const auto t0 = Clock::now();
         for (SplineWalker* w : walkers) w->FixedUpdate();
         const auto t1 = Clock::now();
@@ -168,6 +171,7 @@ void BM_WalkerStep(benchmark::State& state) {
         physicsSeconds += std::chrono::duration<double>(t2 - t1).count();
         stepSeconds.push_back(std::chrono::duration<double>(t2 - t0).count());
         state.SetIterationTime(stepSeconds.back());
+        epochSteps += tw::LookupEpoch() != epoch;
     }
     const double steps = double(state.iterations());
     state.counters["vehicles"] = double(walkers.size());
@@ -178,6 +182,9 @@ void BM_WalkerStep(benchmark::State& state) {
     state.counters["walkers_ms"] = walkerSeconds / steps * 1e3;
     state.counters["physics_ms"] = physicsSeconds / steps * 1e3;
     state.counters["build_s"] = layout.buildSeconds();
+    // The share of steps in which something the walkers cache moved (a death, a route list change, a
+    // waypoint move): every walker then resolves its target afresh on the next step.
+    state.counters["epoch_moved"] = epochSteps / steps;
     // 1 when the heap is on huge pages (scripts/bench.sh asks for it), which the cost at 4,000 vehicles
     // depends on.
     const char* tunables = std::getenv("GLIBC_TUNABLES");
