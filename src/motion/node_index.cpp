@@ -46,10 +46,15 @@ NodeIndex::NodeIndex(const std::vector<tw::Ref<tw::GameObject>>& nodes) {
     std::vector<glm::vec2> at(nodes.size());
     glm::vec2 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
     std::size_t live = 0;
+    // Each waypoint is watched before its position is read, and the stamp taken before both: a move in
+    // between leaves the index inexact rather than wrong.
+    stamp_ = tw::PlacementEpoch();
+    std::vector<glm::vec3> position(nodes.size());
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         tw::GameObject* g = nodes[i].get();
         if (!g) continue;
-        glm::vec3 p = g->transform()->position();
+        g->transform()->Watch();
+        const glm::vec3 p = position[i] = g->transform()->position();
         at[i] = {p.x, p.z};
         lo = glm::min(lo, at[i]);
         hi = glm::max(hi, at[i]);
@@ -77,10 +82,11 @@ NodeIndex::NodeIndex(const std::vector<tw::Ref<tw::GameObject>>& nodes) {
         ++start_[std::size_t(cellOf_[i]) + 1];
     }
     for (std::size_t c = 1; c < start_.size(); ++c) start_[c] += start_[c - 1];
-    order_.resize(live);
+    entries_.resize(live);
     std::vector<std::uint32_t> fill(start_.begin(), start_.end() - 1);
     for (std::size_t i = 0; i < nodes.size(); ++i)
-        if (cellOf_[i] >= 0) order_[fill[std::size_t(cellOf_[i])]++] = std::uint32_t(i);
+        if (cellOf_[i] >= 0)
+            entries_[fill[std::size_t(cellOf_[i])]++] = Entry{position[i], std::uint32_t(i), nodes[i].get()};
 }
 
 tw::GameObject* NodeIndex::Closest(const std::vector<tw::Ref<tw::GameObject>>& nodes, tw::GameObject* from,
@@ -100,17 +106,25 @@ tw::GameObject* NodeIndex::Closest(const std::vector<tw::Ref<tw::GameObject>>& n
     float bestD2 = std::numeric_limits<float>::infinity();
     std::uint32_t bestIndex = std::numeric_limits<std::uint32_t>::max();
 
+    const bool kept = exact();
+    if (!kept) ++liveSearches_;
     auto visit = [&](long long x, long long z) {
         if (x < 0 || z < 0 || x >= width_ || z >= height_) return;
         const std::size_t c = std::size_t(z) * std::size_t(width_) + std::size_t(x);
         for (std::uint32_t k = start_[c]; k < start_[c + 1]; ++k) {
-            const std::uint32_t i = order_[k];
-            tw::GameObject* g = nodes[i].get();
-            if (!g || g == from) continue;
-            const glm::vec3 q = g->transform()->position();
-            const int ix = std::clamp(int(std::floor((q.x - origin_.x) / cell_)), 0, width_ - 1);
-            const int iz = std::clamp(int(std::floor((q.z - origin_.y) / cell_)), 0, height_ - 1);
-            if (iz * width_ + ix != cellOf_[i]) stale = true;
+            const Entry& e = entries_[k];
+            const std::uint32_t i = e.index;
+            tw::GameObject* g = e.object;
+            glm::vec3 q = e.position;
+            if (!kept) {
+                g = nodes[i].get();
+                if (!g) continue;
+                q = g->transform()->position();
+                const int ix = std::clamp(int(std::floor((q.x - origin_.x) / cell_)), 0, width_ - 1);
+                const int iz = std::clamp(int(std::floor((q.z - origin_.y) / cell_)), 0, height_ - 1);
+                if (iz * width_ + ix != cellOf_[i]) stale = true;
+            }
+            if (g == from) continue;
             const float d2 = glm::distance2(q, p);
             // Equal distances go to the earlier list entry, as in a front-to-back scan.
             if ((d2 < bestD2 || (d2 == bestD2 && i < bestIndex)) && RootName(g) != ownRoot) {

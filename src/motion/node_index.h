@@ -6,9 +6,11 @@
 // searches outward ring by ring, with the same answer as the scan: the smallest squared 3D distance, the
 // earliest list entry on a tie, skipping the start waypoint and its own block.
 //
-// Waypoints never move on the ground plane once a layout is built (only vertically, by
-// pathNodes::setYValue), so distances are measured from live positions and only the bucketing uses the
-// positions at build time; a visited waypoint found off its bucket makes the index rebuild itself.
+// The index keeps each waypoint's object and position beside its bucket, and watches the waypoints: while
+// no object has died and no waypoint has moved since it was built (tw::PlacementEpoch), a search reads
+// only the index's own contiguous entries. Otherwise it measures live positions, as a scan would, and
+// only the bucketing uses the positions at build time; a visited waypoint found off its bucket makes the
+// index rebuild itself, and so do a few hundred such live searches, which cost more than a rebuild.
 // Walkers with the same list share one index (SharedNodeIndex).
 #pragma once
 
@@ -32,15 +34,27 @@ public:
                             bool& stale) const;
 
     std::size_t size() const { return cellOf_.size(); }
+    // Whether the entries still hold every waypoint's live object and position.
+    bool exact() const { return stamp_ == tw::PlacementEpoch(); }
+    // Live searches made since the index stopped being exact, past which rebuilding it is cheaper.
+    bool worn() const { return liveSearches_ > cellOf_.size() / 64 + 16; }
 
 private:
+    struct Entry {
+        glm::vec3 position;
+        std::uint32_t index;  // in the node list
+        tw::GameObject* object;
+    };
+
     glm::vec2 origin_{0.0f};
     float cell_ = 10.0f;
     int width_ = 0, height_ = 0;
-    // Compressed rows: entries of cell c are order_[start_[c] .. start_[c + 1]).
+    // Compressed rows: entries of cell c are entries_[start_[c] .. start_[c + 1]).
     std::vector<std::uint32_t> start_;
-    std::vector<std::uint32_t> order_;
+    std::vector<Entry> entries_;
     std::vector<std::int32_t> cellOf_;  // -1 for an entry that was dead at build time
+    std::uint64_t stamp_ = 0;
+    mutable std::size_t liveSearches_ = 0;
 };
 
 // Order-sensitive fingerprint of a node list (its length and ids).

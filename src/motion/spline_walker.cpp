@@ -147,8 +147,6 @@ void SplineWalker::GatherNodes() {
     for (GameObject* g : world()->FindGameObjectsWithTag("railSingleNode")) nodes.emplace_back(g);
     allNodes = ShareIfEqual(std::move(nodes), g_lastNodes);
     nodeIndex_.reset();
-    nodesData_ = nullptr;
-    nodesSize_ = 0;
 }
 
 void SplineWalker::GatherPathNodes(bool number) {
@@ -549,14 +547,16 @@ GameObject* SplineWalker::getClosestNodeFromLastBNode(GameObject* _node) {
     if (!_node) throw tw::NullReferenceError();
     const std::vector<Ref<GameObject>>& nodes = allNodes.items();
     if (nodes.size() < kScanLimit) return detail::ClosestByScan(nodes, _node);
-    if (!nodeIndex_ || nodesData_ != nodes.data() || nodesSize_ != nodes.size()) {
+    if (!nodeIndex_ || nodesRevision_ != allNodes.revision()) {
         nodesFingerprint_ = detail::FingerprintOf(nodes);
-        nodesData_ = nodes.data();
-        nodesSize_ = nodes.size();
+        nodesRevision_ = allNodes.revision();
         nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_);
     }
     bool stale = false;
     GameObject* found = nodeIndex_->Closest(nodes, _node, stale);
+    // Searches on live positions cost several times more than on the index's own; after enough of them,
+    // a fresh index is the cheaper way on.
+    if (!stale && nodeIndex_->worn()) nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, true);
     if (!stale) return found;
     // A waypoint has moved since the index was made: make it afresh, and scan if even that is not enough.
     nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, true);

@@ -208,8 +208,7 @@ private:
     // A shared spatial index over `allNodes`, for the nearest-waypoint search.
     std::shared_ptr<const detail::NodeIndex> nodeIndex_;
     std::uint64_t nodesFingerprint_ = 0;
-    const void* nodesData_ = nullptr;
-    std::size_t nodesSize_ = 0;
+    std::uint64_t nodesRevision_ = 0;
 };
 
 }  // namespace Vantor::Trackwright

@@ -36,18 +36,31 @@ TEST_F(NodeIndexTest, MatchesTheScanOnGridLayoutsWithTiesOwnBlocksAndDeadEntries
     world().DestroyImmediate(nodes[77].get());
 
     detail::NodeIndex index(nodes);
-    int compared = 0;
-    for (const auto& r : nodes) {
-        GameObject* from = r.get();
-        if (!from) continue;
-        bool stale = false;
-        GameObject* fast = index.Closest(nodes, from, stale);
-        ASSERT_FALSE(stale);
-        ASSERT_EQ(fast, detail::ClosestByScan(nodes, from))
-            << "from " << from->transform()->root()->gameObject()->name;
-        ++compared;
-    }
-    EXPECT_GT(compared, 700);
+    auto compareAll = [&] {
+        int compared = 0;
+        for (const auto& r : nodes) {
+            GameObject* from = r.get();
+            if (!from) continue;
+            bool stale = false;
+            GameObject* fast = index.Closest(nodes, from, stale);
+            EXPECT_FALSE(stale);
+            EXPECT_EQ(fast, detail::ClosestByScan(nodes, from))
+                << "from " << from->transform()->root()->gameObject()->name;
+            ++compared;
+        }
+        return compared;
+    };
+    // Nothing has moved or died since the index was built: it answers from its own entries.
+    EXPECT_TRUE(index.exact());
+    EXPECT_GT(compareAll(), 700);
+
+    // A waypoint raised within its bucket and another destroyed: the index reads live positions and skips
+    // the dead, and still agrees with the scan.
+    nodes[20]->transform()->SetPosition(nodes[20]->transform()->position() + glm::vec3(0, 2, 0));
+    world().DestroyImmediate(nodes[30].get());
+    EXPECT_FALSE(index.exact());
+    EXPECT_GT(compareAll(), 700);
+    EXPECT_TRUE(index.worn()) << "hundreds of live searches: a rebuild is due";
 
     // A waypoint moved off its bucket is noticed when the search meets it.
     GameObject* moved = nodes[10].get();

@@ -4,7 +4,7 @@ namespace tw {
 namespace detail {
 ObjectSlot* g_objectSlots = nullptr;
 std::uint32_t g_objectSlotCount = 0;
-std::uint64_t g_lookupEpoch = 1;
+LookupEpochs g_lookupEpochs;
 }  // namespace detail
 
 namespace {
@@ -51,7 +51,7 @@ Object::~Object() {
     detail::ObjectSlot& s = t.slots[id_.index];
     s.object = nullptr;
     ++s.generation;
-    BumpLookupEpoch();
+    ++detail::g_lookupEpochs.deaths;
     t.freeList.push_back(id_.index);
 }
 

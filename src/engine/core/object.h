@@ -48,18 +48,27 @@ struct ObjectSlot {
 };
 extern ObjectSlot* g_objectSlots;
 extern std::uint32_t g_objectSlotCount;
-// Moves whenever something a cached lookup may rest on changes: an object dies (handles to it stop
-// resolving), a watched transform moves (Transform::Watch), or a shared list is edited or replaced
-// (SharedList). A cache stamped with its value holds while the value is unchanged, so a hot path can keep
+// Counters that move whenever something a cached lookup may rest on changes: an object dies (handles to
+// it stop resolving), a watched transform moves (Transform::Watch), a shared list is edited or replaced
+// (SharedList). A cache stamped with their sum holds while the sum is unchanged, so a hot path can keep
 // raw pointers and positions across steps and check them with one comparison.
-extern std::uint64_t g_lookupEpoch;
+struct LookupEpochs {
+    std::uint64_t deaths = 1;
+    std::uint64_t moves = 1;
+    std::uint64_t lists = 1;
+};
+extern LookupEpochs g_lookupEpochs;
 }  // namespace detail
 
+// Moves on every death, watched move and shared-list change.
 inline std::uint64_t LookupEpoch() {
-    return detail::g_lookupEpoch;
+    const detail::LookupEpochs& e = detail::g_lookupEpochs;
+    return e.deaths + e.moves + e.lists;
 }
-inline void BumpLookupEpoch() {
-    ++detail::g_lookupEpoch;
+// Moves on every death and watched move only: for caches of where objects are, not of what lists hold.
+inline std::uint64_t PlacementEpoch() {
+    const detail::LookupEpochs& e = detail::g_lookupEpochs;
+    return e.deaths + e.moves;
 }
 
 class Object {

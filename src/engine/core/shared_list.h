@@ -5,13 +5,14 @@
 // thousand copies of one list then cost one buffer, and reading them touches the same memory. Reads never
 // copy; every change goes through a member that first gives this list a buffer of its own.
 //
-// Every change and every assignment moves the lookup epoch (tw::LookupEpoch), so that a cache of what a
-// list held, stamped with the epoch, stays exact.
+// Every change and every assignment moves the lookup epoch (tw::LookupEpoch) and gives the list a new
+// revision, so that a cache of what a list held, stamped with either, stays exact.
 //
 // Not thread-safe: copies of one list belong to one thread, like the objects that hold them.
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <memory>
 #include <utility>
@@ -29,20 +30,25 @@ public:
 
     SharedList() = default;
     SharedList(std::vector<T> items)
-        : items_(items.empty() ? nullptr : std::make_shared<std::vector<T>>(std::move(items))) {}
+        : items_(items.empty() ? nullptr : std::make_shared<std::vector<T>>(std::move(items))),
+          revision_(NextRevision()) {}
     SharedList(std::initializer_list<T> items) : SharedList(std::vector<T>(items)) {}
     SharedList(const SharedList&) = default;
     SharedList(SharedList&&) noexcept = default;
     SharedList& operator=(const SharedList& other) {
-        BumpLookupEpoch();
         items_ = other.items_;
+        revision_ = NextRevision();
         return *this;
     }
     SharedList& operator=(SharedList&& other) noexcept {
-        BumpLookupEpoch();
         items_ = std::move(other.items_);
+        revision_ = NextRevision();
         return *this;
     }
+
+    // Changes with every change or assignment of this list, to a value no other change of any list has
+    // had; a copy keeps it until one of the two changes. A cache of what the list held keeps it to tell.
+    std::uint64_t revision() const { return revision_; }
 
     std::size_t size() const { return items_ ? items_->size() : 0; }
     bool empty() const { return size() == 0; }
@@ -64,13 +70,13 @@ public:
     }
     void resize(std::size_t n) { Edit().resize(n); }
     void clear() {
-        BumpLookupEpoch();
+        revision_ = NextRevision();
         items_.reset();
     }
     // The buffer of this list alone, for changes made right away: a cache stamped after this call would not
     // see later ones. Valid until this list is copied or assigned.
     std::vector<T>& Edit() {
-        BumpLookupEpoch();
+        revision_ = NextRevision();
         if (!items_) {
             items_ = std::make_shared<std::vector<T>>();
         } else if (items_.use_count() > 1) {
@@ -87,12 +93,14 @@ public:
     }
 
 private:
+    static std::uint64_t NextRevision() { return ++detail::g_lookupEpochs.lists; }
     static const std::vector<T>& Empty() {
         static const std::vector<T> none;
         return none;
     }
 
     std::shared_ptr<std::vector<T>> items_;
+    std::uint64_t revision_ = 0;
 };
 
 }  // namespace tw

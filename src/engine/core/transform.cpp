@@ -53,7 +53,7 @@ void Transform::Invalidate() {
     ++changeVersion_;
     // A clean transform is the only kind a cache can have read (reading cleans it), so bumping on the
     // clean-to-dirty change alone is enough.
-    if (watched_) BumpLookupEpoch();
+    if (watched_) ++detail::g_lookupEpochs.moves;
     if (feedSlot_ != 0 && !reported_) Report();
     for (Transform* c : children_) c->Invalidate();
 }
