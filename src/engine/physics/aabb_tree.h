@@ -6,6 +6,11 @@
 // casts visit O(log n) nodes for compact regions. Incremental insertion builds trees that are correct
 // but loose (ray casts visit about three times the nodes of a top-down build), so a tree whose leaves
 // rarely move is rebuilt top-down from time to time (Rebuild).
+//
+// Layout: only inner nodes are nodes, and each holds the bounds of both its children, one cache line in
+// all, so a descent reads one line per level and tests both children from it. Leaves are addressed by
+// their proxy's index: a proxy's fat bounds and the node above it sit in an array by proxy, which the
+// world reads in the order of its proxies when it checks moves, without going through the tree.
 #pragma once
 
 #include <algorithm>
@@ -32,29 +37,28 @@ public:
     // `margin`: world units by which leaves are fattened (0 for proxies that do not move).
     explicit AabbTree(float margin) : margin_(margin) {}
 
-    // Inserts a leaf for `proxy` with `tight` fattened by the margin; returns the leaf's node.
-    int32_t Create(const Aabb& tight, int32_t proxy);
-    void Destroy(int32_t leaf);
-    // Updates a leaf for new tight bounds that moved by `displacement` since the last call; true when it
-    // had to be reinserted. A reinserted leaf is fattened ahead along the displacement.
-    bool Move(int32_t leaf, const Aabb& tight, const glm::vec3& displacement);
+    // Inserts a leaf for `proxy` (a non-negative index with no leaf here yet) with `tight` fattened by
+    // the margin.
+    void Create(int32_t proxy, const Aabb& tight);
+    void Destroy(int32_t proxy);
+    // Updates the leaf of `proxy` for new tight bounds that moved by `displacement` since the last call;
+    // true when it had to be reinserted. A reinserted leaf is fattened ahead along the displacement.
+    bool Move(int32_t proxy, const Aabb& tight, const glm::vec3& displacement);
 
-    const Aabb& FatAabb(int32_t leaf) const { return nodes_[leaf].aabb; }
-    // Asks the memory system for a node about to be read (a hint; no effect on the tree).
-    void Prefetch(int32_t node) const { __builtin_prefetch(&nodes_[node]); }
-    int32_t Height() const { return root_ == kNullNode ? 0 : links_[root_].height; }
+    bool Holds(int32_t proxy) const {
+        return proxy >= 0 && proxy < static_cast<int32_t>(leaves_.size()) && leaves_[proxy].parent != kAbsent;
+    }
+    const Aabb& FatAabb(int32_t proxy) const { return leaves_[proxy].box; }
+    // Asks the memory system for the leaf of a proxy about to be moved (a hint; no effect on the tree).
+    void PrefetchLeaf(int32_t proxy) const {
+        if (static_cast<uint32_t>(proxy) < leaves_.size())
+            __builtin_prefetch(&leaves_[static_cast<uint32_t>(proxy)]);
+    }
+    int32_t Height() const;
     int32_t LeafCount() const { return leafCount_; }
 
     // Rebuilds the whole tree top-down by the binned surface-area heuristic, nodes in depth-first order.
-    // Every leaf gets a new node: afterwards call ForEachLeaf to learn where each proxy went.
     void Rebuild();
-    // Calls visit(proxy, leaf) for every leaf.
-    template <class Visit>
-    void ForEachLeaf(Visit&& visit) const {
-        for (int32_t i = 0; i < static_cast<int32_t>(nodes_.size()); ++i) {
-            if (links_[i].height == 0) visit(nodes_[i].child2, i);
-        }
-    }
 
     // Calls visit(proxy) for every leaf whose fat bounds overlap `box`.
     template <class Visit>
@@ -65,21 +69,34 @@ public:
     template <class Visit>
     void Raycast(const Ray& ray, Visit&& visit) const;
 
+    // Checks every link, bound and height of the tree against its leaves; false on the first mismatch.
+    // For tests: it visits the whole tree.
+    bool Valid() const;
+
 private:
-    // The part of a node every query reads: two nodes per cache line.
-    struct Node {
-        Aabb aabb;
-        int32_t child1 = kNullNode;  // kNullNode marks a leaf
-        int32_t child2 = kNullNode;  // a leaf's proxy
+    // A child reference: an inner node's index, or -2 - proxy for a leaf (kNullNode names nothing).
+    static bool IsLeafRef(int32_t ref) { return ref < kNullNode; }
+    static int32_t LeafRef(int32_t proxy) { return -2 - proxy; }
+    static int32_t ProxyOf(int32_t ref) { return -2 - ref; }
 
-        bool IsLeaf() const { return child1 == kNullNode; }
+    // An inner node: the bounds and heights of both children (a leaf's height is 0), so that descents
+    // and refits read no child's line.
+    struct alignas(64) Node {
+        Aabb box[2];
+        int32_t child[2];
+        int32_t parent = kNullNode;  // kNullNode at the root; the next free node while on the free list
+        uint8_t childHeight[2] = {0, 0};
+        bool free = false;
+
+        int32_t Height() const { return 1 + std::max(childHeight[0], childHeight[1]); }
+        int Side(int32_t ref) const { return child[0] == ref ? 0 : 1; }
     };
-    static_assert(sizeof(Node) == 32);
+    static_assert(sizeof(Node) == 64);
 
-    // The part only changes to the tree read.
-    struct Link {
-        int32_t parent = kNullNode;  // next free node while on the free list
-        int32_t height = 0;          // leaf 0, free -1
+    static constexpr int32_t kAbsent = -2;  // Leaf::parent of a proxy without a leaf here
+    struct Leaf {
+        Aabb box;                  // fat bounds
+        int32_t parent = kAbsent;  // the inner node above, or kNullNode for a leaf that is the root
     };
 
     // A traversal stack on the call stack, spilling to the heap only for unusually deep trees.
@@ -110,18 +127,26 @@ private:
         int size_ = 0;
     };
 
+    // The bounds of the whole tree (not stored: the root's two children hold them).
+    Aabb RootBox() const;
+    int32_t& ParentOf(int32_t ref) {
+        return IsLeafRef(ref) ? leaves_[ProxyOf(ref)].parent : nodes_[ref].parent;
+    }
+
     int32_t AllocateNode();
     void FreeNode(int32_t node);
-    void InsertLeaf(int32_t leaf);
-    void RemoveLeaf(int32_t leaf);
-    int32_t Balance(int32_t a);
+    void InsertLeaf(int32_t proxy);
+    void RemoveLeaf(int32_t proxy);
+    int32_t Balance(int32_t node);
     void Refit(int32_t from);
     struct BuildLeaf;
-    int32_t BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t hi, int32_t parent, int depth);
+    // Builds the subtree over leaves[lo, hi) below `parent`; returns its reference, bounds and height.
+    int32_t BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t hi, int32_t parent, int depth,
+                       Aabb& box, int& height);
 
     std::vector<Node> nodes_;
-    std::vector<Link> links_;
-    int32_t root_ = kNullNode;
+    std::vector<Leaf> leaves_;  // by proxy index
+    int32_t root_ = kNullNode;  // a reference, kNullNode while empty
     int32_t freeList_ = kNullNode;
     int32_t leafCount_ = 0;
     float margin_;
@@ -139,20 +164,27 @@ inline float RayEnterAabb(const Ray& ray, const glm::vec3& invDir, float maxDist
     return enter <= exit ? enter : -1.0f;
 }
 
+inline Aabb AabbTree::RootBox() const {
+    if (IsLeafRef(root_)) return leaves_[ProxyOf(root_)].box;
+    const Node& n = nodes_[root_];
+    return Union(n.box[0], n.box[1]);
+}
+
 template <class Visit>
 void AabbTree::Query(const Aabb& box, Visit&& visit) const {
-    if (root_ == kNullNode) return;
+    if (root_ == kNullNode || !Overlaps(RootBox(), box)) return;
+    // Children are tested from their parent's line as they are pushed; popped in reverse, second first.
     Stack<int32_t> stack;
     stack.Push(root_);
     while (!stack.Empty()) {
-        const Node& node = nodes_[stack.Pop()];
-        if (!Overlaps(node.aabb, box)) continue;
-        if (node.IsLeaf()) {
-            visit(node.child2);
-        } else {
-            stack.Push(node.child1);
-            stack.Push(node.child2);
+        const int32_t ref = stack.Pop();
+        if (IsLeafRef(ref)) {
+            visit(ProxyOf(ref));
+            continue;
         }
+        const Node& node = nodes_[ref];
+        if (Overlaps(node.box[0], box)) stack.Push(node.child[0]);
+        if (Overlaps(node.box[1], box)) stack.Push(node.child[1]);
     }
 }
 
@@ -166,27 +198,27 @@ void AabbTree::Raycast(const Ray& ray, Visit&& visit) const {
     }
     float maxDistance = ray.maxDistance;
     struct Entry {
-        int32_t node;
+        int32_t ref;
         float enter;
     };
     Stack<Entry> stack;
-    const float rootEnter = RayEnterAabb(ray, invDir, maxDistance, nodes_[root_].aabb);
+    const float rootEnter = RayEnterAabb(ray, invDir, maxDistance, RootBox());
     if (rootEnter < 0.0f) return;
     stack.Push({root_, rootEnter});
     while (!stack.Empty()) {
         const Entry e = stack.Pop();
         if (e.enter > maxDistance) continue;
-        const Node& node = nodes_[e.node];
-        if (node.IsLeaf()) {
-            visit(node.child2, maxDistance);
+        if (IsLeafRef(e.ref)) {
+            visit(ProxyOf(e.ref), maxDistance);
             continue;
         }
-        const float t1 = RayEnterAabb(ray, invDir, maxDistance, nodes_[node.child1].aabb);
-        const float t2 = RayEnterAabb(ray, invDir, maxDistance, nodes_[node.child2].aabb);
+        const Node& node = nodes_[e.ref];
+        const float t1 = RayEnterAabb(ray, invDir, maxDistance, node.box[0]);
+        const float t2 = RayEnterAabb(ray, invDir, maxDistance, node.box[1]);
         // The nearer child goes on top so it is searched first and can clip the farther one.
         const bool firstNearer = t2 < 0.0f || (t1 >= 0.0f && t1 <= t2);
-        const Entry nearE = firstNearer ? Entry{node.child1, t1} : Entry{node.child2, t2};
-        const Entry farE = firstNearer ? Entry{node.child2, t2} : Entry{node.child1, t1};
+        const Entry nearE = firstNearer ? Entry{node.child[0], t1} : Entry{node.child[1], t2};
+        const Entry farE = firstNearer ? Entry{node.child[1], t2} : Entry{node.child[0], t1};
         if (farE.enter >= 0.0f) stack.Push(farE);
         if (nearE.enter >= 0.0f) stack.Push(nearE);
     }
