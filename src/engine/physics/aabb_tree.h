@@ -13,6 +13,8 @@
 // world reads in the order of its proxies when it checks moves, without going through the tree.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -164,6 +166,50 @@ inline float RayEnterAabb(const Ray& ray, const glm::vec3& invDir, float maxDist
     return enter <= exit ? enter : -1.0f;
 }
 
+// RayEnterAabb for both children of a node at once, the three axes side by side in vector lanes (the
+// fourth repeats z). Each lane does what RayEnterAabb does on its axis, and the minima and maxima are
+// taken in its operand order, so the entries agree with it exactly.
+struct RaySlabs {
+    __m128 origin;
+    __m128 invDir;
+    explicit RaySlabs(const Ray& ray, const glm::vec3& inv)
+        : origin(_mm_setr_ps(ray.origin.x, ray.origin.y, ray.origin.z, ray.origin.z)),
+          invDir(_mm_setr_ps(inv.x, inv.y, inv.z, inv.z)) {}
+
+    static __m128 Load(const glm::vec3& v) { return _mm_setr_ps(v.x, v.y, v.z, v.z); }
+
+    // Entry distances into a and b (negative on a miss), in t1 and t2.
+    void EnterBoth(const Aabb& a, const Aabb& b, float maxDistance, float& t1, float& t2) const {
+        // glm::min(x, y) and std::min(x, y) give (y < x ? y : x), which is _mm_min_ps(y, x); likewise max.
+        const __m128 a1 = _mm_mul_ps(_mm_sub_ps(Load(a.min), origin), invDir);
+        const __m128 a2 = _mm_mul_ps(_mm_sub_ps(Load(a.max), origin), invDir);
+        const __m128 b1 = _mm_mul_ps(_mm_sub_ps(Load(b.min), origin), invDir);
+        const __m128 b2 = _mm_mul_ps(_mm_sub_ps(Load(b.max), origin), invDir);
+        const __m128 aLo = _mm_min_ps(a2, a1), aHi = _mm_max_ps(a2, a1);
+        const __m128 bLo = _mm_min_ps(b2, b1), bHi = _mm_max_ps(b2, b1);
+        // Lanes [a.x, a.y, b.x, b.y] against [a.z, a.z, b.z, b.z], then y's result against x's.
+        const __m128 loXY = _mm_shuffle_ps(aLo, bLo, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m128 loZ = _mm_shuffle_ps(aLo, bLo, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128 hiXY = _mm_shuffle_ps(aHi, bHi, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m128 hiZ = _mm_shuffle_ps(aHi, bHi, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128 loYZ = _mm_max_ps(loZ, loXY);  // lanes 1, 3: max(y, z)
+        const __m128 hiYZ = _mm_min_ps(hiZ, hiXY);  // lanes 1, 3: min(y, z)
+        const __m128 loYZatX = _mm_shuffle_ps(loYZ, loYZ, _MM_SHUFFLE(3, 3, 1, 1));
+        const __m128 hiYZatX = _mm_shuffle_ps(hiYZ, hiYZ, _MM_SHUFFLE(3, 3, 1, 1));
+        const __m128 xs = _mm_shuffle_ps(loXY, loXY, _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128 xe = _mm_shuffle_ps(hiXY, hiXY, _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128 lo = _mm_max_ps(loYZatX, xs);  // lanes 0, 2: max(x, max(y, z))
+        const __m128 hi = _mm_min_ps(hiYZatX, xe);  // lanes 0, 2: min(x, min(y, z))
+        const __m128 enter = _mm_max_ps(lo, _mm_setzero_ps());
+        const __m128 exit = _mm_min_ps(hi, _mm_set1_ps(maxDistance));
+        alignas(16) float e[4], x[4];
+        _mm_store_ps(e, enter);
+        _mm_store_ps(x, exit);
+        t1 = e[0] <= x[0] ? e[0] : -1.0f;
+        t2 = e[2] <= x[2] ? e[2] : -1.0f;
+    }
+};
+
 inline Aabb AabbTree::RootBox() const {
     if (IsLeafRef(root_)) return leaves_[ProxyOf(root_)].box;
     const Node& n = nodes_[root_];
@@ -197,6 +243,7 @@ void AabbTree::Raycast(const Ray& ray, Visit&& visit) const {
         invDir[i] = 1.0f / (std::fabs(d) < 1.0e-20f ? (d < 0.0f ? -1.0e-20f : 1.0e-20f) : d);
     }
     float maxDistance = ray.maxDistance;
+    const RaySlabs slabs(ray, invDir);
     struct Entry {
         int32_t ref;
         float enter;
@@ -213,8 +260,8 @@ void AabbTree::Raycast(const Ray& ray, Visit&& visit) const {
             continue;
         }
         const Node& node = nodes_[e.ref];
-        const float t1 = RayEnterAabb(ray, invDir, maxDistance, node.box[0]);
-        const float t2 = RayEnterAabb(ray, invDir, maxDistance, node.box[1]);
+        float t1, t2;
+        slabs.EnterBoth(node.box[0], node.box[1], maxDistance, t1, t2);
         // The nearer child goes on top so it is searched first and can clip the farther one.
         const bool firstNearer = t2 < 0.0f || (t1 >= 0.0f && t1 <= t2);
         const Entry nearE = firstNearer ? Entry{node.child[0], t1} : Entry{node.child[1], t2};

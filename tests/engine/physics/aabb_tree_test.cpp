@@ -117,6 +117,40 @@ TEST(AabbTree, StaysSoundAndAgreesWithBruteForceUnderChurn) {
     }
 }
 
+// The two-box slab test of the descent gives the single-box test's entry distances bit for bit, misses
+// included: rays along an axis, starting on a face or inside, boxes shared or touching.
+TEST(AabbTree, BothChildrenSlabTestMatchesTheSingleBoxOne) {
+    std::mt19937 rng(5);
+    std::uniform_real_distribution<float> u(-10, 10);
+    for (int i = 0; i < 20000; ++i) {
+        Ray ray;
+        ray.origin = {u(rng), u(rng), u(rng)};
+        glm::vec3 d(u(rng), u(rng), u(rng));
+        if (i % 5 == 1) d.y = 0;
+        if (i % 7 == 2) d.x = d.z = 0;
+        ray.direction = glm::normalize(d);
+        ray.maxDistance = i % 3 ? tw::kInfiniteDistance : std::fabs(u(rng)) * 3;
+        glm::vec3 inv;
+        for (int k = 0; k < 3; ++k) {
+            const float dk = ray.direction[k];
+            inv[k] = 1.0f / (std::fabs(dk) < 1.0e-20f ? (dk < 0.0f ? -1.0e-20f : 1.0e-20f) : dk);
+        }
+        Aabb a = BoxAt({u(rng), u(rng), u(rng)}, glm::abs(glm::vec3(u(rng), u(rng), u(rng))) * 0.3f);
+        Aabb b = BoxAt({u(rng), u(rng), u(rng)}, glm::abs(glm::vec3(u(rng), u(rng), u(rng))) * 0.3f);
+        if (i % 11 == 3) a.min.x = ray.origin.x;
+        if (i % 13 == 4) b = a;
+        if (i % 17 == 5) a = BoxAt(ray.origin, glm::vec3(1));
+        float t1, t2;
+        RaySlabs(ray, inv).EnterBoth(a, b, ray.maxDistance, t1, t2);
+        const float r1 = RayEnterAabb(ray, inv, ray.maxDistance, a);
+        const float r2 = RayEnterAabb(ray, inv, ray.maxDistance, b);
+        ASSERT_EQ(std::signbit(t1), std::signbit(r1)) << i;
+        ASSERT_EQ(t1, r1) << i;
+        ASSERT_EQ(std::signbit(t2), std::signbit(r2)) << i;
+        ASSERT_EQ(t2, r2) << i;
+    }
+}
+
 // The smallest trees: a lone leaf is the root, and taking the last but one away makes the other the root
 // again, through moves and rebuilds.
 TEST(AabbTree, SmallTreesKeepTheirRoot) {
