@@ -165,11 +165,12 @@ struct PhysicsWorld::Impl {
     }
 
     // Re-derives the world shape and bounds after a pose or shape change and follows it in the trees.
-    void Refresh(uint32_t slot) {
+    // The pose is passed in (it is the proxy's own), so that a pose just stored is not read back.
+    void Refresh(uint32_t slot, const glm::vec3& position, const glm::quat& rotation,
+                 const glm::vec3& scale) {
         Proxy& p = proxies[slot];
         const glm::vec3 before = p.aabb.min + p.aabb.max;
-        p.world = physics_detail::ResolveShape(p.shape, p.position, p.rotation, p.scale);
-        p.aabb = physics_detail::ComputeAabb(p.world);
+        physics_detail::PlaceShape(p.shape, position, rotation, scale, p.world, p.aabb);
         p.lastChangeStep = stepCount;
         if (p.inTree) {
             if (p.inStaticTree) {
@@ -281,7 +282,7 @@ void PhysicsWorld::SetPose(ProxyId id, const glm::vec3& position, const glm::qua
     p->position = position;
     p->rotation = q;
     p->scale = scale;
-    impl_->Refresh(id.index1 - 1);
+    impl_->Refresh(id.index1 - 1, position, q, scale);
 }
 
 void PhysicsWorld::SetPoses(std::span<const ProxyPose> poses) {
@@ -311,7 +312,7 @@ void PhysicsWorld::SetShape(ProxyId id, const ShapeDesc& shape) {
     Proxy* p = impl_->Get(id);
     if (p == nullptr) return;
     p->shape = shape;
-    impl_->Refresh(id.index1 - 1);
+    impl_->Refresh(id.index1 - 1, p->position, p->rotation, p->scale);
 }
 
 void PhysicsWorld::SetEnabled(ProxyId id, bool enabled) {
