@@ -1,6 +1,7 @@
 #include "engine/physics/aabb_tree.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 namespace tw::physics_detail {
@@ -171,6 +172,7 @@ void AabbTree::Refit(int32_t from) {
         const int32_t parent = node.parent;
         if (parent == kNullNode) return;
         const int height = node.Height();
+        assert(height <= 255);  // heights are kept in bytes (a balanced tree of 2^31 leaves is below 50)
         const Aabb box = Union(node.box[0], node.box[1]);
         Node& p = nodes_[parent];
         const int side = p.Side(at);
@@ -386,6 +388,7 @@ int32_t AabbTree::BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t
     n.childHeight[1] = static_cast<uint8_t>(h2);
     box = Union(b1, b2);
     height = n.Height();
+    assert(height <= 255);  // the median splits past depth 48 bound it by 48 plus the log of the leaves
     return node;
 }
 

@@ -16,6 +16,7 @@
 #include <xmmintrin.h>
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -101,31 +102,21 @@ private:
         int32_t parent = kAbsent;  // the inner node above, or kNullNode for a leaf that is the root
     };
 
-    // A traversal stack on the call stack, spilling to the heap only for unusually deep trees.
+    // A traversal stack on the call stack. A descent pops one entry and pushes at most two, its
+    // children, so it never holds more than the tree's height plus one entries; heights fit a byte.
     template <class T>
     class Stack {
     public:
         void Push(const T& v) {
-            if (size_ < kInline) {
-                inline_[size_++] = v;
-            } else {
-                spill_.push_back(v);
-                ++size_;
-            }
+            assert(size_ < kCapacity);
+            items_[size_++] = v;
         }
-        T Pop() {
-            --size_;
-            if (size_ < kInline) return inline_[size_];
-            T v = spill_.back();
-            spill_.pop_back();
-            return v;
-        }
+        T Pop() { return items_[--size_]; }
         bool Empty() const { return size_ == 0; }
 
     private:
-        static constexpr int kInline = 128;
-        T inline_[kInline];
-        std::vector<T> spill_;
+        static constexpr int kCapacity = 257;
+        T items_[kCapacity];
         int size_ = 0;
     };
 
