@@ -1,6 +1,7 @@
 #include "engine/physics/aabb_tree.h"
 
 #include <algorithm>
+#include <cassert>
 #include <limits>
 
 namespace tw::physics_detail {
@@ -11,43 +12,47 @@ Aabb Grow(const Aabb& box, float by) {
     return {box.min - glm::vec3(by), box.max + glm::vec3(by)};
 }
 
+bool SameBox(const Aabb& a, const Aabb& b) {
+    return a.min == b.min && a.max == b.max;
+}
+
 }  // namespace
 
 int32_t AabbTree::AllocateNode() {
     if (freeList_ == kNullNode) {
         nodes_.push_back(Node{});
-        links_.push_back(Link{});
         return static_cast<int32_t>(nodes_.size()) - 1;
     }
     const int32_t node = freeList_;
-    freeList_ = links_[node].parent;
+    freeList_ = nodes_[node].parent;
     nodes_[node] = Node{};
-    links_[node] = Link{};
     return node;
 }
 
 void AabbTree::FreeNode(int32_t node) {
-    links_[node].parent = freeList_;
-    links_[node].height = -1;
+    nodes_[node].parent = freeList_;
+    nodes_[node].free = true;
     freeList_ = node;
 }
 
-int32_t AabbTree::Create(const Aabb& tight, int32_t proxy) {
-    const int32_t leaf = AllocateNode();
-    nodes_[leaf].aabb = Grow(tight, margin_);
-    nodes_[leaf].child2 = proxy;
-    InsertLeaf(leaf);
-    ++leafCount_;
-    return leaf;
+int32_t AabbTree::Height() const {
+    return root_ == kNullNode || IsLeafRef(root_) ? 0 : nodes_[root_].Height();
 }
 
-void AabbTree::Destroy(int32_t leaf) {
-    RemoveLeaf(leaf);
-    FreeNode(leaf);
+void AabbTree::Create(int32_t proxy, const Aabb& tight) {
+    if (proxy >= static_cast<int32_t>(leaves_.size())) leaves_.resize(static_cast<size_t>(proxy) + 1);
+    leaves_[proxy].box = Grow(tight, margin_);
+    InsertLeaf(proxy);
+    ++leafCount_;
+}
+
+void AabbTree::Destroy(int32_t proxy) {
+    RemoveLeaf(proxy);
+    leaves_[proxy].parent = kAbsent;
     --leafCount_;
 }
 
-bool AabbTree::Move(int32_t leaf, const Aabb& tight, const glm::vec3& displacement) {
+bool AabbTree::Move(int32_t proxy, const Aabb& tight, const glm::vec3& displacement) {
     // A jump (a proxy placed elsewhere) must not leave a huge leaf behind: the reach ahead is capped.
     const glm::vec3 ahead =
         glm::clamp(kAabbPredictSteps * displacement, glm::vec3(-kAabbMaxReach), glm::vec3(kAabbMaxReach));
@@ -60,85 +65,98 @@ bool AabbTree::Move(int32_t leaf, const Aabb& tight, const glm::vec3& displaceme
     // or stopped would otherwise keep producing candidate pairs it cannot have). A leaf that was
     // fattened ahead trails its proxy by up to the reach ahead before the proxy leaves it at the front,
     // so that much trailing is allowed too.
-    const Aabb& fat = nodes_[leaf].aabb;
+    const Aabb& fat = leaves_[proxy].box;
     Aabb huge = Grow(wanted, 4.0f * margin_);
     huge.min -= forward;
     huge.max -= backward;
     if (Contains(fat, tight) && Contains(huge, fat)) return false;
-    RemoveLeaf(leaf);
-    nodes_[leaf].aabb = wanted;
-    InsertLeaf(leaf);
+    RemoveLeaf(proxy);
+    leaves_[proxy].box = wanted;
+    InsertLeaf(proxy);
     return true;
 }
 
-void AabbTree::InsertLeaf(int32_t leaf) {
+void AabbTree::InsertLeaf(int32_t proxy) {
+    const int32_t leafRef = LeafRef(proxy);
     if (root_ == kNullNode) {
-        root_ = leaf;
-        links_[leaf].parent = kNullNode;
+        root_ = leafRef;
+        leaves_[proxy].parent = kNullNode;
         return;
     }
 
-    // Descend towards the sibling that least grows the total surface area of the tree.
-    const Aabb leafBox = nodes_[leaf].aabb;
+    // Descend towards the sibling that least grows the total surface area of the tree. A node's own
+    // bounds and height are those its parent holds for it.
+    const Aabb leafBox = leaves_[proxy].box;
     int32_t index = root_;
-    while (!nodes_[index].IsLeaf()) {
+    Aabb indexBox = RootBox();
+    int indexHeight = Height();
+    while (!IsLeafRef(index)) {
         const Node& node = nodes_[index];
-        const float area = HalfArea(node.aabb);
-        const float combinedArea = HalfArea(Union(node.aabb, leafBox));
+        const float area = HalfArea(indexBox);
+        const float combinedArea = HalfArea(Union(indexBox, leafBox));
         const float cost = 2.0f * combinedArea;
         const float inheritance = 2.0f * (combinedArea - area);
-        auto descendCost = [&](int32_t child) {
-            const Node& c = nodes_[child];
-            const float grown = HalfArea(Union(leafBox, c.aabb));
-            return (c.IsLeaf() ? grown : grown - HalfArea(c.aabb)) + inheritance;
+        auto descendCost = [&](int side) {
+            const Aabb& c = node.box[side];
+            const float grown = HalfArea(Union(leafBox, c));
+            return (IsLeafRef(node.child[side]) ? grown : grown - HalfArea(c)) + inheritance;
         };
-        const float cost1 = descendCost(node.child1);
-        const float cost2 = descendCost(node.child2);
+        const float cost1 = descendCost(0);
+        const float cost2 = descendCost(1);
         if (cost < cost1 && cost < cost2) break;
-        index = cost1 < cost2 ? node.child1 : node.child2;
+        const int side = cost1 < cost2 ? 0 : 1;
+        indexBox = node.box[side];
+        indexHeight = node.childHeight[side];
+        index = node.child[side];
     }
 
     const int32_t sibling = index;
-    const int32_t oldParent = links_[sibling].parent;
+    const int32_t oldParent = ParentOf(sibling);
     const int32_t newParent = AllocateNode();  // may reallocate: no node references held across it
-    links_[newParent].parent = oldParent;
-    links_[newParent].height = links_[sibling].height + 1;
-    nodes_[newParent].aabb = Union(leafBox, nodes_[sibling].aabb);
-    nodes_[newParent].child1 = sibling;
-    nodes_[newParent].child2 = leaf;
-    links_[sibling].parent = newParent;
-    links_[leaf].parent = newParent;
+    Node& np = nodes_[newParent];
+    np.parent = oldParent;
+    np.child[0] = sibling;
+    np.box[0] = indexBox;
+    np.childHeight[0] = static_cast<uint8_t>(indexHeight);
+    np.child[1] = leafRef;
+    np.box[1] = leafBox;
+    np.childHeight[1] = 0;
+    ParentOf(sibling) = newParent;
+    leaves_[proxy].parent = newParent;
     if (oldParent == kNullNode) {
         root_ = newParent;
-    } else if (nodes_[oldParent].child1 == sibling) {
-        nodes_[oldParent].child1 = newParent;
     } else {
-        nodes_[oldParent].child2 = newParent;
+        Node& op = nodes_[oldParent];
+        op.child[op.Side(sibling)] = newParent;  // its bounds there are refitted next
     }
     Refit(newParent);
 }
 
-void AabbTree::RemoveLeaf(int32_t leaf) {
-    if (leaf == root_) {
+void AabbTree::RemoveLeaf(int32_t proxy) {
+    const int32_t leafRef = LeafRef(proxy);
+    if (root_ == leafRef) {
         root_ = kNullNode;
         return;
     }
-    const int32_t parent = links_[leaf].parent;
-    const int32_t grandParent = links_[parent].parent;
-    const int32_t sibling = nodes_[parent].child1 == leaf ? nodes_[parent].child2 : nodes_[parent].child1;
+    const int32_t parent = leaves_[proxy].parent;
+    const Node& pn = nodes_[parent];
+    const int keep = 1 - pn.Side(leafRef);
+    const int32_t sibling = pn.child[keep];
+    const Aabb siblingBox = pn.box[keep];
+    const uint8_t siblingHeight = pn.childHeight[keep];
+    const int32_t grandParent = pn.parent;
+    FreeNode(parent);
     if (grandParent == kNullNode) {
         root_ = sibling;
-        links_[sibling].parent = kNullNode;
-        FreeNode(parent);
+        ParentOf(sibling) = kNullNode;
         return;
     }
-    if (nodes_[grandParent].child1 == parent) {
-        nodes_[grandParent].child1 = sibling;
-    } else {
-        nodes_[grandParent].child2 = sibling;
-    }
-    links_[sibling].parent = grandParent;
-    FreeNode(parent);
+    Node& g = nodes_[grandParent];
+    const int side = g.Side(parent);
+    g.child[side] = sibling;
+    g.box[side] = siblingBox;
+    g.childHeight[side] = siblingHeight;
+    ParentOf(sibling) = grandParent;
     Refit(grandParent);
 }
 
@@ -146,65 +164,113 @@ void AabbTree::Refit(int32_t from) {
     // `from` itself may be new or already set up by its caller, so it is always passed on upwards.
     // Above it, a node left as it was leaves its ancestors as they were: their bounds and heights (and
     // so their balance) derive from it alone. A rotation changes the subtree, so the walk goes on.
+    // A node's bounds and height are kept in its parent; the root's are not kept.
     bool first = true;
-    for (int32_t index = from; index != kNullNode; index = links_[index].parent) {
+    for (int32_t index = from; index != kNullNode;) {
         const int32_t at = Balance(index);
         const Node& node = nodes_[at];
-        const int32_t height = 1 + std::max(links_[node.child1].height, links_[node.child2].height);
-        const Aabb box = Union(nodes_[node.child1].aabb, nodes_[node.child2].aabb);
-        const bool same = !first && at == index && height == links_[at].height && box.min == node.aabb.min &&
-                          box.max == node.aabb.max;
-        links_[at].height = height;
-        nodes_[at].aabb = box;
+        const int32_t parent = node.parent;
+        if (parent == kNullNode) return;
+        const int height = node.Height();
+        assert(height <= 255);  // heights are kept in bytes (a balanced tree of 2^31 leaves is below 50)
+        const Aabb box = Union(node.box[0], node.box[1]);
+        Node& p = nodes_[parent];
+        const int side = p.Side(at);
+        const bool same = !first && at == index && height == p.childHeight[side] && SameBox(box, p.box[side]);
+        p.childHeight[side] = static_cast<uint8_t>(height);
+        p.box[side] = box;
         if (same) return;
         first = false;
-        index = at;
+        index = parent;
     }
 }
 
 // Rotates the taller grandchild up when the children of `ia` differ in height by more than one;
 // returns the node now standing where `ia` stood.
 int32_t AabbTree::Balance(int32_t ia) {
-    if (nodes_[ia].IsLeaf() || links_[ia].height < 2) return ia;
     Node& a = nodes_[ia];
-    const int32_t ib = a.child1;
-    const int32_t ic = a.child2;
-    const int32_t balance = links_[ic].height - links_[ib].height;
+    if (a.Height() < 2) return ia;
+    const int balance = a.childHeight[1] - a.childHeight[0];
     if (balance >= -1 && balance <= 1) return ia;
 
     // Lift the taller child `up` (with children f and g) into a's place; a keeps the other child
     // `stay` and adopts the shorter of f and g, `up` keeps the taller.
-    const bool liftSecond = balance > 1;
-    const int32_t up = liftSecond ? ic : ib;
-    const int32_t stay = liftSecond ? ib : ic;
+    const int upSide = balance > 1 ? 1 : 0;
+    const int32_t up = a.child[upSide];
+    const int32_t stay = a.child[1 - upSide];
+    const Aabb stayBox = a.box[1 - upSide];
+    const uint8_t stayHeight = a.childHeight[1 - upSide];
     Node& u = nodes_[up];
-    const int32_t f = u.child1;
-    const int32_t g = u.child2;
-    const int32_t keep = links_[f].height > links_[g].height ? f : g;
-    const int32_t give = keep == f ? g : f;
+    const int keepSide = u.childHeight[0] > u.childHeight[1] ? 0 : 1;
+    const int32_t keep = u.child[keepSide];
+    const int32_t give = u.child[1 - keepSide];
+    const Aabb keepBox = u.box[keepSide];
+    const Aabb giveBox = u.box[1 - keepSide];
+    const uint8_t keepHeight = u.childHeight[keepSide];
+    const uint8_t giveHeight = u.childHeight[1 - keepSide];
 
-    const int32_t parent = links_[ia].parent;
-    links_[up].parent = parent;
-    links_[ia].parent = up;
+    const int32_t parent = a.parent;
+    u.parent = parent;
+    a.parent = up;
     if (parent == kNullNode) {
         root_ = up;
-    } else if (nodes_[parent].child1 == ia) {
-        nodes_[parent].child1 = up;
     } else {
-        nodes_[parent].child2 = up;
+        Node& pn = nodes_[parent];
+        pn.child[pn.Side(ia)] = up;  // its bounds there are refitted by the caller
     }
 
-    u.child1 = ia;
-    u.child2 = keep;
-    a.child1 = stay;
-    a.child2 = give;
-    links_[give].parent = ia;
+    a.child[0] = stay;
+    a.box[0] = stayBox;
+    a.childHeight[0] = stayHeight;
+    a.child[1] = give;
+    a.box[1] = giveBox;
+    a.childHeight[1] = giveHeight;
+    ParentOf(give) = ia;
 
-    a.aabb = Union(nodes_[stay].aabb, nodes_[give].aabb);
-    links_[ia].height = 1 + std::max(links_[stay].height, links_[give].height);
-    u.aabb = Union(a.aabb, nodes_[keep].aabb);
-    links_[up].height = 1 + std::max(links_[ia].height, links_[keep].height);
+    u.child[0] = ia;
+    u.box[0] = Union(a.box[0], a.box[1]);
+    u.childHeight[0] = static_cast<uint8_t>(a.Height());
+    u.child[1] = keep;
+    u.box[1] = keepBox;
+    u.childHeight[1] = keepHeight;
     return up;
+}
+
+bool AabbTree::Valid() const {
+    if (root_ == kNullNode) return leafCount_ == 0;
+    int32_t leaves = 0;
+    int32_t inner = 0;
+    // Returns the height of the subtree at `ref` (or -1 on a fault) and its bounds in `box`.
+    auto check = [&](auto&& self, int32_t ref, int32_t parent, Aabb& box) -> int {
+        if (IsLeafRef(ref)) {
+            const int32_t proxy = ProxyOf(ref);
+            if (proxy >= static_cast<int32_t>(leaves_.size()) || leaves_[proxy].parent != parent) return -1;
+            box = leaves_[proxy].box;
+            ++leaves;
+            return 0;
+        }
+        if (ref < 0 || ref >= static_cast<int32_t>(nodes_.size())) return -1;
+        const Node& n = nodes_[ref];
+        if (n.free || n.parent != parent) return -1;
+        ++inner;
+        Aabb sub[2];
+        for (int side = 0; side < 2; ++side) {
+            const int h = self(self, n.child[side], ref, sub[side]);
+            if (h < 0 || h != n.childHeight[side] || !SameBox(sub[side], n.box[side])) return -1;
+        }
+        box = Union(sub[0], sub[1]);
+        return n.Height();
+    };
+    Aabb box;
+    if (check(check, root_, kNullNode, box) < 0) return false;
+    int32_t present = 0;
+    for (const Leaf& l : leaves_) present += l.parent != kAbsent;
+    int32_t freeCount = 0;
+    for (int32_t f = freeList_; f != kNullNode; f = nodes_[f].parent) {
+        if (!nodes_[f].free || ++freeCount > static_cast<int32_t>(nodes_.size())) return false;
+    }
+    return leaves == leafCount_ && present == leafCount_ && inner == leafCount_ - 1 &&
+           inner + freeCount == static_cast<int32_t>(nodes_.size());
 }
 
 }  // namespace tw::physics_detail
@@ -220,31 +286,33 @@ struct AabbTree::BuildLeaf {
 void AabbTree::Rebuild() {
     std::vector<BuildLeaf> leaves;
     leaves.reserve(static_cast<size_t>(leafCount_));
-    for (size_t i = 0; i < nodes_.size(); ++i) {
-        const Node& n = nodes_[i];
-        if (links_[i].height == 0) leaves.push_back({n.aabb, 0.5f * (n.aabb.min + n.aabb.max), n.child2});
+    for (size_t i = 0; i < leaves_.size(); ++i) {
+        const Leaf& l = leaves_[i];
+        if (l.parent != kAbsent)
+            leaves.push_back({l.box, 0.5f * (l.box.min + l.box.max), static_cast<int32_t>(i)});
     }
     nodes_.clear();
-    links_.clear();
     freeList_ = kNullNode;
     root_ = kNullNode;
     if (leaves.empty()) return;
-    nodes_.reserve(2 * leaves.size() - 1);
-    links_.reserve(2 * leaves.size() - 1);
-    root_ = BuildRange(leaves, 0, static_cast<int32_t>(leaves.size()), kNullNode, 0);
+    nodes_.reserve(leaves.size() - 1);
+    Aabb box;
+    int height;
+    root_ = BuildRange(leaves, 0, static_cast<int32_t>(leaves.size()), kNullNode, 0, box, height);
 }
 
-// Builds the subtree over leaves[lo, hi) and returns its node. The node is allocated before its
-// children, so a subtree occupies one contiguous run of nodes and a descent stays in nearby memory.
+// Builds the subtree over leaves[lo, hi). A node is allocated before its children, so a subtree occupies
+// one contiguous run of nodes and a descent stays in nearby memory.
 int32_t AabbTree::BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t hi, int32_t parent,
-                             int depth) {
-    const int32_t node = AllocateNode();
-    links_[node].parent = parent;
+                             int depth, Aabb& box, int& height) {
     if (hi - lo == 1) {
-        nodes_[node].aabb = leaves[lo].aabb;
-        nodes_[node].child2 = leaves[lo].proxy;
-        return node;
+        leaves_[leaves[lo].proxy].parent = parent;
+        box = leaves[lo].aabb;
+        height = 0;
+        return LeafRef(leaves[lo].proxy);
     }
+    const int32_t node = AllocateNode();
+    nodes_[node].parent = parent;
 
     Aabb centres{leaves[lo].centre, leaves[lo].centre};
     for (int32_t i = lo + 1; i < hi; ++i) {
@@ -307,13 +375,20 @@ int32_t AabbTree::BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t
             [&](const BuildLeaf& a, const BuildLeaf& b) { return a.centre[axis] < b.centre[axis]; });
     }
 
-    const int32_t c1 = BuildRange(leaves, lo, mid, node, depth + 1);
-    const int32_t c2 = BuildRange(leaves, mid, hi, node, depth + 1);
+    Aabb b1, b2;
+    int h1, h2;
+    const int32_t c1 = BuildRange(leaves, lo, mid, node, depth + 1, b1, h1);
+    const int32_t c2 = BuildRange(leaves, mid, hi, node, depth + 1, b2, h2);
     Node& n = nodes_[node];
-    n.child1 = c1;
-    n.child2 = c2;
-    n.aabb = Union(nodes_[c1].aabb, nodes_[c2].aabb);
-    links_[node].height = 1 + std::max(links_[c1].height, links_[c2].height);
+    n.child[0] = c1;
+    n.box[0] = b1;
+    n.childHeight[0] = static_cast<uint8_t>(h1);
+    n.child[1] = c2;
+    n.box[1] = b2;
+    n.childHeight[1] = static_cast<uint8_t>(h2);
+    box = Union(b1, b2);
+    height = n.Height();
+    assert(height <= 255);  // the median splits past depth 48 bound it by 48 plus the log of the leaves
     return node;
 }
 

@@ -6,9 +6,17 @@
 // casts visit O(log n) nodes for compact regions. Incremental insertion builds trees that are correct
 // but loose (ray casts visit about three times the nodes of a top-down build), so a tree whose leaves
 // rarely move is rebuilt top-down from time to time (Rebuild).
+//
+// Layout: only inner nodes are nodes, and each holds the bounds of both its children, one cache line in
+// all, so a descent reads one line per level and tests both children from it. Leaves are addressed by
+// their proxy's index: a proxy's fat bounds and the node above it sit in an array by proxy, which the
+// world reads in the order of its proxies when it checks moves, without going through the tree.
 #pragma once
 
+#include <xmmintrin.h>
+
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
@@ -32,29 +40,28 @@ public:
     // `margin`: world units by which leaves are fattened (0 for proxies that do not move).
     explicit AabbTree(float margin) : margin_(margin) {}
 
-    // Inserts a leaf for `proxy` with `tight` fattened by the margin; returns the leaf's node.
-    int32_t Create(const Aabb& tight, int32_t proxy);
-    void Destroy(int32_t leaf);
-    // Updates a leaf for new tight bounds that moved by `displacement` since the last call; true when it
-    // had to be reinserted. A reinserted leaf is fattened ahead along the displacement.
-    bool Move(int32_t leaf, const Aabb& tight, const glm::vec3& displacement);
+    // Inserts a leaf for `proxy` (a non-negative index with no leaf here yet) with `tight` fattened by
+    // the margin.
+    void Create(int32_t proxy, const Aabb& tight);
+    void Destroy(int32_t proxy);
+    // Updates the leaf of `proxy` for new tight bounds that moved by `displacement` since the last call;
+    // true when it had to be reinserted. A reinserted leaf is fattened ahead along the displacement.
+    bool Move(int32_t proxy, const Aabb& tight, const glm::vec3& displacement);
 
-    const Aabb& FatAabb(int32_t leaf) const { return nodes_[leaf].aabb; }
-    // Asks the memory system for a node about to be read (a hint; no effect on the tree).
-    void Prefetch(int32_t node) const { __builtin_prefetch(&nodes_[node]); }
-    int32_t Height() const { return root_ == kNullNode ? 0 : links_[root_].height; }
+    bool Holds(int32_t proxy) const {
+        return proxy >= 0 && proxy < static_cast<int32_t>(leaves_.size()) && leaves_[proxy].parent != kAbsent;
+    }
+    const Aabb& FatAabb(int32_t proxy) const { return leaves_[proxy].box; }
+    // Asks the memory system for the leaf of a proxy about to be moved (a hint; no effect on the tree).
+    void PrefetchLeaf(int32_t proxy) const {
+        if (static_cast<uint32_t>(proxy) < leaves_.size())
+            __builtin_prefetch(&leaves_[static_cast<uint32_t>(proxy)]);
+    }
+    int32_t Height() const;
     int32_t LeafCount() const { return leafCount_; }
 
     // Rebuilds the whole tree top-down by the binned surface-area heuristic, nodes in depth-first order.
-    // Every leaf gets a new node: afterwards call ForEachLeaf to learn where each proxy went.
     void Rebuild();
-    // Calls visit(proxy, leaf) for every leaf.
-    template <class Visit>
-    void ForEachLeaf(Visit&& visit) const {
-        for (int32_t i = 0; i < static_cast<int32_t>(nodes_.size()); ++i) {
-            if (links_[i].height == 0) visit(nodes_[i].child2, i);
-        }
-    }
 
     // Calls visit(proxy) for every leaf whose fat bounds overlap `box`.
     template <class Visit>
@@ -65,63 +72,74 @@ public:
     template <class Visit>
     void Raycast(const Ray& ray, Visit&& visit) const;
 
+    // Checks every link, bound and height of the tree against its leaves; false on the first mismatch.
+    // For tests: it visits the whole tree.
+    bool Valid() const;
+
 private:
-    // The part of a node every query reads: two nodes per cache line.
-    struct Node {
-        Aabb aabb;
-        int32_t child1 = kNullNode;  // kNullNode marks a leaf
-        int32_t child2 = kNullNode;  // a leaf's proxy
+    // A child reference: an inner node's index, or -2 - proxy for a leaf (kNullNode names nothing).
+    static bool IsLeafRef(int32_t ref) { return ref < kNullNode; }
+    static int32_t LeafRef(int32_t proxy) { return -2 - proxy; }
+    static int32_t ProxyOf(int32_t ref) { return -2 - ref; }
 
-        bool IsLeaf() const { return child1 == kNullNode; }
+    // An inner node: the bounds and heights of both children (a leaf's height is 0), so that descents
+    // and refits read no child's line.
+    struct alignas(64) Node {
+        Aabb box[2];
+        int32_t child[2];
+        int32_t parent = kNullNode;  // kNullNode at the root; the next free node while on the free list
+        uint8_t childHeight[2] = {0, 0};
+        bool free = false;
+
+        int32_t Height() const { return 1 + std::max(childHeight[0], childHeight[1]); }
+        int Side(int32_t ref) const { return child[0] == ref ? 0 : 1; }
     };
-    static_assert(sizeof(Node) == 32);
+    static_assert(sizeof(Node) == 64);
 
-    // The part only changes to the tree read.
-    struct Link {
-        int32_t parent = kNullNode;  // next free node while on the free list
-        int32_t height = 0;          // leaf 0, free -1
+    static constexpr int32_t kAbsent = -2;  // Leaf::parent of a proxy without a leaf here
+    struct Leaf {
+        Aabb box;                  // fat bounds
+        int32_t parent = kAbsent;  // the inner node above, or kNullNode for a leaf that is the root
     };
 
-    // A traversal stack on the call stack, spilling to the heap only for unusually deep trees.
+    // A traversal stack on the call stack. A descent pops one entry and pushes at most two, its
+    // children, so it never holds more than the tree's height plus one entries; heights fit a byte.
     template <class T>
     class Stack {
     public:
         void Push(const T& v) {
-            if (size_ < kInline) {
-                inline_[size_++] = v;
-            } else {
-                spill_.push_back(v);
-                ++size_;
-            }
+            assert(size_ < kCapacity);
+            items_[size_++] = v;
         }
-        T Pop() {
-            --size_;
-            if (size_ < kInline) return inline_[size_];
-            T v = spill_.back();
-            spill_.pop_back();
-            return v;
-        }
+        T Pop() { return items_[--size_]; }
         bool Empty() const { return size_ == 0; }
 
     private:
-        static constexpr int kInline = 128;
-        T inline_[kInline];
-        std::vector<T> spill_;
+        static constexpr int kCapacity = 257;
+        T items_[kCapacity];
         int size_ = 0;
     };
 
+    // The bounds of the whole tree (not stored: the root's two children hold them).
+    Aabb RootBox() const;
+    int32_t& ParentOf(int32_t ref) {
+        return IsLeafRef(ref) ? leaves_[ProxyOf(ref)].parent : nodes_[ref].parent;
+    }
+
     int32_t AllocateNode();
     void FreeNode(int32_t node);
-    void InsertLeaf(int32_t leaf);
-    void RemoveLeaf(int32_t leaf);
-    int32_t Balance(int32_t a);
+    void InsertLeaf(int32_t proxy);
+    void RemoveLeaf(int32_t proxy);
+    int32_t Balance(int32_t node);
     void Refit(int32_t from);
     struct BuildLeaf;
-    int32_t BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t hi, int32_t parent, int depth);
+    // Builds the subtree over leaves[lo, hi) below `parent`; returns its reference, bounds and height.
+    int32_t BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t hi, int32_t parent, int depth,
+                       Aabb& box, int& height);
 
     std::vector<Node> nodes_;
-    std::vector<Link> links_;
-    int32_t root_ = kNullNode;
+    std::vector<Leaf> leaves_;  // by proxy index
+    int32_t root_ = kNullNode;  // a reference, kNullNode while empty
     int32_t freeList_ = kNullNode;
     int32_t leafCount_ = 0;
     float margin_;
@@ -139,20 +157,71 @@ inline float RayEnterAabb(const Ray& ray, const glm::vec3& invDir, float maxDist
     return enter <= exit ? enter : -1.0f;
 }
 
+// RayEnterAabb for both children of a node at once, the three axes side by side in vector lanes (the
+// fourth repeats z). Each lane does what RayEnterAabb does on its axis, and the minima and maxima are
+// taken in its operand order, so the entries agree with it exactly.
+struct RaySlabs {
+    __m128 origin;
+    __m128 invDir;
+    explicit RaySlabs(const Ray& ray, const glm::vec3& inv)
+        : origin(_mm_setr_ps(ray.origin.x, ray.origin.y, ray.origin.z, ray.origin.z)),
+          invDir(_mm_setr_ps(inv.x, inv.y, inv.z, inv.z)) {}
+
+    static __m128 Load(const glm::vec3& v) { return _mm_setr_ps(v.x, v.y, v.z, v.z); }
+
+    // Entry distances into a and b (negative on a miss), in t1 and t2.
+    void EnterBoth(const Aabb& a, const Aabb& b, float maxDistance, float& t1, float& t2) const {
+        // glm::min(x, y) and std::min(x, y) give (y < x ? y : x), which is _mm_min_ps(y, x); likewise max.
+        const __m128 a1 = _mm_mul_ps(_mm_sub_ps(Load(a.min), origin), invDir);
+        const __m128 a2 = _mm_mul_ps(_mm_sub_ps(Load(a.max), origin), invDir);
+        const __m128 b1 = _mm_mul_ps(_mm_sub_ps(Load(b.min), origin), invDir);
+        const __m128 b2 = _mm_mul_ps(_mm_sub_ps(Load(b.max), origin), invDir);
+        const __m128 aLo = _mm_min_ps(a2, a1), aHi = _mm_max_ps(a2, a1);
+        const __m128 bLo = _mm_min_ps(b2, b1), bHi = _mm_max_ps(b2, b1);
+        // Lanes [a.x, a.y, b.x, b.y] against [a.z, a.z, b.z, b.z], then y's result against x's.
+        const __m128 loXY = _mm_shuffle_ps(aLo, bLo, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m128 loZ = _mm_shuffle_ps(aLo, bLo, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128 hiXY = _mm_shuffle_ps(aHi, bHi, _MM_SHUFFLE(1, 0, 1, 0));
+        const __m128 hiZ = _mm_shuffle_ps(aHi, bHi, _MM_SHUFFLE(2, 2, 2, 2));
+        const __m128 loYZ = _mm_max_ps(loZ, loXY);  // lanes 1, 3: max(y, z)
+        const __m128 hiYZ = _mm_min_ps(hiZ, hiXY);  // lanes 1, 3: min(y, z)
+        const __m128 loYZatX = _mm_shuffle_ps(loYZ, loYZ, _MM_SHUFFLE(3, 3, 1, 1));
+        const __m128 hiYZatX = _mm_shuffle_ps(hiYZ, hiYZ, _MM_SHUFFLE(3, 3, 1, 1));
+        const __m128 xs = _mm_shuffle_ps(loXY, loXY, _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128 xe = _mm_shuffle_ps(hiXY, hiXY, _MM_SHUFFLE(2, 2, 0, 0));
+        const __m128 lo = _mm_max_ps(loYZatX, xs);  // lanes 0, 2: max(x, max(y, z))
+        const __m128 hi = _mm_min_ps(hiYZatX, xe);  // lanes 0, 2: min(x, min(y, z))
+        const __m128 enter = _mm_max_ps(lo, _mm_setzero_ps());
+        const __m128 exit = _mm_min_ps(hi, _mm_set1_ps(maxDistance));
+        alignas(16) float e[4], x[4];
+        _mm_store_ps(e, enter);
+        _mm_store_ps(x, exit);
+        t1 = e[0] <= x[0] ? e[0] : -1.0f;
+        t2 = e[2] <= x[2] ? e[2] : -1.0f;
+    }
+};
+
+inline Aabb AabbTree::RootBox() const {
+    if (IsLeafRef(root_)) return leaves_[ProxyOf(root_)].box;
+    const Node& n = nodes_[root_];
+    return Union(n.box[0], n.box[1]);
+}
+
 template <class Visit>
 void AabbTree::Query(const Aabb& box, Visit&& visit) const {
-    if (root_ == kNullNode) return;
+    if (root_ == kNullNode || !Overlaps(RootBox(), box)) return;
+    // Children are tested from their parent's line as they are pushed; popped in reverse, second first.
     Stack<int32_t> stack;
     stack.Push(root_);
     while (!stack.Empty()) {
-        const Node& node = nodes_[stack.Pop()];
-        if (!Overlaps(node.aabb, box)) continue;
-        if (node.IsLeaf()) {
-            visit(node.child2);
-        } else {
-            stack.Push(node.child1);
-            stack.Push(node.child2);
+        const int32_t ref = stack.Pop();
+        if (IsLeafRef(ref)) {
+            visit(ProxyOf(ref));
+            continue;
         }
+        const Node& node = nodes_[ref];
+        if (Overlaps(node.box[0], box)) stack.Push(node.child[0]);
+        if (Overlaps(node.box[1], box)) stack.Push(node.child[1]);
     }
 }
 
@@ -165,28 +234,29 @@ void AabbTree::Raycast(const Ray& ray, Visit&& visit) const {
         invDir[i] = 1.0f / (std::fabs(d) < 1.0e-20f ? (d < 0.0f ? -1.0e-20f : 1.0e-20f) : d);
     }
     float maxDistance = ray.maxDistance;
+    const RaySlabs slabs(ray, invDir);
     struct Entry {
-        int32_t node;
+        int32_t ref;
         float enter;
     };
     Stack<Entry> stack;
-    const float rootEnter = RayEnterAabb(ray, invDir, maxDistance, nodes_[root_].aabb);
+    const float rootEnter = RayEnterAabb(ray, invDir, maxDistance, RootBox());
     if (rootEnter < 0.0f) return;
     stack.Push({root_, rootEnter});
     while (!stack.Empty()) {
         const Entry e = stack.Pop();
         if (e.enter > maxDistance) continue;
-        const Node& node = nodes_[e.node];
-        if (node.IsLeaf()) {
-            visit(node.child2, maxDistance);
+        if (IsLeafRef(e.ref)) {
+            visit(ProxyOf(e.ref), maxDistance);
             continue;
         }
-        const float t1 = RayEnterAabb(ray, invDir, maxDistance, nodes_[node.child1].aabb);
-        const float t2 = RayEnterAabb(ray, invDir, maxDistance, nodes_[node.child2].aabb);
+        const Node& node = nodes_[e.ref];
+        float t1, t2;
+        slabs.EnterBoth(node.box[0], node.box[1], maxDistance, t1, t2);
         // The nearer child goes on top so it is searched first and can clip the farther one.
         const bool firstNearer = t2 < 0.0f || (t1 >= 0.0f && t1 <= t2);
-        const Entry nearE = firstNearer ? Entry{node.child1, t1} : Entry{node.child2, t2};
-        const Entry farE = firstNearer ? Entry{node.child2, t2} : Entry{node.child1, t1};
+        const Entry nearE = firstNearer ? Entry{node.child[0], t1} : Entry{node.child[1], t2};
+        const Entry farE = firstNearer ? Entry{node.child[1], t2} : Entry{node.child[0], t1};
         if (farE.enter >= 0.0f) stack.Push(farE);
         if (nearE.enter >= 0.0f) stack.Push(nearE);
     }

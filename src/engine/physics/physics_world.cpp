@@ -22,7 +22,6 @@ namespace tw {
 
 using physics_detail::Aabb;
 using physics_detail::AabbTree;
-using physics_detail::kNullNode;
 using physics_detail::Ray;
 using physics_detail::ShapeRayHit;
 using physics_detail::WorldShape;
@@ -38,8 +37,8 @@ struct Proxy {
     Aabb aabb;
     uint64_t userData = 0;
     uint64_t owner = 0;
-    int32_t treeNode = kNullNode;
-    int32_t triggerNode = kNullNode;  // a trigger's second leaf, in the tree of triggers
+    bool inTree = false;         // has a leaf in the static or the moving tree
+    bool inTriggerTree = false;  // a trigger's second leaf, in the tree of triggers
     bool inStaticTree = false;
     uint64_t lastChangeStep = 0;  // the step count when its pose or shape last changed
     uint32_t generation = 1;
@@ -131,50 +130,56 @@ struct PhysicsWorld::Impl {
     void Insert(uint32_t slot, bool toStatic) {
         Proxy& p = proxies[slot];
         p.inStaticTree = toStatic;
-        p.treeNode = (toStatic ? staticTree : movingTree).Create(p.aabb, static_cast<int32_t>(slot));
+        p.inTree = true;
+        (toStatic ? staticTree : movingTree).Create(static_cast<int32_t>(slot), p.aabb);
         staticChurn += toStatic;
-        if (p.trigger) p.triggerNode = triggerTree.Create(p.aabb, static_cast<int32_t>(slot));
+        if (p.trigger) {
+            triggerTree.Create(static_cast<int32_t>(slot), p.aabb);
+            p.inTriggerTree = true;
+        }
     }
 
     // Keeps the proxy's leaf in the tree of triggers in step with its trigger flag.
     void SyncTriggerLeaf(uint32_t slot) {
         Proxy& p = proxies[slot];
-        const bool wanted = p.trigger && p.treeNode != kNullNode;
-        if (wanted && p.triggerNode == kNullNode) {
-            p.triggerNode = triggerTree.Create(p.aabb, static_cast<int32_t>(slot));
-        } else if (!wanted && p.triggerNode != kNullNode) {
-            triggerTree.Destroy(p.triggerNode);
-            p.triggerNode = kNullNode;
+        const bool wanted = p.trigger && p.inTree;
+        if (wanted && !p.inTriggerTree) {
+            triggerTree.Create(static_cast<int32_t>(slot), p.aabb);
+            p.inTriggerTree = true;
+        } else if (!wanted && p.inTriggerTree) {
+            triggerTree.Destroy(static_cast<int32_t>(slot));
+            p.inTriggerTree = false;
         }
     }
 
     void Extract(uint32_t slot) {
         Proxy& p = proxies[slot];
-        if (p.treeNode == kNullNode) return;
-        (p.inStaticTree ? staticTree : movingTree).Destroy(p.treeNode);
+        if (!p.inTree) return;
+        (p.inStaticTree ? staticTree : movingTree).Destroy(static_cast<int32_t>(slot));
         staticChurn += p.inStaticTree;
-        p.treeNode = kNullNode;
-        if (p.triggerNode != kNullNode) {
-            triggerTree.Destroy(p.triggerNode);
-            p.triggerNode = kNullNode;
+        p.inTree = false;
+        if (p.inTriggerTree) {
+            triggerTree.Destroy(static_cast<int32_t>(slot));
+            p.inTriggerTree = false;
         }
     }
 
     // Re-derives the world shape and bounds after a pose or shape change and follows it in the trees.
-    void Refresh(uint32_t slot) {
+    // The pose is passed in (it is the proxy's own), so that a pose just stored is not read back.
+    void Refresh(uint32_t slot, const glm::vec3& position, const glm::quat& rotation,
+                 const glm::vec3& scale) {
         Proxy& p = proxies[slot];
         const glm::vec3 before = p.aabb.min + p.aabb.max;
-        p.world = physics_detail::ResolveShape(p.shape, p.position, p.rotation, p.scale);
-        p.aabb = physics_detail::ComputeAabb(p.world);
+        physics_detail::PlaceShape(p.shape, position, rotation, scale, p.world, p.aabb);
         p.lastChangeStep = stepCount;
-        if (p.treeNode != kNullNode) {
+        if (p.inTree) {
             if (p.inStaticTree) {
                 Extract(slot);
                 Insert(slot, false);
             } else {
                 const glm::vec3 displacement = 0.5f * (p.aabb.min + p.aabb.max - before);
-                movingChurn += movingTree.Move(p.treeNode, p.aabb, displacement);
-                if (p.triggerNode != kNullNode) triggerTree.Move(p.triggerNode, p.aabb, displacement);
+                movingChurn += movingTree.Move(static_cast<int32_t>(slot), p.aabb, displacement);
+                if (p.inTriggerTree) triggerTree.Move(static_cast<int32_t>(slot), p.aabb, displacement);
             }
         }
         MarkMoved(slot);
@@ -222,7 +227,8 @@ ProxyId PhysicsWorld::Add(const ProxyDesc& desc) {
     }
     p.userData = desc.userData;
     p.owner = desc.owner;
-    p.treeNode = kNullNode;
+    p.inTree = false;
+    p.inTriggerTree = false;
     p.pairCount = 0;
     p.alive = true;
     p.enabled = desc.enabled;
@@ -231,7 +237,6 @@ ProxyId PhysicsWorld::Add(const ProxyDesc& desc) {
     p.world = physics_detail::ResolveShape(p.shape, p.position, p.rotation, p.scale);
     p.aabb = physics_detail::ComputeAabb(p.world);
     p.lastChangeStep = w.stepCount;
-    p.treeNode = kNullNode;
     if (p.enabled) w.Insert(slot, !p.rigidbody);
     w.MarkMoved(slot);
     ++w.liveCount;
@@ -277,12 +282,12 @@ void PhysicsWorld::SetPose(ProxyId id, const glm::vec3& position, const glm::qua
     p->position = position;
     p->rotation = q;
     p->scale = scale;
-    impl_->Refresh(id.index1 - 1);
+    impl_->Refresh(id.index1 - 1, position, q, scale);
 }
 
 void PhysicsWorld::SetPoses(std::span<const ProxyPose> poses) {
-    // Each update reads a scattered proxy and then its tree leaf: the proxies are fetched some entries
-    // ahead and the leaves a few, so the loop does not wait on memory for each entry in turn.
+    // Each update reads a proxy and its leaf in the moving tree, both by slot: the proxies are fetched
+    // some entries ahead and the leaves a few, so the loop does not wait on memory for each entry.
     constexpr size_t kProxyAhead = 8;
     constexpr size_t kLeafAhead = 4;
     Impl& w = *impl_;
@@ -296,11 +301,8 @@ void PhysicsWorld::SetPoses(std::span<const ProxyPose> poses) {
                 __builtin_prefetch(at + sizeof(Proxy) - 1);
             }
         }
-        if (i + kLeafAhead < n) {
-            const Proxy* soon = w.Get(poses[i + kLeafAhead].id);
-            if (soon != nullptr && soon->treeNode != kNullNode && !soon->inStaticTree)
-                w.movingTree.Prefetch(soon->treeNode);
-        }
+        if (i + kLeafAhead < n)
+            w.movingTree.PrefetchLeaf(static_cast<int32_t>(poses[i + kLeafAhead].id.index1) - 1);
         const ProxyPose& p = poses[i];
         SetPose(p.id, p.position, p.rotation, p.scale);
     }
@@ -310,7 +312,7 @@ void PhysicsWorld::SetShape(ProxyId id, const ShapeDesc& shape) {
     Proxy* p = impl_->Get(id);
     if (p == nullptr) return;
     p->shape = shape;
-    impl_->Refresh(id.index1 - 1);
+    impl_->Refresh(id.index1 - 1, p->position, p->rotation, p->scale);
 }
 
 void PhysicsWorld::SetEnabled(ProxyId id, bool enabled) {
@@ -340,7 +342,7 @@ void PhysicsWorld::SetHasRigidbody(ProxyId id, bool hasRigidbody) {
     if (p == nullptr || p->rigidbody == hasRigidbody) return;
     p->rigidbody = hasRigidbody;
     const uint32_t slot = id.index1 - 1;
-    if (hasRigidbody && p->inStaticTree && p->treeNode != kNullNode) {
+    if (hasRigidbody && p->inStaticTree && p->inTree) {
         impl_->Extract(slot);  // a body is expected to move
         impl_->Insert(slot, false);
     }
@@ -391,15 +393,13 @@ void PhysicsWorld::Impl::RebuildStaticTreeIfWorn() {
     if (staticChurn < std::max(kMinChurnForRebuild, staticTree.LeafCount() / 4)) return;
     for (uint32_t slot = 0; slot < proxies.size(); ++slot) {
         Proxy& p = proxies[slot];
-        if (p.alive && p.treeNode != kNullNode && !p.inStaticTree && !p.rigidbody &&
+        if (p.alive && p.inTree && !p.inStaticTree && !p.rigidbody &&
             p.lastChangeStep + kSettleSteps <= stepCount) {
             Extract(slot);
             Insert(slot, true);
         }
     }
     staticTree.Rebuild();
-    staticTree.ForEachLeaf(
-        [&](int32_t slot, int32_t leaf) { proxies[static_cast<uint32_t>(slot)].treeNode = leaf; });
     staticChurn = 0;
 }
 
@@ -410,8 +410,6 @@ void PhysicsWorld::Impl::RebuildStaticTreeIfWorn() {
 void PhysicsWorld::Impl::RebuildMovingTreeIfWorn() {
     if (movingChurn < std::max(kMinChurnForRebuild, movingTree.LeafCount())) return;
     movingTree.Rebuild();
-    movingTree.ForEachLeaf(
-        [&](int32_t slot, int32_t leaf) { proxies[static_cast<uint32_t>(slot)].treeNode = leaf; });
     movingChurn = 0;
 }
 
@@ -431,7 +429,7 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
     const std::vector<uint32_t>& searched = w.triggerTree.LeafCount() > 0 ? w.moveBuffer : w.noSlots;
     for (const uint32_t m : searched) {
         const Proxy& p = w.proxies[m];
-        if (!p.alive || p.treeNode == kNullNode) continue;
+        if (!p.alive || !p.inTree) continue;
         auto visit = [&](int32_t other) {
             const uint32_t o = static_cast<uint32_t>(other);
             if (o == m) return;

@@ -121,10 +121,9 @@ bool RayBox(const Ray& ray, const WorldShape& s, ShapeRayHit& hit) {
     return true;
 }
 
-}  // namespace
-
-WorldShape ResolveShape(const ShapeDesc& shape, const glm::vec3& position, const glm::quat& rotation,
-                        const glm::vec3& scale) {
+// The bodies of ResolveShape and ComputeAabb, inlined into PlaceShape as well.
+[[gnu::always_inline]] inline WorldShape Resolve(const ShapeDesc& shape, const glm::vec3& position,
+                                                 const glm::quat& rotation, const glm::vec3& scale) {
     WorldShape s;
     s.type = shape.type;
     s.centre = position + rotation * (scale * shape.centre);
@@ -139,7 +138,7 @@ WorldShape ResolveShape(const ShapeDesc& shape, const glm::vec3& position, const
     return s;
 }
 
-Aabb ComputeAabb(const WorldShape& s) {
+[[gnu::always_inline]] inline Aabb Bounds(const WorldShape& s) {
     if (s.type == ShapeType::Sphere) {
         const glm::vec3 r(s.radius);
         return {s.centre - r, s.centre + r};
@@ -147,6 +146,24 @@ Aabb ComputeAabb(const WorldShape& s) {
     glm::vec3 extent(0.0f);
     for (int j = 0; j < 3; ++j) extent += glm::abs(s.axes[j]) * s.half[j];
     return {s.centre - extent, s.centre + extent};
+}
+
+}  // namespace
+
+WorldShape ResolveShape(const ShapeDesc& shape, const glm::vec3& position, const glm::quat& rotation,
+                        const glm::vec3& scale) {
+    return Resolve(shape, position, rotation, scale);
+}
+
+Aabb ComputeAabb(const WorldShape& s) {
+    return Bounds(s);
+}
+
+void PlaceShape(const ShapeDesc& shape, glm::vec3 position, glm::quat rotation, glm::vec3 scale,
+                WorldShape& placed, Aabb& bounds) {
+    const WorldShape s = Resolve(shape, position, rotation, scale);
+    bounds = Bounds(s);
+    placed = s;
 }
 
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b) {

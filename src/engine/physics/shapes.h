@@ -59,6 +59,11 @@ WorldShape ResolveShape(const ShapeDesc& shape, const glm::vec3& position, const
 
 Aabb ComputeAabb(const WorldShape& s);
 
+// ResolveShape and ComputeAabb in one call, the bounds taken from the shape as it is computed rather
+// than read back from memory (a proxy's moves run this every step). The pose comes in registers.
+void PlaceShape(const ShapeDesc& shape, glm::vec3 position, glm::quat rotation, glm::vec3 scale,
+                WorldShape& placed, Aabb& bounds);
+
 // True when the two shapes share at least one point (touching counts).
 bool ShapesOverlap(const WorldShape& a, const WorldShape& b);
 
