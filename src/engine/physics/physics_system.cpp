@@ -9,9 +9,6 @@
 namespace tw {
 namespace {
 
-// Collider lines asked for per drained transform (a step moves a fraction of the colliders).
-constexpr int kFieldFetchesPerMove = 3;
-
 std::uint64_t Key(const Collider& c) {
     return c.id().Packed();
 }
@@ -188,14 +185,7 @@ void PhysicsSystem::SyncOne(Collider& c) {
 
 void PhysicsSystem::Sync() {
     poseBatch_.clear();
-    // The field check after the pose updates reads one line of every collider, scattered in memory and
-    // rarely cached by then. Those lines are asked for here, a few per moved transform, so that they
-    // arrive while the poses are drained and pushed instead of one wait after another in the check.
-    const std::size_t n = colliders_.size();
-    std::size_t fetched = 0;
     poses_.Drain([&](Transform& t, std::uint32_t head) {
-        for (int k = 0; k < kFieldFetchesPerMove && fetched < n; ++k)
-            __builtin_prefetch(&colliders_[fetched++]->syncedCenter_);
         const glm::vec3 p = t.position();
         const glm::quat q = t.rotation();
         const glm::vec3 s = t.lossyScale();
@@ -209,6 +199,7 @@ void PhysicsSystem::Sync() {
     // enabling one finds nothing left to do), so that the check needs nothing beyond the fields. The
     // colliders lie scattered in memory: fetching a few ahead keeps the loop from waiting on each.
     constexpr std::size_t kAhead = 24;
+    const std::size_t n = colliders_.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n) __builtin_prefetch(&colliders_[i + kAhead]->syncedCenter_);
         Collider& c = *colliders_[i];
