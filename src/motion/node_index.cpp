@@ -173,11 +173,11 @@ std::uint64_t FingerprintOf(const std::vector<tw::Ref<tw::GameObject>>& nodes) {
 }
 
 std::shared_ptr<const NodeIndex> SharedNodeIndex(const std::vector<tw::Ref<tw::GameObject>>& nodes,
-                                                 std::uint64_t fingerprint, bool rebuild) {
+                                                 std::uint64_t fingerprint, const NodeIndex* outdated) {
     static std::unordered_map<std::uint64_t, std::weak_ptr<const NodeIndex>> shared;
-    if (!rebuild)
-        if (auto it = shared.find(fingerprint); it != shared.end())
-            if (auto index = it->second.lock(); index && index->size() == nodes.size()) return index;
+    if (auto it = shared.find(fingerprint); it != shared.end())
+        if (auto index = it->second.lock(); index && index.get() != outdated && index->size() == nodes.size())
+            return index;
     auto index = std::make_shared<const NodeIndex>(nodes);
     if (shared.size() > 64)
         for (auto it = shared.begin(); it != shared.end();)

@@ -61,8 +61,11 @@ private:
 std::uint64_t FingerprintOf(const std::vector<tw::Ref<tw::GameObject>>& nodes);
 
 // The index for `nodes`, shared by every caller with the same fingerprint while any of them holds it.
+// With `outdated`, an index other than that one: the shared one if another caller has already replaced
+// it, else one built afresh, so that the walkers holding a worn index rebuild it once between them.
 std::shared_ptr<const NodeIndex> SharedNodeIndex(const std::vector<tw::Ref<tw::GameObject>>& nodes,
-                                                 std::uint64_t fingerprint, bool rebuild = false);
+                                                 std::uint64_t fingerprint,
+                                                 const NodeIndex* outdated = nullptr);
 
 // The same search as a plain scan of the list (for short lists, and as the reference).
 tw::GameObject* ClosestByScan(const std::vector<tw::Ref<tw::GameObject>>& nodes, tw::GameObject* from);

@@ -556,10 +556,11 @@ GameObject* SplineWalker::getClosestNodeFromLastBNode(GameObject* _node) {
     GameObject* found = nodeIndex_->Closest(nodes, _node, stale);
     // Searches on live positions cost several times more than on the index's own; after enough of them,
     // a fresh index is the cheaper way on.
-    if (!stale && nodeIndex_->worn()) nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, true);
+    if (!stale && nodeIndex_->worn())
+        nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, nodeIndex_.get());
     if (!stale) return found;
     // A waypoint has moved since the index was made: make it afresh, and scan if even that is not enough.
-    nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, true);
+    nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, nodeIndex_.get());
     stale = false;
     found = nodeIndex_->Closest(nodes, _node, stale);
     return stale ? detail::ClosestByScan(nodes, _node) : found;

@@ -73,5 +73,24 @@ TEST_F(NodeIndexTest, MatchesTheScanOnGridLayoutsWithTiesOwnBlocksAndDeadEntries
     EXPECT_TRUE(stale);
 }
 
+// Walkers that share a worn index replace it once between them: the second to ask gets the first one's
+// replacement rather than another rebuild.
+TEST_F(NodeIndexTest, AWornSharedIndexIsReplacedOnce) {
+    std::vector<tw::Ref<GameObject>> nodes;
+    for (int i = 0; i < 4; ++i) {
+        GameObject* block = world().CreateGameObject("block_" + std::to_string(i));
+        nodes.emplace_back(world().CreateGameObject(NodeName(0), block->transform()));
+        nodes.back()->transform()->SetPosition({10.0f * float(i), 0, 0});
+    }
+    const std::uint64_t fingerprint = detail::FingerprintOf(nodes);
+    auto first = detail::SharedNodeIndex(nodes, fingerprint);
+    auto second = first;  // another walker's hold on the same index
+    EXPECT_EQ(detail::SharedNodeIndex(nodes, fingerprint), first);
+
+    auto replaced = detail::SharedNodeIndex(nodes, fingerprint, first.get());
+    EXPECT_NE(replaced, first);
+    EXPECT_EQ(detail::SharedNodeIndex(nodes, fingerprint, second.get()), replaced);
+}
+
 }  // namespace
 }  // namespace motiontest
