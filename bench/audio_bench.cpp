@@ -7,7 +7,7 @@
 
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
-#include "world/sounds/game_sounds.h"
+#include "content/sounds/game_sounds.h"
 
 namespace tw {
 namespace {

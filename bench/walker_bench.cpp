@@ -38,7 +38,7 @@
 #include "motion/node_index.h"
 #include "motion/spline_walker.h"
 #include "motion/track_parts.h"
-#include "world/models/model_dimensions.h"
+#include "content/models/model_dimensions.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ public:
         audio_ = std::make_unique<tw::AudioSystem>(*world_);
         world_->AddSystem(physics_.get());
         if (audio) world_->AddSystem(audio_.get());
-        RegisterMotionAssets();
+        game::RegisterContentAssets();
         RegisterMotionTemplates(*world_);
 
         const int perRow = int(std::ceil(std::sqrt(double(trains))));

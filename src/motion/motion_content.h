@@ -1,14 +1,9 @@
-// The built-in content of rail motion: block templates of every track part (motion/track_parts.h), the
-// locomotive and wagon templates, the running-sound object, and the meshes, sprites and sounds they use.
+// The built-in templates of rail motion: block templates of every track part (motion/track_parts.h), the
+// locomotive and wagon templates and the running-sound object, built on the generated art of
+// content/content_assets.h.
 //
-// A boot hook registers all of it with every Runtime; tests and benchmarks with a bare World call the two
-// functions themselves.
-//
-// Asset paths: "Models/StraightTrack", "Models/CurvedTrack", "Models/Points", "Models/RailCrossing",
-// "Models/BufferStop", "Models/LevelCrossing", "Models/BarrierArm", "Models/StationPlatform",
-// "Models/Locomotive", "Models/PassengerWagon", "Models/Waypoint", "Models/SwitchBlade", "Models/RoadTile",
-// "Models/GroundTile", "Models/Tree", "Models/House"; the sprites "Sprites/switchGoAhead" and
-// "Sprites/switchGoTurn"; the sounds "Sounds/" + name for every game sound.
+// A boot hook registers them with every Runtime; tests and benchmarks with a bare World call
+// game::RegisterContentAssets and RegisterMotionTemplates themselves.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -19,10 +14,8 @@ class World;
 
 namespace Vantor::Trackwright {
 
-// Registers the meshes, sprites and sound paths above (once per process; later calls do nothing).
-void RegisterMotionAssets();
 // Registers the block templates ("RoadAndTrainPrefabs/" + part name), the vehicle templates and
-// "trainBackgroundSound" with `world`'s templates. Needs RegisterMotionAssets first.
+// "trainBackgroundSound" with `world`'s templates. Needs game::RegisterContentAssets first.
 void RegisterMotionTemplates(tw::World& world);
 // The two halves of RegisterMotionTemplates: the track parts, and the vehicles with their running sound.
 void RegisterRailBlockTemplates(tw::World& world);

@@ -1,5 +1,7 @@
 #include "motion/path_nodes.h"
 
+#include "motion/level_link.h"
+
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
@@ -53,6 +55,11 @@ TW_COMPONENT(pathNodes, tw::Component) {
     r.Field("isRailStation", &pathNodes::isRailStation);
     r.Field("_nodeSwitchMode", &pathNodes::_nodeSwitchMode);
     r.Method("setYValue", &pathNodes::setYValue);
+}
+
+LevelLink& CurrentLevel() {
+    static LevelLink link;
+    return link;
 }
 
 }  // namespace Vantor::Trackwright

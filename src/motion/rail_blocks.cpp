@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "content/models/track_models.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"
@@ -24,7 +25,6 @@
 #include "motion/rail_barriers.h"
 #include "motion/rail_switch.h"
 #include "motion/track_parts.h"
-#include "world/models/track_models.h"
 
 namespace Vantor::Trackwright {
 namespace {

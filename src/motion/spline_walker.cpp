@@ -12,7 +12,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
-#include "level/gameplay_script_handler.h"
+#include "motion/level_link.h"
 #include "motion/node_index.h"
 #include "motion/rail_barriers.h"
 
@@ -126,14 +126,15 @@ void SplineWalker::Awake() {
         }
     }
 
-    game::Gameplay_Script_Handler* level = game::Gameplay_Script_Handler::gsh.get();
-    const bool levelRoute = level && level->pathN;
+    const LevelLink& level = CurrentLevel();
+    tw::Ref<pathNodes> route = level.controller && level.route ? level.route() : tw::Ref<pathNodes>();
+    const bool levelRoute = static_cast<bool>(route);
     // Without a level route the block under the locomotive gives the start, so the probe always runs then.
     if (use_Raycast || !levelRoute) ProbeDown();
     GatherPathNodes(true);
 
     if (levelRoute) {
-        tmpPN = level->pathN;
+        tmpPN = route;
         currentPathNode = tmpPN->idx;
         PlaceOnStartFromLevel();
     } else {
@@ -221,7 +222,7 @@ void SplineWalker::PlaceOnStartAhead() {
 
 void SplineWalker::Start() {
     GatherNodes();
-    _gsh = game::Gameplay_Script_Handler::gsh;
+    _gsh = CurrentLevel().controller;
     if (isLocomotor) {
         soundController = GetComponent<KXTrainSoundController>();
         if (KXTrainSoundController* s = soundController.get()) s->setBackgroundSound(true);
@@ -241,7 +242,10 @@ void SplineWalker::Start() {
 // ================================================================ physics step
 
 void SplineWalker::FixedUpdate() {
-    if (_gsh && CompareTag("Player")) _gsh->displaySpeed(speed);
+    if (_gsh && CompareTag("Player")) {
+        const LevelLink& level = CurrentLevel();
+        if (level.controller.get() == _gsh.get() && level.displaySpeed) level.displaySpeed(speed);
+    }
 
     if (isLocomotor) {
         KXTrainSoundController* sound = soundController.get();

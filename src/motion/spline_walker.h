@@ -29,10 +29,6 @@
 #include "motion/path_nodes.h"
 #include "motion/train_sound.h"
 
-namespace game {
-class Gameplay_Script_Handler;
-}
-
 namespace Vantor::Trackwright {
 
 namespace detail {
@@ -85,7 +81,7 @@ private:
 
 public:
     // The level controller, taken in Start; empty where there is none.
-    tw::Ref<game::Gameplay_Script_Handler> _gsh;
+    tw::Ref<tw::Component> _gsh;
     // Wagon: its locomotive.
     tw::Ref<tw::GameObject> theLocomotor;
     // The locomotive's sounds, taken in Start.

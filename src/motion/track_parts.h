@@ -18,6 +18,8 @@
 #include <string>
 #include <string_view>
 
+#include "content/content_assets.h"
+
 namespace Vantor::Trackwright::parts {
 
 inline constexpr std::string_view kBlockFolder = "RoadAndTrainPrefabs/";
@@ -78,7 +80,7 @@ inline constexpr std::string_view kWagonTemplate = "TrainPrefabs/trainVagon";
 inline constexpr std::string_view kBackgroundSoundTemplate = "trainBackgroundSound";
 
 // Sprites of a switch's own button.
-inline constexpr std::string_view kSwitchGoAheadSprite = "Sprites/switchGoAhead";
-inline constexpr std::string_view kSwitchGoTurnSprite = "Sprites/switchGoTurn";
+inline constexpr std::string_view kSwitchGoAheadSprite = game::kSwitchGoAheadSprite;
+inline constexpr std::string_view kSwitchGoTurnSprite = game::kSwitchGoTurnSprite;
 
 }  // namespace Vantor::Trackwright::parts

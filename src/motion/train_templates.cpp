@@ -2,6 +2,9 @@
 // rail-motion content with every Runtime.
 #include <string>
 
+#include "content/content_assets.h"
+#include "content/models/model_dimensions.h"
+#include "content/sounds/game_sounds.h"
 #include "engine/assets/assets.h"
 #include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
@@ -12,8 +15,6 @@
 #include "motion/spline_walker.h"
 #include "motion/track_parts.h"
 #include "motion/train_sound.h"
-#include "world/models/model_dimensions.h"
-#include "world/sounds/game_sounds.h"
 
 namespace Vantor::Trackwright {
 namespace {
@@ -81,6 +82,6 @@ void RegisterMotionTemplates(World& world) {
 }  // namespace Vantor::Trackwright
 
 TW_BOOT_HOOK(MotionContent) {
-    Vantor::Trackwright::RegisterMotionAssets();
+    game::RegisterContentAssets();
     Vantor::Trackwright::RegisterMotionTemplates(rt.world());
 }

@@ -16,7 +16,7 @@
 #include "motion/path_nodes.h"
 #include "motion/spline_walker.h"
 #include "motion/track_parts.h"
-#include "world/models/model_dimensions.h"
+#include "content/models/model_dimensions.h"
 
 namespace motiontest {
 

@@ -6,7 +6,7 @@
 #include "engine/runtime/runtime.h"
 #include "state/my_store_plugin.h"
 #include "state/pref_keys.h"
-#include "world/sound_manager/sound_manager_script.h"
+#include "state/sound_manager_script.h"
 
 namespace game {
 namespace {

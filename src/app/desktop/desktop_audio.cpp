@@ -4,7 +4,7 @@
 
 #include "app/desktop/sdl_audio_device.h"
 #include "engine/audio/audio_system.h"
-#include "world/sounds/game_sounds.h"
+#include "engine/audio/clip_warmers.h"
 
 namespace tw::desktop {
 namespace {
@@ -40,15 +40,19 @@ int AudioOutput::Rate() const {
 }
 
 SoundPrewarmer::SoundPrewarmer() {
-    const std::span<const std::string_view> names = game::GameSoundNames();
+    const std::vector<std::function<void()>>& warmers = ClipWarmers::All();
+    if (warmers.empty()) {
+        done_ = true;
+        return;
+    }
     const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
     const std::size_t count =
-        std::min<std::size_t>({kMaxPrewarmWorkers, std::max(1u, cores / 4), names.size()});
+        std::min<std::size_t>({kMaxPrewarmWorkers, std::max(1u, cores / 4), warmers.size()});
     for (std::size_t w = 0; w < count; ++w)
-        workers_.emplace_back([this, names] {
-            for (std::size_t i = next_++; i < names.size(); i = next_++) {
-                game::GameSound(names[i]);
-                if (++rendered_ == static_cast<int>(names.size())) done_ = true;
+        workers_.emplace_back([this, &warmers] {
+            for (std::size_t i = next_++; i < warmers.size(); i = next_++) {
+                warmers[i]();
+                if (++rendered_ == static_cast<int>(warmers.size())) done_ = true;
             }
         });
 }

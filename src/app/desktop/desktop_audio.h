@@ -35,7 +35,7 @@ private:
     std::unique_ptr<SdlAudioDevice> device_;
 };
 
-// Renders every game sound (game::GameSoundNames) on worker threads, so the first scene that plays one
+// Renders every game sound (the registered clip warmers) on worker threads, so the first scene that plays one
 // does not wait for it. Rendering is shared with the game's own requests, which wait only for a sound
 // a worker is rendering at that moment. A few workers take the names in turn: the two tunes take most
 // of the time, and the short sounds a scene needs at load should not queue behind them.

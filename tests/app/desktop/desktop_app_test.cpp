@@ -31,7 +31,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_system.h"
-#include "world/sounds/game_sounds.h"
+#include "content/sounds/game_sounds.h"
 
 namespace {
 

@@ -9,10 +9,10 @@
 #include "app/desktop/gl_context.h"
 #include "app/desktop/gl_renderer.h"
 #include "engine/render/primitives.h"
-#include "world/models/model_showcase.h"
-#include "world/models/scenery_models.h"
-#include "world/models/track_models.h"
-#include "world/models/vehicle_models.h"
+#include "content/models/model_showcase.h"
+#include "content/models/scenery_models.h"
+#include "content/models/track_models.h"
+#include "content/models/vehicle_models.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION

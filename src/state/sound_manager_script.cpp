@@ -1,4 +1,4 @@
-#include "world/sound_manager/sound_manager_script.h"
+#include "state/sound_manager_script.h"
 
 #include "engine/assets/assets.h"
 #include "engine/core/world.h"

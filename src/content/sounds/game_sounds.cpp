@@ -1,4 +1,4 @@
-#include "world/sounds/game_sounds.h"
+#include "content/sounds/game_sounds.h"
 
 #include <array>
 #include <mutex>

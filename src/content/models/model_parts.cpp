@@ -1,4 +1,4 @@
-#include "world/models/model_parts.h"
+#include "content/models/model_parts.h"
 
 #include <algorithm>
 #include <cmath>
@@ -6,7 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/primitives.h"
-#include "world/models/model_dimensions.h"
+#include "content/models/model_dimensions.h"
 
 namespace game::parts {
 

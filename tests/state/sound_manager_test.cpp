@@ -5,8 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/slider.h"
-#include "world/sound_manager/sound_manager_script.h"
-#include "world/sounds/game_sounds.h"
+#include "state/sound_manager_script.h"
+#include "content/sounds/game_sounds.h"
 
 namespace game {
 namespace {

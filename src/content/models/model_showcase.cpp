@@ -1,10 +1,10 @@
-#include "world/models/model_showcase.h"
+#include "content/models/model_showcase.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "world/models/scenery_models.h"
-#include "world/models/track_models.h"
-#include "world/models/vehicle_models.h"
+#include "content/models/scenery_models.h"
+#include "content/models/track_models.h"
+#include "content/models/vehicle_models.h"
 
 namespace game {
 

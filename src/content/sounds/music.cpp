@@ -4,8 +4,8 @@
 // they do when the voice loops: the seam is inaudible by construction.
 #include <array>
 
-#include "world/sounds/game_sounds.h"
-#include "world/sounds/instruments.h"
+#include "content/sounds/game_sounds.h"
+#include "content/sounds/instruments.h"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "world/sounds/instruments.h"
+#include "content/sounds/instruments.h"
 
 #include <algorithm>
 #include <cmath>

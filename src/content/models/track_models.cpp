@@ -1,10 +1,10 @@
-#include "world/models/track_models.h"
+#include "content/models/track_models.h"
 
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "engine/render/mesh_builder.h"
-#include "world/models/model_parts.h"
+#include "content/models/model_parts.h"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "world/models/vehicle_models.h"
+#include "content/models/vehicle_models.h"
 
 #include <cmath>
 
 #include "engine/render/mesh_builder.h"
-#include "world/models/model_parts.h"
+#include "content/models/model_parts.h"
 
 namespace game {
 

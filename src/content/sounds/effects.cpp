@@ -2,8 +2,8 @@
 #include <cmath>
 #include <numbers>
 
-#include "world/sounds/game_sounds.h"
-#include "world/sounds/instruments.h"
+#include "content/sounds/game_sounds.h"
+#include "content/sounds/instruments.h"
 
 namespace game {
 

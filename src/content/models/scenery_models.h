@@ -8,7 +8,7 @@
 #include <glm/glm.hpp>
 
 #include "engine/render/mesh.h"
-#include "world/models/model_dimensions.h"
+#include "content/models/model_dimensions.h"
 
 namespace game {
 

@@ -11,8 +11,8 @@
 #include <numbers>
 #include <vector>
 
-#include "world/sounds/game_sounds.h"
-#include "world/sounds/instruments.h"
+#include "content/sounds/game_sounds.h"
+#include "content/sounds/instruments.h"
 
 namespace game {
 

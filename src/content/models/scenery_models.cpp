@@ -1,9 +1,9 @@
-#include "world/models/scenery_models.h"
+#include "content/models/scenery_models.h"
 
 #include <cstdint>
 
 #include "engine/render/mesh_builder.h"
-#include "world/models/model_parts.h"
+#include "content/models/model_parts.h"
 
 namespace game {
 
