@@ -5,12 +5,34 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/physics/collider.h"
-#include "level/gameplay_script_handler.h"
+#include "motion/level_link.h"
 #include "motion/train_sound.h"
 #include "motion_fixture.h"
 
 namespace motiontest {
 namespace {
+
+// Stands in for the level controller: fills the level link as the real one does and keeps the last
+// speed the walker reports through it.
+class LevelProbe : public tw::Component {
+public:
+    tw::Ref<pathNodes> route;
+    float lastDisplayedSpeed() const { return lastSpeed_; }
+
+    void Awake() override {
+        LevelLink& link = CurrentLevel();
+        link.controller = tw::Ref<tw::Component>(this);
+        link.route = [this] { return route; };
+        link.displaySpeed = [this](float speed) { lastSpeed_ = speed; };
+    }
+    void OnDestroy() override {
+        LevelLink& link = CurrentLevel();
+        if (link.controller.get() == this) link = {};
+    }
+
+private:
+    float lastSpeed_ = 0.0f;
+};
 
 class WalkerStepTest : public MotionTest {
 protected:
@@ -19,8 +41,8 @@ protected:
         std::vector<glm::vec3> points;
         for (int i = 0; i < waypoints; ++i) points.push_back({0, 0, 5.0f * i});
         pathNodes* route = Route(points);
-        level = world().CreateGameObject("GameplayController")->AddComponent<game::Gameplay_Script_Handler>();
-        level->pathN = route;
+        level = world().CreateGameObject("GameplayController")->AddComponent<LevelProbe>();
+        level->route = route;
         return route;
     }
     // A locomotive copied from the template at `at`, turned `yaw` degrees, with `speed`.
@@ -35,7 +57,7 @@ protected:
     }
     static tw::AudioSource* Background(SplineWalker* w) { return w->soundController->_audioBackground.get(); }
 
-    game::Gameplay_Script_Handler* level = nullptr;
+    LevelProbe* level = nullptr;
 };
 
 TEST_F(WalkerStepTest, FacingWaypointTwoKeepsTheOrderFacingAwayReversesIt) {
