@@ -138,7 +138,6 @@ std::vector<Console::CommandHelp> Console::Commands() {
 // ---------------------------------------------------------------- Impl: dispatch, output, frames
 Console::Impl::Impl(Runtime& runtime, std::ostream& o, ConsoleOptions opts)
     : rt(runtime), world(runtime.world()), out(o), options(std::move(opts)), resolver(runtime.world()) {
-    LinkTestbedComponents();
     EnsureUiSystem(runtime);
     const std::size_t lines = Log::Lines().size();
     logStart = std::min(options.logFrom.value_or(lines), lines);

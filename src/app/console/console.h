@@ -90,7 +90,4 @@ private:
 // scene, new scenes appended to the build order in name order. False with `error` when DIR has neither.
 bool RegisterAssetsFolder(World& world, const std::filesystem::path& dir, std::string& error);
 
-// Makes the console's test fixture components (testbed_components.cpp) part of the program.
-void LinkTestbedComponents();
-
 }  // namespace tw::console

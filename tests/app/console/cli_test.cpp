@@ -17,9 +17,10 @@ struct Result {
     std::string out;
 };
 
-Result Program(const std::string& args) {
+// Runs the program's test build (the probes linked in) unless another binary is named.
+Result Program(const std::string& args, const char* binary = TRACKWRIGHT_BINARY) {
     Result r;
-    const std::string command = std::string("'") + TRACKWRIGHT_BINARY + "' " + args + " 2>/dev/null";
+    const std::string command = std::string("'") + binary + "' " + args + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buf;
@@ -117,6 +118,16 @@ TEST_F(ProgramTest, TheSameScenarioAndSeedPrintTheSameOutput) {
               Program("run --seed 7 " + withAssets + rolls).out);
     EXPECT_NE(Program("run --seed 7 " + withAssets + rolls).out,
               Program("run --seed 8 " + withAssets + rolls).out);
+}
+
+TEST_F(ProgramTest, OnlyTheTestBuildKnowsTheTestProbes) {
+    const std::string probe = Scenario("probe.scenario", "load ConsoleTestbed\nexpect ~ConsoleProbe.limit == 4\n");
+    const std::string withAssets =
+        "--assets '" + (fs::path(TRACKWRIGHT_TEST_DIR) / "scenarios" / "assets").string() + "' ";
+    EXPECT_EQ(Program("run " + withAssets + probe).status, 0);
+    const Result game = Program("run " + withAssets + probe, TRACKWRIGHT_GAME_BINARY);
+    EXPECT_NE(game.status, 0);
+    EXPECT_NE(game.out.find("ConsoleProbe: unknown component type"), std::string::npos) << game.out;
 }
 
 TEST_F(ProgramTest, DemoRunsHeadless) {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "app/console/testbed_components.h"
+#include "support/testbed_components.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

@@ -5,7 +5,7 @@
 #include <cmath>
 #include <limits>
 
-#include "app/console/testbed_components.h"
+#include "support/testbed_components.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 

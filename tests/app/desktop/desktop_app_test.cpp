@@ -16,7 +16,7 @@
 #include <thread>
 
 #include "app/console/console.h"
-#include "app/console/testbed_components.h"
+#include "support/testbed_components.h"
 #include "app/desktop/console_overlay.h"
 #include "app/desktop/desktop_input.h"
 #include "app/desktop/gl_context.h"
@@ -52,7 +52,6 @@ protected:
         setenv("SDL_VIDEODRIVER", "offscreen", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
         tw::Log::SetEcho(false);
-        tw::console::LinkTestbedComponents();
         // Left half red, right half blue, for the raw image.
         auto stripes = std::make_shared<tw::Texture>("DesktopStripes", 2, 1);
         stripes->SetPixel(0, 0, {1, 0, 0, 1});

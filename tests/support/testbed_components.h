@@ -1,6 +1,6 @@
 // Test fixtures of the automation console: small components that the console's own tests and the
-// engine scenario files (tests/scenarios) drive. They are part of the program so that `trackwright run`
-// can load the test scenes that use them; no game content refers to them.
+// engine scenario files (tests/scenarios) drive. They live in the test-support library, which only the
+// tests and the program's test build (trackwright_testbed) link; the game itself never sees them.
 //
 //   ConsoleProbe  fields of every kind the console prints (numbers, text, vectors, colours, an enum,
 //                 references, lists, a struct), a timed sequence that counts `counter` up every

@@ -1,8 +1,7 @@
-#include "app/console/testbed_components.h"
+#include "support/testbed_components.h"
 
 #include <stdexcept>
 
-#include "app/console/console.h"
 #include "engine/core/game_object.h"
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -21,11 +20,6 @@ struct TypeTraits<console::testbed::ProbeSettings> {
     }
 };
 }  // namespace tw
-
-namespace tw::console {
-// Referenced by the console so that the linker keeps these registrations in every program.
-void LinkTestbedComponents() {}
-}  // namespace tw::console
 
 namespace tw::console::testbed {
 

@@ -1,2 +1,0 @@
-// Keeps the game archive non-empty while its subsystems are being written.
-namespace trackwright { int gameAnchor = 0; }
