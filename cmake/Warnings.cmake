@@ -1,8 +1,10 @@
-# Our own targets build with warnings as errors; third-party headers come in as SYSTEM includes.
+# Our own targets build with all warnings on; third-party headers come in as SYSTEM includes. Warnings
+# are errors only where TRACKWRIGHT_WERROR is set (the project's presets), so a user's build of any type
+# with any compiler is not stopped by a compiler's false positive.
 function(tw_warnings target)
   # GCC 12 reports -Wrestrict false positives inside std::string at -O3.
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
-    -Wno-missing-field-initializers)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic $<$<CXX_COMPILER_ID:GNU>:-Wno-restrict>
+    -Wno-missing-field-initializers $<$<BOOL:${TRACKWRIGHT_WERROR}>:-Werror>)
 endfunction()
 
 # Component types register themselves from static initialisers; engine and game are shared
