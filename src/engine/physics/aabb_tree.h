@@ -13,14 +13,13 @@
 // world reads in the order of its proxies when it checks moves, without going through the tree.
 #pragma once
 
-#include <xmmintrin.h>
-
 #include <algorithm>
 #include <cassert>
 #include <cmath>
 #include <cstdint>
 #include <vector>
 
+#include "engine/core/simd.h"
 #include "engine/physics/shapes.h"
 
 namespace tw::physics_detail {
@@ -159,47 +158,49 @@ inline float RayEnterAabb(const Ray& ray, const glm::vec3& invDir, float maxDist
 
 // RayEnterAabb for both children of a node at once, the three axes side by side in vector lanes (the
 // fourth repeats z). Each lane does what RayEnterAabb does on its axis, and the minima and maxima are
-// taken in its operand order, so the entries agree with it exactly.
-struct RaySlabs {
-    __m128 origin;
-    __m128 invDir;
-    explicit RaySlabs(const Ray& ray, const glm::vec3& inv)
-        : origin(_mm_setr_ps(ray.origin.x, ray.origin.y, ray.origin.z, ray.origin.z)),
-          invDir(_mm_setr_ps(inv.x, inv.y, inv.z, inv.z)) {}
+// taken in its operand order, so the entries agree with it exactly, on either path of simd.h (F4).
+template <class F4>
+struct BasicRaySlabs {
+    F4 origin;
+    F4 invDir;
+    explicit BasicRaySlabs(const Ray& ray, const glm::vec3& inv)
+        : origin(F4::Set(ray.origin.x, ray.origin.y, ray.origin.z, ray.origin.z)),
+          invDir(F4::Set(inv.x, inv.y, inv.z, inv.z)) {}
 
-    static __m128 Load(const glm::vec3& v) { return _mm_setr_ps(v.x, v.y, v.z, v.z); }
+    static F4 Load(const glm::vec3& v) { return F4::Set(v.x, v.y, v.z, v.z); }
 
     // Entry distances into a and b (negative on a miss), in t1 and t2.
     void EnterBoth(const Aabb& a, const Aabb& b, float maxDistance, float& t1, float& t2) const {
-        // glm::min(x, y) and std::min(x, y) give (y < x ? y : x), which is _mm_min_ps(y, x); likewise max.
-        const __m128 a1 = _mm_mul_ps(_mm_sub_ps(Load(a.min), origin), invDir);
-        const __m128 a2 = _mm_mul_ps(_mm_sub_ps(Load(a.max), origin), invDir);
-        const __m128 b1 = _mm_mul_ps(_mm_sub_ps(Load(b.min), origin), invDir);
-        const __m128 b2 = _mm_mul_ps(_mm_sub_ps(Load(b.max), origin), invDir);
-        const __m128 aLo = _mm_min_ps(a2, a1), aHi = _mm_max_ps(a2, a1);
-        const __m128 bLo = _mm_min_ps(b2, b1), bHi = _mm_max_ps(b2, b1);
+        // glm::min(x, y) and std::min(x, y) give (y < x ? y : x), which is Min(y, x); likewise max.
+        const F4 a1 = Mul(Sub(Load(a.min), origin), invDir);
+        const F4 a2 = Mul(Sub(Load(a.max), origin), invDir);
+        const F4 b1 = Mul(Sub(Load(b.min), origin), invDir);
+        const F4 b2 = Mul(Sub(Load(b.max), origin), invDir);
+        const F4 aLo = Min(a2, a1), aHi = Max(a2, a1);
+        const F4 bLo = Min(b2, b1), bHi = Max(b2, b1);
         // Lanes [a.x, a.y, b.x, b.y] against [a.z, a.z, b.z, b.z], then y's result against x's.
-        const __m128 loXY = _mm_shuffle_ps(aLo, bLo, _MM_SHUFFLE(1, 0, 1, 0));
-        const __m128 loZ = _mm_shuffle_ps(aLo, bLo, _MM_SHUFFLE(2, 2, 2, 2));
-        const __m128 hiXY = _mm_shuffle_ps(aHi, bHi, _MM_SHUFFLE(1, 0, 1, 0));
-        const __m128 hiZ = _mm_shuffle_ps(aHi, bHi, _MM_SHUFFLE(2, 2, 2, 2));
-        const __m128 loYZ = _mm_max_ps(loZ, loXY);  // lanes 1, 3: max(y, z)
-        const __m128 hiYZ = _mm_min_ps(hiZ, hiXY);  // lanes 1, 3: min(y, z)
-        const __m128 loYZatX = _mm_shuffle_ps(loYZ, loYZ, _MM_SHUFFLE(3, 3, 1, 1));
-        const __m128 hiYZatX = _mm_shuffle_ps(hiYZ, hiYZ, _MM_SHUFFLE(3, 3, 1, 1));
-        const __m128 xs = _mm_shuffle_ps(loXY, loXY, _MM_SHUFFLE(2, 2, 0, 0));
-        const __m128 xe = _mm_shuffle_ps(hiXY, hiXY, _MM_SHUFFLE(2, 2, 0, 0));
-        const __m128 lo = _mm_max_ps(loYZatX, xs);  // lanes 0, 2: max(x, max(y, z))
-        const __m128 hi = _mm_min_ps(hiYZatX, xe);  // lanes 0, 2: min(x, min(y, z))
-        const __m128 enter = _mm_max_ps(lo, _mm_setzero_ps());
-        const __m128 exit = _mm_min_ps(hi, _mm_set1_ps(maxDistance));
+        const F4 loXY = Shuffle<0, 1, 0, 1>(aLo, bLo);
+        const F4 loZ = Shuffle<2, 2, 2, 2>(aLo, bLo);
+        const F4 hiXY = Shuffle<0, 1, 0, 1>(aHi, bHi);
+        const F4 hiZ = Shuffle<2, 2, 2, 2>(aHi, bHi);
+        const F4 loYZ = Max(loZ, loXY);  // lanes 1, 3: max(y, z)
+        const F4 hiYZ = Min(hiZ, hiXY);  // lanes 1, 3: min(y, z)
+        const F4 loYZatX = Shuffle<1, 1, 3, 3>(loYZ, loYZ);
+        const F4 hiYZatX = Shuffle<1, 1, 3, 3>(hiYZ, hiYZ);
+        const F4 xs = Shuffle<0, 0, 2, 2>(loXY, loXY);
+        const F4 xe = Shuffle<0, 0, 2, 2>(hiXY, hiXY);
+        const F4 lo = Max(loYZatX, xs);  // lanes 0, 2: max(x, max(y, z))
+        const F4 hi = Min(hiYZatX, xe);  // lanes 0, 2: min(x, min(y, z))
+        const F4 enter = Max(lo, F4::Zero());
+        const F4 exit = Min(hi, F4::Splat(maxDistance));
         alignas(16) float e[4], x[4];
-        _mm_store_ps(e, enter);
-        _mm_store_ps(x, exit);
+        Store(e, enter);
+        Store(x, exit);
         t1 = e[0] <= x[0] ? e[0] : -1.0f;
         t2 = e[2] <= x[2] ? e[2] : -1.0f;
     }
 };
+using RaySlabs = BasicRaySlabs<simd::Float4>;
 
 inline Aabb AabbTree::RootBox() const {
     if (IsLeafRef(root_)) return leaves_[ProxyOf(root_)].box;

@@ -118,7 +118,8 @@ TEST(AabbTree, StaysSoundAndAgreesWithBruteForceUnderChurn) {
 }
 
 // The two-box slab test of the descent gives the single-box test's entry distances bit for bit, misses
-// included: rays along an axis, starting on a face or inside, boxes shared or touching.
+// included: rays along an axis, starting on a face or inside, boxes shared or touching. The plain C++
+// path of the vector code (what an ARM build runs) must agree as exactly as the build's own path.
 TEST(AabbTree, BothChildrenSlabTestMatchesTheSingleBoxOne) {
     std::mt19937 rng(5);
     std::uniform_real_distribution<float> u(-10, 10);
@@ -140,14 +141,19 @@ TEST(AabbTree, BothChildrenSlabTestMatchesTheSingleBoxOne) {
         if (i % 11 == 3) a.min.x = ray.origin.x;
         if (i % 13 == 4) b = a;
         if (i % 17 == 5) a = BoxAt(ray.origin, glm::vec3(1));
-        float t1, t2;
+        float t1, t2, s1, s2;
         RaySlabs(ray, inv).EnterBoth(a, b, ray.maxDistance, t1, t2);
+        BasicRaySlabs<tw::simd::scalar::Float4>(ray, inv).EnterBoth(a, b, ray.maxDistance, s1, s2);
         const float r1 = RayEnterAabb(ray, inv, ray.maxDistance, a);
         const float r2 = RayEnterAabb(ray, inv, ray.maxDistance, b);
-        ASSERT_EQ(std::signbit(t1), std::signbit(r1)) << i;
-        ASSERT_EQ(t1, r1) << i;
-        ASSERT_EQ(std::signbit(t2), std::signbit(r2)) << i;
-        ASSERT_EQ(t2, r2) << i;
+        for (const float got1 : {t1, s1}) {
+            ASSERT_EQ(std::signbit(got1), std::signbit(r1)) << i;
+            ASSERT_EQ(got1, r1) << i;
+        }
+        for (const float got2 : {t2, s2}) {
+            ASSERT_EQ(std::signbit(got2), std::signbit(r2)) << i;
+            ASSERT_EQ(got2, r2) << i;
+        }
     }
 }
 
