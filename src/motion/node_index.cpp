@@ -53,7 +53,7 @@ NodeIndex::NodeIndex(const std::vector<tw::Ref<tw::GameObject>>& nodes) {
     for (std::size_t i = 0; i < nodes.size(); ++i) {
         tw::GameObject* g = nodes[i].get();
         if (!g) continue;
-        g->transform()->Watch();
+        g->transform()->BumpEpochOnMove();
         const glm::vec3 p = position[i] = g->transform()->position();
         at[i] = {p.x, p.z};
         lo = glm::min(lo, at[i]);

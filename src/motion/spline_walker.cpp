@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "engine/core/log.h"
+#include "engine/core/math.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
@@ -53,29 +54,6 @@ std::vector<std::string> Split(const std::string& s, char separator) {
     }
     out.push_back(s.substr(from));
     return out;
-}
-
-// The rotation whose forward is `direction`, keeping up as close to +Y as possible.
-glm::quat LookRotation(glm::vec3 direction) {
-    glm::vec3 d = glm::normalize(direction);
-    glm::vec3 up(0, 1, 0);
-    if (std::abs(glm::dot(d, up)) > 0.9999f) up = glm::vec3(0, 0, 1);
-    return glm::quatLookAtLH(d, up);
-}
-
-// Moves `current` toward `target` by at most `maxDelta`, never past it.
-glm::vec3 MoveTowards(glm::vec3 current, glm::vec3 target, float maxDelta) {
-    glm::vec3 d = target - current;
-    float len2 = glm::dot(d, d);
-    if (len2 == 0.0f || (maxDelta >= 0.0f && len2 <= maxDelta * maxDelta)) return target;
-    return current + d / std::sqrt(len2) * maxDelta;
-}
-
-float SegmentDistanceSquared(glm::vec3 p, glm::vec3 a, glm::vec3 b) {
-    glm::vec3 ab = b - a;
-    float len2 = glm::dot(ab, ab);
-    float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
-    return glm::distance2(p, a + ab * t);
 }
 
 // The lists most recently gathered by any walker. Every vehicle of a layout gathers the same ones, so each
@@ -204,7 +182,7 @@ void SplineWalker::PlaceOnStartAhead() {
         GameObject* a = nodes[std::size_t(i - 1)].get();
         GameObject* b = nodes[std::size_t(i)].get();
         if (!a || !b) continue;
-        float d2 = SegmentDistanceSquared(at, a->transform()->position(), b->transform()->position());
+        float d2 = tw::SegmentDistanceSquared(at, a->transform()->position(), b->transform()->position());
         if (d2 < best) {
             best = d2;
             segment = i;
@@ -349,7 +327,7 @@ void SplineWalker::_move() {
 
 void SplineWalker::RememberLeg(const Ref<GameObject>& ref, GameObject* target) {
     tw::Transform* at = target->transform();
-    at->Watch();  // before the stamp: from here on a move of the waypoint moves the epoch
+    at->BumpEpochOnMove();  // before the stamp: from here on a move of the waypoint moves the epoch
     leg_.epoch = tw::LookupEpoch();
     leg_.pathNode = currentPathNode;
     leg_.wayPoint = currentWayPoint;
@@ -367,7 +345,7 @@ void SplineWalker::MoveToward(GameObject* target, glm::vec3 goal) {
     // Standing on the target leaves no direction to look along: keep the heading.
     if (glm::dot(toGoal, toGoal) > 1e-12f) {
         float k = std::clamp(speed * kTurnPerSpeed * dt, 0.0f, 1.0f);
-        t->SetRotation(glm::slerp(t->rotation(), LookRotation(toGoal), k));
+        t->SetRotation(glm::slerp(t->rotation(), tw::LookRotation(toGoal), k));
     }
     // The step covers speed x step time along the route: what is left of it on reaching a waypoint carries on
     // toward the next one. Every vehicle of a train so travels the same distance each step whatever the
@@ -375,7 +353,7 @@ void SplineWalker::MoveToward(GameObject* target, glm::vec3 goal) {
     float budget = speed * dt;
     for (int hop = 0;; ++hop) {
         const float distance = glm::distance(position, goal);
-        position = MoveTowards(position, goal, budget);
+        position = tw::MoveTowards(position, goal, budget);
         t->SetPosition(position);
         if (glm::distance2(position, goal) >= kReachedSquared) return;
         budget -= std::min(distance, std::max(budget, 0.0f));

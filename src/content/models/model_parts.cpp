@@ -8,7 +8,7 @@
 #include "engine/render/primitives.h"
 #include "content/models/model_dimensions.h"
 
-namespace game::parts {
+namespace game::model_parts {
 
 using tw::MeshBuilder;
 
@@ -73,7 +73,7 @@ void Sweep(MeshBuilder& b, const std::vector<PathSample>& path, const std::vecto
         std::size_t i = end == 0 ? 0 : path.size() - 1;
         glm::vec3 out = end == 0 ? -path[i].tangent : path[i].tangent;
         for (std::size_t k = 1; k + 1 < profile.size(); ++k) {
-            FacingTriangle(b, at(i, 0), at(i, k), at(i, k + 1), out, parts::Shade(colour, 0.9f));
+            FacingTriangle(b, at(i, 0), at(i, k), at(i, k + 1), out, model_parts::Shade(colour, 0.9f));
         }
     }
 }
@@ -157,4 +157,4 @@ void Track(MeshBuilder& b, const std::vector<PathSample>& path, const TrackParts
     }
 }
 
-}  // namespace game::parts
+}  // namespace game::model_parts

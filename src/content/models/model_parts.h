@@ -6,7 +6,7 @@
 
 #include "engine/render/mesh_builder.h"
 
-namespace game::parts {
+namespace game::model_parts {
 
 // A point on a centre line with its unit heading (in the ground plane).
 struct PathSample {
@@ -55,4 +55,4 @@ inline glm::vec4 Shade(glm::vec4 c, float k) {
     return glm::vec4(glm::vec3(c) * k, c.a);
 }
 
-}  // namespace game::parts
+}  // namespace game::model_parts

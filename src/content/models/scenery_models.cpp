@@ -8,7 +8,7 @@
 namespace game {
 
 using namespace palette;
-using parts::Shade;
+using model_parts::Shade;
 using tw::MeshBuilder;
 
 namespace {
@@ -58,7 +58,7 @@ tw::Mesh MakeStationPlatformMesh() {
     b.Box({sx1 + 0.04f, h + 1.2f, 0}, {0.06f, 2.3f, sz * 2}, Shade(shelterColour, 0.8f));
     // Glazed panes on the back wall, seen from the track side.
     for (float z = -sz + 0.25f; z < sz - 0.2f; z += 1.1f) {
-        parts::FacingQuad(b, {sx1 - 0.001f, h + 1.0f, z}, {sx1 - 0.001f, h + 2.1f, z},
+        model_parts::FacingQuad(b, {sx1 - 0.001f, h + 1.0f, z}, {sx1 - 0.001f, h + 2.1f, z},
                           {sx1 - 0.001f, h + 2.1f, z + 0.9f}, {sx1 - 0.001f, h + 1.0f, z + 0.9f}, {-1, 0, 0},
                           Shade(kGlass, 1.5f));
     }
@@ -67,16 +67,16 @@ tw::Mesh MakeStationPlatformMesh() {
         glm::vec3 across(0, 0, sz + 0.4f);
         glm::vec3 up(0, 0.08f, 0);
         glm::vec4 roof = Shade(kDarkMetal, 2.0f);
-        parts::FacingQuad(b, frontLow - across + up, frontLow + across + up, backLow + across + up,
+        model_parts::FacingQuad(b, frontLow - across + up, frontLow + across + up, backLow + across + up,
                           backLow - across + up, {0, 1, 0}, roof);
-        parts::FacingQuad(b, frontLow - across, frontLow + across, backLow + across, backLow - across,
+        model_parts::FacingQuad(b, frontLow - across, frontLow + across, backLow + across, backLow - across,
                           {0, -1, 0}, Shade(roof, 0.8f));
-        parts::FacingQuad(b, frontLow - across, frontLow + across, frontLow + across + up,
+        model_parts::FacingQuad(b, frontLow - across, frontLow + across, frontLow + across + up,
                           frontLow - across + up, {-1, 0, 0}, shelterColour);
-        parts::FacingQuad(b, backLow - across, backLow + across, backLow + across + up, backLow - across + up,
+        model_parts::FacingQuad(b, backLow - across, backLow + across, backLow + across + up, backLow - across + up,
                           {1, 0, 0}, shelterColour);
         for (float s : {-1.0f, 1.0f}) {
-            parts::FacingQuad(b, frontLow + s * across, backLow + s * across, backLow + s * across + up,
+            model_parts::FacingQuad(b, frontLow + s * across, backLow + s * across, backLow + s * across + up,
                               frontLow + s * across + up, {0, 0, s}, shelterColour);
         }
     }
@@ -89,7 +89,7 @@ tw::Mesh MakeStationPlatformMesh() {
     for (float z : {boardZ - 0.9f, boardZ + 0.9f})
         b.Box({3.0f, h + 1.0f, z}, {0.08f, 2.0f, 0.08f}, kDarkMetal);
     b.Box({3.0f, h + 1.8f, boardZ}, {0.08f, 0.6f, 2.1f}, glm::vec4(0.15f, 0.25f, 0.55f, 1.0f));
-    parts::FacingQuad(b, {2.955f, h + 1.62f, boardZ - 0.85f}, {2.955f, h + 1.98f, boardZ - 0.85f},
+    model_parts::FacingQuad(b, {2.955f, h + 1.62f, boardZ - 0.85f}, {2.955f, h + 1.98f, boardZ - 0.85f},
                       {2.955f, h + 1.98f, boardZ + 0.85f}, {2.955f, h + 1.62f, boardZ + 0.85f}, {-1, 0, 0},
                       kWhite);
 
@@ -142,7 +142,7 @@ tw::Mesh MakeHouseMesh(glm::vec4 wall, glm::vec4 roof) {
     b.Box({0, 0.1f, 0}, {hx * 2 + 0.1f, 0.2f, hz * 2 + 0.1f}, Shade(kConcrete, 0.8f));
     // Gable ends.
     for (float z : {-hz, hz}) {
-        parts::FacingTriangle(b, {-hx, eaves, z}, {hx, eaves, z}, {0, ridge, z}, {0, 0, z}, wall);
+        model_parts::FacingTriangle(b, {-hx, eaves, z}, {hx, eaves, z}, {0, ridge, z}, {0, 0, z}, wall);
     }
     // Two roof planes with their undersides and thickness.
     for (float s : {-1.0f, 1.0f}) {
@@ -150,14 +150,14 @@ tw::Mesh MakeHouseMesh(glm::vec4 wall, glm::vec4 roof) {
         glm::vec3 eaveA(s * (hx + overhang), eaves - 0.2f + 0.12f, -hz - overhang),
             eaveB(s * (hx + overhang), eaves - 0.2f + 0.12f, hz + overhang);
         glm::vec3 outward = glm::normalize(glm::vec3(s * (ridge - eaves), hx, 0));
-        parts::FacingQuad(b, ridgeA, ridgeB, eaveB, eaveA, outward, roof);
+        model_parts::FacingQuad(b, ridgeA, ridgeB, eaveB, eaveA, outward, roof);
         glm::vec3 down(0, -0.12f, 0);
-        parts::FacingQuad(b, ridgeA + down, ridgeB + down, eaveB + down, eaveA + down, -outward,
+        model_parts::FacingQuad(b, ridgeA + down, ridgeB + down, eaveB + down, eaveA + down, -outward,
                           Shade(roof, 0.6f));
-        parts::FacingQuad(b, eaveA, eaveB, eaveB + down, eaveA + down, {s, 0, 0}, Shade(roof, 0.8f));
+        model_parts::FacingQuad(b, eaveA, eaveB, eaveB + down, eaveA + down, {s, 0, 0}, Shade(roof, 0.8f));
         for (float e : {-1.0f, 1.0f}) {
             glm::vec3 r = e < 0 ? ridgeA : ridgeB, ea = e < 0 ? eaveA : eaveB;
-            parts::FacingQuad(b, r, ea, ea + down, r + down, {0, 0, e}, Shade(roof, 0.8f));
+            model_parts::FacingQuad(b, r, ea, ea + down, r + down, {0, 0, e}, Shade(roof, 0.8f));
         }
     }
     b.Box({1.0f, ridge - 0.1f, 0.9f}, {0.45f, 1.2f, 0.45f}, glm::vec4(0.55f, 0.30f, 0.24f, 1.0f));
@@ -166,7 +166,7 @@ tw::Mesh MakeHouseMesh(glm::vec4 wall, glm::vec4 roof) {
     const glm::vec4 frame = kWhite;
     auto front = [&](float x0, float x1, float y0, float y1, glm::vec4 c, float off) {
         float z = -hz - off;
-        parts::FacingQuad(b, {x0, y0, z}, {x0, y1, z}, {x1, y1, z}, {x1, y0, z}, {0, 0, -1}, c);
+        model_parts::FacingQuad(b, {x0, y0, z}, {x0, y1, z}, {x1, y1, z}, {x1, y0, z}, {0, 0, -1}, c);
     };
     front(-0.4f, 0.4f, 0.2f, 1.95f, frame, 0.005f);
     front(-0.33f, 0.33f, 0.2f, 1.88f, door, 0.01f);
@@ -177,10 +177,10 @@ tw::Mesh MakeHouseMesh(glm::vec4 wall, glm::vec4 roof) {
     for (float s : {-1.0f, 1.0f}) {
         float x = s * (hx + 0.005f);
         for (float z : {-1.2f, 1.2f}) {
-            parts::FacingQuad(b, {x, 1.0f, z - 0.45f}, {x, 1.9f, z - 0.45f}, {x, 1.9f, z + 0.45f},
+            model_parts::FacingQuad(b, {x, 1.0f, z - 0.45f}, {x, 1.9f, z - 0.45f}, {x, 1.9f, z + 0.45f},
                               {x, 1.0f, z + 0.45f}, {s, 0, 0}, frame);
             float xi = s * (hx + 0.01f);
-            parts::FacingQuad(b, {xi, 1.07f, z - 0.38f}, {xi, 1.83f, z - 0.38f}, {xi, 1.83f, z + 0.38f},
+            model_parts::FacingQuad(b, {xi, 1.07f, z - 0.38f}, {xi, 1.83f, z - 0.38f}, {xi, 1.83f, z + 0.38f},
                               {xi, 1.07f, z + 0.38f}, {s, 0, 0}, kGlass);
         }
     }

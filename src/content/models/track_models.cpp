@@ -16,12 +16,12 @@ namespace {
 constexpr float kHalf = kTilePitch * 0.5f;
 constexpr int kCurveSegments = 12;
 
-std::vector<parts::PathSample> StraightAlongZ() {
-    return parts::StraightPath({0, 0, -kHalf}, {0, 0, kHalf});
+std::vector<model_parts::PathSample> StraightAlongZ() {
+    return model_parts::StraightPath({0, 0, -kHalf}, {0, 0, kHalf});
 }
 
-std::vector<parts::PathSample> CurveToPositiveX() {
-    return parts::ArcPath({kHalf, 0, -kHalf}, kHalf, glm::pi<float>(), glm::half_pi<float>(), kCurveSegments);
+std::vector<model_parts::PathSample> CurveToPositiveX() {
+    return model_parts::ArcPath({kHalf, 0, -kHalf}, kHalf, glm::pi<float>(), glm::half_pi<float>(), kCurveSegments);
 }
 
 // Lever box with a handle and a white-red target disc, beside the switch blades.
@@ -36,22 +36,22 @@ void PointLever(MeshBuilder& b, glm::vec3 at) {
 
 tw::Mesh MakeStraightTrackMesh() {
     MeshBuilder b;
-    parts::Track(b, StraightAlongZ());
+    model_parts::Track(b, StraightAlongZ());
     return b.Build();
 }
 
 tw::Mesh MakeCurvedTrackMesh() {
     MeshBuilder b;
-    parts::Track(b, CurveToPositiveX());
+    model_parts::Track(b, CurveToPositiveX());
     return b.Build();
 }
 
 tw::Mesh MakePointsMesh(bool divergeToPositiveX) {
     MeshBuilder b;
-    parts::Track(b, StraightAlongZ(), {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.0f});
+    model_parts::Track(b, StraightAlongZ(), {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.0f});
     // The diverging track shares the straight one's bed and sleepers at the switch; its own rails ride a
     // hair higher so the two sets of rails never fight where they overlap.
-    parts::Track(b, CurveToPositiveX(),
+    model_parts::Track(b, CurveToPositiveX(),
                  {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.003f});
     PointLever(b, {-1.9f, 0.0f, -kHalf + 1.2f});
     tw::Mesh mesh = b.Build();
@@ -63,8 +63,8 @@ tw::Mesh MakePointsMesh(bool divergeToPositiveX) {
 
 tw::Mesh MakeRailCrossingMesh() {
     MeshBuilder b;
-    parts::Track(b, StraightAlongZ());
-    parts::Track(b, parts::StraightPath({-kHalf, 0.002f, 0}, {kHalf, 0.002f, 0}),
+    model_parts::Track(b, StraightAlongZ());
+    model_parts::Track(b, model_parts::StraightPath({-kHalf, 0.002f, 0}, {kHalf, 0.002f, 0}),
                  {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.003f});
     return b.Build();
 }
@@ -72,7 +72,7 @@ tw::Mesh MakeRailCrossingMesh() {
 tw::Mesh MakeBufferStopMesh() {
     MeshBuilder b;
     const float end = kHalf - 1.6f;
-    parts::Track(b, parts::StraightPath({0, 0, -kHalf}, {0, 0, end}));
+    model_parts::Track(b, model_parts::StraightPath({0, 0, -kHalf}, {0, 0, end}));
     // Ballast and a concrete pad run on under the stop.
     b.Box({0, 0.075f, end + 0.8f}, {2.9f, 0.15f, 1.6f}, kBallast);
     b.Box({0, 0.2f, end + 0.55f}, {2.0f, 0.12f, 1.0f}, kConcrete);
@@ -98,7 +98,7 @@ tw::Mesh MakeBufferStopMesh() {
 
 tw::Mesh MakeLevelCrossingMesh() {
     MeshBuilder b;
-    parts::Track(b, StraightAlongZ());
+    model_parts::Track(b, StraightAlongZ());
     const float roadHalfWidth = 2.0f;
     const float roadTop = kRailTopHeight - 0.01f;
     // The road sweeps up from the ground to rail-top height and down again beside the track bed.
@@ -106,22 +106,22 @@ tw::Mesh MakeLevelCrossingMesh() {
         float x0 = side * kHalf, x1 = side * 1.5f;
         glm::vec3 a(x0, 0.01f, -roadHalfWidth), bb(x1, roadTop, -roadHalfWidth),
             c(x1, roadTop, roadHalfWidth), d(x0, 0.01f, roadHalfWidth);
-        parts::FacingQuad(b, a, bb, c, d, {0, 1, 0}, kAsphalt);
-        parts::FacingTriangle(b, a, bb, bb + glm::vec3(0, -roadTop, 0), {0, 0, -1}, kAsphalt);
-        parts::FacingTriangle(b, d, c, c + glm::vec3(0, -roadTop, 0), {0, 0, 1}, kAsphalt);
+        model_parts::FacingQuad(b, a, bb, c, d, {0, 1, 0}, kAsphalt);
+        model_parts::FacingTriangle(b, a, bb, bb + glm::vec3(0, -roadTop, 0), {0, 0, -1}, kAsphalt);
+        model_parts::FacingTriangle(b, d, c, c + glm::vec3(0, -roadTop, 0), {0, 0, 1}, kAsphalt);
     }
     // Stop lines across the road on each approach, lying on the sloped surface.
     for (float side : {-1.0f, 1.0f}) {
         float x = side * 2.4f;
         float y = 0.01f + (roadTop - 0.01f) * (kHalf - 2.4f) / (kHalf - 1.5f) + 0.01f;
-        parts::FacingQuad(b, {x - 0.12f, y, -roadHalfWidth + 0.1f}, {x + 0.12f, y, -roadHalfWidth + 0.1f},
+        model_parts::FacingQuad(b, {x - 0.12f, y, -roadHalfWidth + 0.1f}, {x + 0.12f, y, -roadHalfWidth + 0.1f},
                           {x + 0.12f, y, roadHalfWidth - 0.1f}, {x - 0.12f, y, roadHalfWidth - 0.1f},
                           {0, 1, 0}, kRoadMarking);
     }
     // Timber deck between and beside the rails, flush with the rail tops.
     for (auto [x0, x1] : {std::pair{-1.5f, -0.56f}, std::pair{-0.44f, 0.44f}, std::pair{0.56f, 1.5f}}) {
         b.Box({(x0 + x1) * 0.5f, roadTop - 0.06f, 0}, {x1 - x0, 0.12f, roadHalfWidth * 2.0f},
-              parts::Shade(kSleeper, 1.15f));
+              model_parts::Shade(kSleeper, 1.15f));
     }
     // Posts with the warning lights at two opposite corners, on the right of each approach.
     for (const BarrierPlacement& p : LevelCrossingBarrierPlacements()) {

@@ -8,7 +8,7 @@
 namespace game {
 
 using namespace palette;
-using parts::Shade;
+using model_parts::Shade;
 using tw::MeshBuilder;
 
 namespace {
@@ -58,14 +58,14 @@ void SidePanel(MeshBuilder& b, float x, float z0, float z1, float y0, float y1, 
     float sign = x < 0 ? -1.0f : 1.0f;
     glm::vec3 a(x + sign * 0.006f, y0, z0), bb(x + sign * 0.006f, y1, z0), c(x + sign * 0.006f, y1, z1),
         d(x + sign * 0.006f, y0, z1);
-    parts::FacingQuad(b, a, bb, c, d, {sign, 0, 0}, colour);
+    model_parts::FacingQuad(b, a, bb, c, d, {sign, 0, 0}, colour);
 }
 
 // A panel on an end face at z (sign +-1 the way the face looks), spanning x0..x1 and y0..y1.
 void EndPanel(MeshBuilder& b, float z, float x0, float x1, float y0, float y1, glm::vec4 colour) {
     float sign = z < 0 ? -1.0f : 1.0f;
     float zz = z + sign * 0.006f;
-    parts::FacingQuad(b, {x0, y0, zz}, {x0, y1, zz}, {x1, y1, zz}, {x1, y0, zz}, {0, 0, sign}, colour);
+    model_parts::FacingQuad(b, {x0, y0, zz}, {x0, y1, zz}, {x1, y1, zz}, {x1, y0, zz}, {0, 0, sign}, colour);
 }
 
 // The arched roof of a coach or wagon from z0 to z1, springing from the side walls at height y.
@@ -74,7 +74,7 @@ void ArchedRoof(MeshBuilder& b, float halfWidth, float y, float rise, float z0, 
                                    {-halfWidth * 0.55f, y + rise * 0.9f}, {0.0f, y + rise},
                                    {halfWidth * 0.55f, y + rise * 0.9f},  {halfWidth, y + rise * 0.45f},
                                    {halfWidth + 0.02f, y - 0.02f}};
-    parts::Sweep(b, parts::StraightPath({0, 0, z0}, {0, 0, z1}), profile, colour, true);
+    model_parts::Sweep(b, model_parts::StraightPath({0, 0, z0}, {0, 0, z1}), profile, colour, true);
 }
 
 glm::vec4 StripeFor(glm::vec4 body) {

@@ -49,8 +49,8 @@ struct ObjectSlot {
 extern ObjectSlot* g_objectSlots;
 extern std::uint32_t g_objectSlotCount;
 // Counters that move whenever something a cached lookup may rest on changes: an object dies (handles to
-// it stop resolving), a watched transform moves (Transform::Watch), a shared list is edited or replaced
-// (SharedList). A cache stamped with their sum holds while the sum is unchanged, so a hot path can keep
+// it stop resolving), a transform marked with Transform::BumpEpochOnMove moves, a shared list is edited or
+// replaced (SharedList). A cache stamped with their sum holds while the sum is unchanged, so a hot path can keep
 // raw pointers and positions across steps and check them with one comparison.
 struct LookupEpochs {
     std::uint64_t deaths = 1;

@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 
 #include "engine/core/game_object.h"
+#include "engine/core/math.h"
 #include "engine/core/world.h"
 
 namespace tw {
@@ -53,7 +54,7 @@ void Transform::Invalidate() {
     ++changeVersion_;
     // A clean transform is the only kind a cache can have read (reading cleans it), so bumping on the
     // clean-to-dirty change alone is enough.
-    if (watched_) ++detail::g_lookupEpochs.moves;
+    if (bumpsEpoch_) ++detail::g_lookupEpochs.moves;
     if (feedSlot_ != 0 && !reported_) Report();
     for (Transform* c : children_) c->Invalidate();
 }
@@ -141,12 +142,9 @@ glm::vec3 Transform::InverseTransformPoint(glm::vec3 p) const {
 }
 
 void Transform::LookAt(glm::vec3 target, glm::vec3 worldUp) {
-    glm::vec3 dir = target - position();
+    const glm::vec3 dir = target - position();
     if (glm::dot(dir, dir) < 1e-12f) return;
-    dir = glm::normalize(dir);
-    glm::vec3 up = worldUp;
-    if (std::abs(glm::dot(dir, glm::normalize(up))) > 0.9999f) up = glm::vec3(0, 0, 1);
-    SetRotation(glm::quatLookAtLH(dir, up));
+    SetRotation(LookRotation(dir, worldUp));
 }
 
 void Transform::Rotate(glm::vec3 eulerDegrees, Space space) {

@@ -91,7 +91,7 @@ public:
     // From now on every change of the world pose moves the lookup epoch (tw::LookupEpoch), so that a
     // cache of this transform's position stamped with the epoch stays exact. For transforms that rarely
     // move and are read often by others, such as waypoints; never undone.
-    void Watch() { watched_ = true; }
+    void BumpEpochOnMove() { bumpsEpoch_ = true; }
 
 private:
     friend class GameObject;
@@ -120,7 +120,7 @@ private:
     // Queued in the watching feed and not yet drained. While a watched transform is dirty it is reported:
     // Invalidate stops at dirty nodes, so a dirty one that was not queued would miss an ancestor's move.
     bool reported_ = false;
-    bool watched_ = false;
+    bool bumpsEpoch_ = false;
     std::uint32_t changeVersion_ = 1;
     // The feed watching this transform (slot and generation in the table of feeds; slot 0 is none) and
     // the tag it hands back.

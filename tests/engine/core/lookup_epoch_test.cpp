@@ -16,7 +16,7 @@ TEST_F(WorldTest, LookupEpochsMoveOnEverythingACachedLookupRestsOn) {
     GameObject* waypoint = world.CreateGameObject("waypoint", block->transform());
     GameObject* train = world.CreateGameObject("train");
     GameObject* doomed = world.CreateGameObject("doomed");
-    waypoint->transform()->Watch();
+    waypoint->transform()->BumpEpochOnMove();
     SharedList<int> list{1, 2};
     SharedList<int> other{3};
 
