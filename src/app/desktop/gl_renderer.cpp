@@ -55,6 +55,16 @@ struct GlRenderer::State {
     // Per frame.
     std::vector<std::size_t> dynamicItems;
     std::vector<Bounds> dynamicBounds;
+    // Per camera: what it sees, sorted for drawing.
+    struct Pending {
+        float depth;
+        const Bounds* bounds;
+        const Material* material;
+        const GlGeometry* geometry;
+        const glm::mat4* model;
+        int triangles;
+    };
+    std::vector<Pending> opaque, transparent;
     GLuint boundTexture = 0;
     GLenum frontFace = GL_CW;
 
@@ -214,6 +224,191 @@ struct GlRenderer::State {
         glUniformMatrix3fv(p.normalMatrix, 1, GL_FALSE, glm::value_ptr(normalMatrix));
         SetFrontFace(glm::determinant(glm::mat3(model)) < 0.0f);
     }
+
+    // ---- the steps of a frame (GlRenderer::Render)
+
+    // Applies the frame's vsync and binds the framebuffer to draw into (the multisampled one when
+    // anti-aliasing is on and available, else `target`), with the full viewport; returns it.
+    GLuint BindFrameTarget(const QualitySettings& quality, GLuint target, int width, int height) {
+        const int wantVsync = std::clamp(quality.vSyncCount, 0, 2);
+        if (wantVsync != vsync) {
+            context.SetVSync(wantVsync);
+            vsync = wantVsync;
+        }
+        GLuint drawFbo = target;
+        const int samples = SupportedSamples(quality.antiAliasing);
+        if (samples > 0 && EnsureMsaa(width, height, samples)) {
+            drawFbo = msaaFbo;
+        } else if (samples == 0 && msaaFbo) {
+            FreeMsaa();
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
+        glViewport(0, 0, width, height);
+        glDisable(GL_SCISSOR_TEST);
+        glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        glDepthMask(GL_TRUE);
+        glClearDepth(1.0);
+        return drawFbo;
+    }
+
+    // Whatever no camera covers is black. When the first camera fills the window and paints every pixel
+    // itself (sky or solid colour), clearing here first would only cost a full-screen pass.
+    void ClearUncovered(const std::vector<const CameraView*>& cameras) {
+        const bool firstPaintsAll =
+            ok && !cameras.empty() && cameras[0]->viewport == Rect{0, 0, 1, 1} &&
+            (cameras[0]->clearMode == ClearMode::Sky || cameras[0]->clearMode == ClearMode::SolidColour);
+        if (firstPaintsAll) return;
+        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    }
+
+    // The items outside the static batches that have something to draw, with their world bounds.
+    void GatherDynamicItems(const std::vector<DrawItem>& items) {
+        dynamicItems.clear();
+        dynamicBounds.clear();
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            const DrawItem& item = items[i];
+            if (item.isStatic || !item.mesh || item.mesh->indices.empty()) continue;
+            dynamicItems.push_back(i);
+            dynamicBounds.push_back(item.mesh->bounds.Transformed(item.model));
+        }
+    }
+
+    // The frame's lamps that can light anything.
+    void GatherPointLights(const std::vector<LightData>& lights) {
+        points.clear();
+        for (const LightData& l : lights) {
+            if (l.enabled && l.intensity > 0.0f && l.type == LightType::Point && l.range > 0.0f)
+                points.push_back(&l);
+        }
+    }
+
+    void SetOpaqueState() {
+        glEnable(GL_DEPTH_TEST);
+        glDepthFunc(GL_LESS);
+        glEnable(GL_CULL_FACE);
+        glCullFace(GL_BACK);
+        glFrontFace(GL_CW);
+        frontFace = GL_CW;
+        glDisable(GL_BLEND);
+    }
+
+    // One camera: its viewport and clear, the visible items sorted into the opaque pass (front to back)
+    // and the transparent one (back to front), the sky between them.
+    void DrawCamera(const RenderFrame& frame, const CameraView& cam, int width, int height,
+                    RenderStats& stats) {
+        const Rect vp = cam.PixelViewport(width, height);
+        if (vp.width < 1 || vp.height < 1) return;
+        ++stats.cameras;
+        auto vx = static_cast<GLint>(vp.x), vy = static_cast<GLint>(vp.y);
+        auto vw = static_cast<GLsizei>(vp.width), vh = static_cast<GLsizei>(vp.height);
+        glViewport(vx, vy, vw, vh);
+        glScissor(vx, vy, vw, vh);
+        glEnable(GL_SCISSOR_TEST);
+        glDepthMask(GL_TRUE);
+        ClearView(frame.environment, cam);
+
+        const glm::mat4 view = cam.View();
+        const glm::mat4 viewProj = cam.Projection(vp.width / vp.height) * view;
+        SortVisible(frame.items, cam.cullingMask, view, Frustum::FromMatrix(viewProj), stats);
+
+        BeginCamera(frame, cam, viewProj);
+        DrawPass(opaque, stats);
+        if (cam.clearMode == ClearMode::Sky && !cam.orthographic) {
+            sky.Draw(frame.environment, cam, viewProj);
+            current = nullptr;
+        }
+        if (!transparent.empty()) {
+            glEnable(GL_BLEND);
+            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+            glDepthMask(GL_FALSE);
+            DrawPass(transparent, stats);
+            glDepthMask(GL_TRUE);
+            glDisable(GL_BLEND);
+        }
+    }
+
+    // The camera's own clear of its viewport. A perspective sky is drawn after the opaque pass instead.
+    void ClearView(const Environment& env, const CameraView& cam) {
+        switch (cam.clearMode) {
+            case ClearMode::Sky:
+                if (cam.orthographic) {
+                    // Every ray of an orthographic view looks the same way: the sky is one colour.
+                    glm::vec3 c = SkyColour(env, glm::mat3_cast(cam.rotation) * glm::vec3(0, 0, 1));
+                    glClearColor(c.r, c.g, c.b, 1.0f);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                } else {
+                    glClear(GL_DEPTH_BUFFER_BIT);
+                }
+                break;
+            case ClearMode::SolidColour:
+                glClearColor(cam.clearColour.r, cam.clearColour.g, cam.clearColour.b, cam.clearColour.a);
+                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+                break;
+            case ClearMode::DepthOnly:
+                glClear(GL_DEPTH_BUFFER_BIT);
+                break;
+            case ClearMode::Nothing:
+                break;
+        }
+    }
+
+    // Fills `opaque` and `transparent` with the batches and dynamic items the camera sees, counting the
+    // culled and drawn items, and sorts them for drawing.
+    void SortVisible(const std::vector<DrawItem>& items, std::uint32_t cullingMask, const glm::mat4& view,
+                     const Frustum& frustum, RenderStats& stats) {
+        static const glm::mat4 identity(1.0f);
+        auto depthOf = [&view](const Bounds& b) { return -(view * glm::vec4(b.Centre(), 1.0f)).z; };
+        opaque.clear();
+        transparent.clear();
+        for (const StaticBatch& b : batcher.Batches()) {
+            if (!Visible(cullingMask, b.layer) || !frustum.Intersects(b.bounds)) {
+                stats.itemsCulled += b.itemCount;
+                continue;
+            }
+            stats.itemsDrawn += b.itemCount;
+            Pending p{depthOf(b.bounds), &b.bounds, &b.material, &b.geometry, &identity, b.triangles};
+            (b.material.transparent ? transparent : opaque).push_back(p);
+        }
+        for (std::size_t k = 0; k < dynamicItems.size(); ++k) {
+            const DrawItem& item = items[dynamicItems[k]];
+            const Bounds& wb = dynamicBounds[k];
+            if (!Visible(cullingMask, item.layer) || !frustum.Intersects(wb)) {
+                ++stats.itemsCulled;
+                continue;
+            }
+            ++stats.itemsDrawn;
+            const GlGeometry& g = meshes.Get(item.mesh);
+            Pending p{depthOf(wb), &wb,         &item.material,
+                      &g,          &item.model, static_cast<int>(item.mesh->TriangleCount())};
+            (item.material.transparent ? transparent : opaque).push_back(p);
+        }
+        // Front to back lets the depth test reject hidden pixels before they are shaded.
+        std::sort(opaque.begin(), opaque.end(),
+                  [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
+        std::sort(transparent.begin(), transparent.end(),
+                  [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
+    }
+
+    void DrawPass(const std::vector<Pending>& pass, RenderStats& stats) {
+        for (const Pending& p : pass) {
+            if (!UseProgramFor(*p.material, *p.bounds)) continue;
+            SetModel(*p.model);
+            p.geometry->Draw();
+            ++stats.drawCalls;
+            stats.triangles += p.triangles;
+        }
+    }
+
+    // Copies the multisampled frame into `target` when it was drawn elsewhere; leaves `target` bound.
+    static void ResolveInto(GLuint drawFbo, GLuint target, int width, int height) {
+        if (drawFbo != target) {
+            glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo);
+            glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
+            glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        }
+        glBindFramebuffer(GL_FRAMEBUFFER, target);
+    }
 };
 
 GlRenderer::GlRenderer(GlContext& context) : state_(std::make_unique<State>(context)) {
@@ -245,177 +440,26 @@ const std::string& GlRenderer::Error() const {
     return state_->error;
 }
 
+// A frame, in the order of its steps: target, dynamic items and lamps, every camera, the UI, then the
+// resolve and the periodic cache sweep. Each step is a State member below the State definition.
 void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     State& s = *state_;
     stats_ = RenderStats{};
     stats_.itemsSubmitted = static_cast<int>(frame.items.size());
     if (width <= 0 || height <= 0) return;
 
-    int vsync = std::clamp(frame.quality.vSyncCount, 0, 2);
-    if (vsync != s.vsync) {
-        s.context.SetVSync(vsync);
-        s.vsync = vsync;
-    }
     const GLuint target = s.context.TargetFramebuffer();
-    GLuint drawFbo = target;
-    int samples = SupportedSamples(frame.quality.antiAliasing);
-    if (samples > 0 && s.EnsureMsaa(width, height, samples)) {
-        drawFbo = s.msaaFbo;
-    } else if (samples == 0 && s.msaaFbo) {
-        s.FreeMsaa();
-    }
-
-    glBindFramebuffer(GL_FRAMEBUFFER, drawFbo);
-    glViewport(0, 0, width, height);
-    glDisable(GL_SCISSOR_TEST);
-    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
-    glDepthMask(GL_TRUE);
-    glClearDepth(1.0);
-    std::vector<const CameraView*> cameras = CamerasInOrder(frame.cameras);
-    // Whatever no camera covers is black. When the first camera fills the window and paints every pixel
-    // itself (sky or solid colour), clearing here first would only cost a full-screen pass.
-    bool firstPaintsAll =
-        s.ok && !cameras.empty() && cameras[0]->viewport == Rect{0, 0, 1, 1} &&
-        (cameras[0]->clearMode == ClearMode::Sky || cameras[0]->clearMode == ClearMode::SolidColour);
-    if (!firstPaintsAll) {
-        glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    }
+    const GLuint drawFbo = s.BindFrameTarget(frame.quality, target, width, height);
+    const std::vector<const CameraView*> cameras = CamerasInOrder(frame.cameras);
+    s.ClearUncovered(cameras);
     if (!s.ok) return;
 
     s.batcher.Update(frame.items);
-    const auto& batches = s.batcher.Batches();
-    stats_.staticBatches = static_cast<int>(batches.size());
-
-    s.dynamicItems.clear();
-    s.dynamicBounds.clear();
-    for (std::size_t i = 0; i < frame.items.size(); ++i) {
-        const DrawItem& item = frame.items[i];
-        if (item.isStatic || !item.mesh || item.mesh->indices.empty()) continue;
-        s.dynamicItems.push_back(i);
-        s.dynamicBounds.push_back(item.mesh->bounds.Transformed(item.model));
-    }
-
-    glEnable(GL_DEPTH_TEST);
-    glDepthFunc(GL_LESS);
-    glEnable(GL_CULL_FACE);
-    glCullFace(GL_BACK);
-    glFrontFace(GL_CW);
-    s.frontFace = GL_CW;
-    glDisable(GL_BLEND);
-
-    struct Pending {
-        float depth;
-        const Bounds* bounds;
-        const Material* material;
-        const GlGeometry* geometry;
-        const glm::mat4* model;
-        int triangles;
-    };
-    std::vector<Pending> opaque, transparent;
-    s.points.clear();
-    for (const LightData& l : frame.lights) {
-        if (l.enabled && l.intensity > 0.0f && l.type == LightType::Point && l.range > 0.0f)
-            s.points.push_back(&l);
-    }
-    const glm::mat4 identity(1.0f);
-
-    for (const CameraView* camPtr : cameras) {
-        const CameraView& cam = *camPtr;
-        Rect vp = cam.PixelViewport(width, height);
-        if (vp.width < 1 || vp.height < 1) continue;
-        ++stats_.cameras;
-        auto vx = static_cast<GLint>(vp.x), vy = static_cast<GLint>(vp.y);
-        auto vw = static_cast<GLsizei>(vp.width), vh = static_cast<GLsizei>(vp.height);
-        glViewport(vx, vy, vw, vh);
-        glScissor(vx, vy, vw, vh);
-        glEnable(GL_SCISSOR_TEST);
-        glDepthMask(GL_TRUE);
-        switch (cam.clearMode) {
-            case ClearMode::Sky:
-                if (cam.orthographic) {
-                    // Every ray of an orthographic view looks the same way: the sky is one colour.
-                    glm::vec3 c =
-                        SkyColour(frame.environment, glm::mat3_cast(cam.rotation) * glm::vec3(0, 0, 1));
-                    glClearColor(c.r, c.g, c.b, 1.0f);
-                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                } else {
-                    glClear(GL_DEPTH_BUFFER_BIT);
-                }
-                break;
-            case ClearMode::SolidColour:
-                glClearColor(cam.clearColour.r, cam.clearColour.g, cam.clearColour.b, cam.clearColour.a);
-                glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-                break;
-            case ClearMode::DepthOnly:
-                glClear(GL_DEPTH_BUFFER_BIT);
-                break;
-            case ClearMode::Nothing:
-                break;
-        }
-
-        glm::mat4 view = cam.View();
-        glm::mat4 viewProj = cam.Projection(vp.width / vp.height) * view;
-        Frustum frustum = Frustum::FromMatrix(viewProj);
-        auto depthOf = [&view](const Bounds& b) { return -(view * glm::vec4(b.Centre(), 1.0f)).z; };
-
-        opaque.clear();
-        transparent.clear();
-        for (const StaticBatch& b : batches) {
-            if (!Visible(cam.cullingMask, b.layer) || !frustum.Intersects(b.bounds)) {
-                stats_.itemsCulled += b.itemCount;
-                continue;
-            }
-            stats_.itemsDrawn += b.itemCount;
-            Pending p{depthOf(b.bounds), &b.bounds, &b.material, &b.geometry, &identity, b.triangles};
-            (b.material.transparent ? transparent : opaque).push_back(p);
-        }
-        for (std::size_t k = 0; k < s.dynamicItems.size(); ++k) {
-            const DrawItem& item = frame.items[s.dynamicItems[k]];
-            const Bounds& wb = s.dynamicBounds[k];
-            if (!Visible(cam.cullingMask, item.layer) || !frustum.Intersects(wb)) {
-                ++stats_.itemsCulled;
-                continue;
-            }
-            ++stats_.itemsDrawn;
-            const GlGeometry& g = s.meshes.Get(item.mesh);
-            Pending p{depthOf(wb), &wb,         &item.material,
-                      &g,          &item.model, static_cast<int>(item.mesh->TriangleCount())};
-            (item.material.transparent ? transparent : opaque).push_back(p);
-        }
-        // Front to back lets the depth test reject hidden pixels before they are shaded.
-        std::sort(opaque.begin(), opaque.end(),
-                  [](const Pending& a, const Pending& b) { return a.depth < b.depth; });
-        std::sort(transparent.begin(), transparent.end(),
-                  [](const Pending& a, const Pending& b) { return a.depth > b.depth; });
-
-        s.BeginCamera(frame, cam, viewProj);
-        for (const Pending& p : opaque) {
-            if (!s.UseProgramFor(*p.material, *p.bounds)) continue;
-            s.SetModel(*p.model);
-            p.geometry->Draw();
-            ++stats_.drawCalls;
-            stats_.triangles += p.triangles;
-        }
-        if (cam.clearMode == ClearMode::Sky && !cam.orthographic) {
-            s.sky.Draw(frame.environment, cam, viewProj);
-            s.current = nullptr;
-        }
-        if (!transparent.empty()) {
-            glEnable(GL_BLEND);
-            glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-            glDepthMask(GL_FALSE);
-            for (const Pending& p : transparent) {
-                if (!s.UseProgramFor(*p.material, *p.bounds)) continue;
-                s.SetModel(*p.model);
-                p.geometry->Draw();
-                ++stats_.drawCalls;
-                stats_.triangles += p.triangles;
-            }
-            glDepthMask(GL_TRUE);
-            glDisable(GL_BLEND);
-        }
-    }
+    stats_.staticBatches = static_cast<int>(s.batcher.Batches().size());
+    s.GatherDynamicItems(frame.items);
+    s.GatherPointLights(frame.lights);
+    s.SetOpaqueState();
+    for (const CameraView* cam : cameras) s.DrawCamera(frame, *cam, width, height, stats_);
     glDisable(GL_SCISSOR_TEST);
     glBindVertexArray(0);
 
@@ -424,13 +468,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 
-    if (drawFbo != target) {
-        glBindFramebuffer(GL_READ_FRAMEBUFFER, drawFbo);
-        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, target);
-        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    }
-    glBindFramebuffer(GL_FRAMEBUFFER, target);
-
+    s.ResolveInto(drawFbo, target, width, height);
     if (++s.frameCount % kSweepInterval == 0) {
         s.meshes.Sweep();
         s.textures.Sweep();
