@@ -118,14 +118,14 @@ void SplineWalker::Awake() {
     } else {
         PlaceOnStartAhead();
     }
-    oldSpeed = speed;
+    oldSpeed_ = speed;
 }
 
 void SplineWalker::GatherNodes() {
     std::vector<Ref<GameObject>> nodes;
     for (GameObject* g : world()->FindGameObjectsWithTag("railSingleNode")) nodes.emplace_back(g);
     allNodes = ShareIfEqual(std::move(nodes), g_lastNodes);
-    nodeIndex_.reset();
+    cache_.nodeIndex.reset();
 }
 
 void SplineWalker::GatherPathNodes(bool number) {
@@ -278,8 +278,8 @@ void SplineWalker::FixedUpdate() {
             const Ref<GameObject>& next = tw::At(p->nodes, currentWayPoint);
             RememberLeg(next, Need(next.get()));
         }
-        targetWayPoint = leg_.ref;
-        MoveToward(leg_.target, leg_.goal);
+        targetWayPoint = cache_.leg.ref;
+        MoveToward(cache_.leg.target, cache_.leg.goal);
     } catch (const std::exception& e) {
         LogFailure(e.what());
         canMove = false;
@@ -289,12 +289,12 @@ void SplineWalker::FixedUpdate() {
 SplineWalker* SplineWalker::LocomotiveWalker() {
     // Steady state: one handle check. The walker is looked up again when `theLocomotor` names another
     // object, or while the named one has none.
-    SplineWalker* walker = locoWalker_.get();
-    if (theLocomotor.id() != locoWalkerOf_ || !walker) {
+    SplineWalker* walker = cache_.locoWalker.get();
+    if (theLocomotor.id() != cache_.locoWalkerOf || !walker) {
         GameObject* loco = theLocomotor.get();
         walker = loco ? loco->GetComponent<SplineWalker>() : nullptr;
-        locoWalker_ = walker;
-        locoWalkerOf_ = theLocomotor.id();
+        cache_.locoWalker = walker;
+        cache_.locoWalkerOf = theLocomotor.id();
     }
     return walker;
 }
@@ -328,12 +328,12 @@ void SplineWalker::_move() {
 void SplineWalker::RememberLeg(const Ref<GameObject>& ref, GameObject* target) {
     tw::Transform* at = target->transform();
     at->BumpEpochOnMove();  // before the stamp: from here on a move of the waypoint moves the epoch
-    leg_.epoch = tw::LookupEpoch();
-    leg_.pathNode = currentPathNode;
-    leg_.wayPoint = currentWayPoint;
-    leg_.ref = ref;
-    leg_.target = target;
-    leg_.goal = at->position();
+    cache_.leg.epoch = tw::LookupEpoch();
+    cache_.leg.pathNode = currentPathNode;
+    cache_.leg.wayPoint = currentWayPoint;
+    cache_.leg.ref = ref;
+    cache_.leg.target = target;
+    cache_.leg.goal = at->position();
 }
 
 void SplineWalker::MoveToward(GameObject* target, glm::vec3 goal) {
@@ -375,7 +375,7 @@ void SplineWalker::MoveToward(GameObject* target, glm::vec3 goal) {
         GameObject* nextTarget = targetWayPoint.get();
         if (!nextTarget) return;
         RememberLeg(targetWayPoint, nextTarget);
-        goal = leg_.goal;
+        goal = cache_.leg.goal;
     }
 }
 
@@ -439,112 +439,124 @@ void SplineWalker::ChooseNextBlock() {
         return;
     }
     const bool enteredAtStart = Contains(entry->name, "(0)");
-
-    if (comps.size() >= 2) {
-        pathNodes* straight = nullptr;
-        pathNodes* turn = nullptr;
-        for (pathNodes* c : comps) {
-            if (c->_nodeSwitchMode == SwitchState::GoAhead) straight = c;
-            if (c->_nodeSwitchMode == SwitchState::GoTurn) turn = c;
-        }
-        KXRotateRailSwitch* sw = root->GetComponentInChildren<KXRotateRailSwitch>();
-        bNode* m = Need(entry->GetComponent<bNode>());
-        switch (m->switchBlockSwitchSideType) {
-            case SideType::none: {
-                // A crossing. An end marked with neither track leaves the index alone, so the vehicle turns
-                // back to waypoint 0 of the container it has just finished.
-                pathNodes* chosen = nullptr;
-                if (m->crossStrightRailDirection != CrossDirection::none) {
-                    const char* track =
-                        m->crossStrightRailDirection == CrossDirection::Horizontal ? "Oriz" : "Vert";
-                    for (pathNodes* c : comps)
-                        if (Contains(c->name(), track)) chosen = c;
-                    if (!chosen) chosen = straight;
-                }
-                if (chosen) {
-                    currentPathNode = chosen->idx;
-                    if (!enteredAtStart) checkForNodesOrder(chosen);
-                    if (isLocomotor) Sound().playHorn();
-                }
-                break;
-            }
-            case SideType::aloneTurn:
-                if (!enteredAtStart) {
-                    checkForNodesOrder(turn);
-                    checkForNodesOrder(straight);
-                }
-                currentPathNode = Need(turn)->idx;
-                Need(sw)->goTurnSwitch();
-                if (m_updateStationPanel) SendSwitchMessage(SwitchState::GoTurn, *sw);
-                break;
-            case SideType::aloneStraight:
-                if (!enteredAtStart) {
-                    checkForNodesOrder(straight);
-                    checkForNodesOrder(turn);
-                }
-                currentPathNode = Need(straight)->idx;
-                Need(sw)->goStraightSwitch();
-                if (m_updateStationPanel) SendSwitchMessage(SwitchState::GoAhead, *sw);
-                break;
-            case SideType::switchSide:
-                currentPathNode =
-                    Need(sw)->switchState == SwitchState::GoTurn ? Need(turn)->idx : Need(straight)->idx;
-                if (!enteredAtStart) {
-                    checkForNodesOrder(straight);
-                    checkForNodesOrder(turn);
-                }
-                break;
-        }
-    } else {
-        pathNodes* first = comps.front();
-        if (isLocomotor) {
-            if (first->isRoadCrossBlock) {
-                Need(root->GetComponent<KXRailBarriersController>())->animateBarrier(locomotorHasVagons);
-                Sound().playHorn();
-            }
-            if (first->isRailStation && !IsInvoking("stationController")) {
-                oldSpeed = speed;
-                speed = 10.0f;
-                InvokeRepeating("stationController", 0.1f, 0.1f);
-                KXTrainSoundController& sound = Sound();
-                sound.setBackgroundSound(false);
-                if (tw::AudioSource* background = sound._audioBackground.get())
-                    background->PlayOneShot(sound.hornClip);
-                sound.playStopping();
-            }
-            if (first->isRailEndBlock) {
-                Sound().playStopping();
-                speed = 10.0f;
-                InvokeRepeating("stopTrainOnBlockBarrier", 0.01f, 0.01f);
-            }
-        }
-        if (!enteredAtStart) checkForNodesOrder(first);
-        currentPathNode = first->idx;
-    }
+    if (comps.size() >= 2)
+        EnterJunction(*root, *entry, comps, enteredAtStart);
+    else
+        EnterSingleRoute(*root, *comps.front(), enteredAtStart);
     currentWayPoint = 0;
     canMove = true;
+}
+
+void SplineWalker::EnterJunction(GameObject& root, GameObject& entry, const std::vector<pathNodes*>& routes,
+                                 bool enteredAtStart) {
+    pathNodes* straight = nullptr;
+    pathNodes* turn = nullptr;
+    for (pathNodes* c : routes) {
+        if (c->_nodeSwitchMode == SwitchState::GoAhead) straight = c;
+        if (c->_nodeSwitchMode == SwitchState::GoTurn) turn = c;
+    }
+    KXRotateRailSwitch* sw = root.GetComponentInChildren<KXRotateRailSwitch>();
+    const bNode* m = Need(entry.GetComponent<bNode>());
+    switch (m->switchBlockSwitchSideType) {
+        case SideType::none:
+            EnterCrossing(*m, routes, straight, enteredAtStart);
+            break;
+        case SideType::aloneTurn:
+            ThrowSwitchFor(turn, straight, sw, SwitchState::GoTurn, enteredAtStart);
+            break;
+        case SideType::aloneStraight:
+            ThrowSwitchFor(straight, turn, sw, SwitchState::GoAhead, enteredAtStart);
+            break;
+        case SideType::switchSide:
+            // From the side of the two ways: the switch as it stands decides.
+            currentPathNode =
+                Need(sw)->switchState == SwitchState::GoTurn ? Need(turn)->idx : Need(straight)->idx;
+            if (!enteredAtStart) {
+                checkForNodesOrder(straight);
+                checkForNodesOrder(turn);
+            }
+            break;
+    }
+}
+
+void SplineWalker::EnterCrossing(const bNode& entry, const std::vector<pathNodes*>& routes,
+                                 pathNodes* straight, bool enteredAtStart) {
+    // An end marked with neither track leaves the index alone, so the vehicle turns back to waypoint 0 of
+    // the container it has just finished.
+    if (entry.crossStrightRailDirection == CrossDirection::none) return;
+    const char* track = entry.crossStrightRailDirection == CrossDirection::Horizontal ? "Oriz" : "Vert";
+    pathNodes* chosen = nullptr;
+    for (pathNodes* c : routes)
+        if (Contains(c->name(), track)) chosen = c;
+    if (!chosen) chosen = straight;
+    if (!chosen) return;
+    currentPathNode = chosen->idx;
+    if (!enteredAtStart) checkForNodesOrder(chosen);
+    if (isLocomotor) Sound().playHorn();
+}
+
+void SplineWalker::ThrowSwitchFor(pathNodes* taken, pathNodes* other, KXRotateRailSwitch* sw,
+                                  SwitchState state, bool enteredAtStart) {
+    if (!enteredAtStart) {
+        checkForNodesOrder(taken);
+        checkForNodesOrder(other);
+    }
+    currentPathNode = Need(taken)->idx;
+    if (state == SwitchState::GoTurn)
+        Need(sw)->goTurnSwitch();
+    else
+        Need(sw)->goStraightSwitch();
+    if (m_updateStationPanel) SendSwitchMessage(state, *sw);
+}
+
+void SplineWalker::EnterSingleRoute(GameObject& root, pathNodes& route, bool enteredAtStart) {
+    if (isLocomotor) {
+        if (route.isRoadCrossBlock) {
+            Need(root.GetComponent<KXRailBarriersController>())->animateBarrier(locomotorHasVagons);
+            Sound().playHorn();
+        }
+        if (route.isRailStation && !IsInvoking("stationController")) ArriveAtStation();
+        if (route.isRailEndBlock) {
+            Sound().playStopping();
+            speed = 10.0f;
+            InvokeRepeating("stopTrainOnBlockBarrier", 0.01f, 0.01f);
+        }
+    }
+    if (!enteredAtStart) checkForNodesOrder(&route);
+    currentPathNode = route.idx;
+}
+
+// Slows to station speed, sounds the horn over a silenced running sound and starts the stop's check.
+void SplineWalker::ArriveAtStation() {
+    oldSpeed_ = speed;
+    speed = 10.0f;
+    InvokeRepeating("stationController", 0.1f, 0.1f);
+    KXTrainSoundController& sound = Sound();
+    sound.setBackgroundSound(false);
+    if (tw::AudioSource* background = sound._audioBackground.get()) background->PlayOneShot(sound.hornClip);
+    sound.playStopping();
 }
 
 GameObject* SplineWalker::getClosestNodeFromLastBNode(GameObject* _node) {
     if (!_node) throw tw::NullReferenceError();
     const std::vector<Ref<GameObject>>& nodes = allNodes.items();
     if (nodes.size() < kScanLimit) return detail::ClosestByScan(nodes, _node);
-    if (!nodeIndex_ || nodesRevision_ != allNodes.revision()) {
-        nodesFingerprint_ = detail::FingerprintOf(nodes);
-        nodesRevision_ = allNodes.revision();
-        nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_);
+    if (!cache_.nodeIndex || cache_.nodesRevision != allNodes.revision()) {
+        cache_.nodesFingerprint = detail::FingerprintOf(nodes);
+        cache_.nodesRevision = allNodes.revision();
+        cache_.nodeIndex = detail::SharedNodeIndex(nodes, cache_.nodesFingerprint);
     }
     bool stale = false;
-    GameObject* found = nodeIndex_->Closest(nodes, _node, stale);
+    GameObject* found = cache_.nodeIndex->Closest(nodes, _node, stale);
     // Searches on live positions cost several times more than on the index's own; after enough of them,
     // a fresh index is the cheaper way on.
-    if (!stale && nodeIndex_->worn())
-        nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, nodeIndex_.get());
+    if (!stale && cache_.nodeIndex->worn())
+        cache_.nodeIndex = detail::SharedNodeIndex(nodes, cache_.nodesFingerprint, cache_.nodeIndex.get());
     if (!stale) return found;
     // A waypoint has moved since the index was made: make it afresh, and scan if even that is not enough.
-    nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, nodeIndex_.get());
+    cache_.nodeIndex = detail::SharedNodeIndex(nodes, cache_.nodesFingerprint, cache_.nodeIndex.get());
     stale = false;
-    found = nodeIndex_->Closest(nodes, _node, stale);
+    found = cache_.nodeIndex->Closest(nodes, _node, stale);
     return stale ? detail::ClosestByScan(nodes, _node) : found;
 }
 
@@ -571,9 +583,9 @@ void SplineWalker::stationController() {
 
 void SplineWalker::restartFromStation() {
     speed += 0.2f;
-    if (oldSpeed <= speed) {
+    if (oldSpeed_ <= speed) {
         CancelInvoke("restartFromStation");
-        speed = oldSpeed;
+        speed = oldSpeed_;
         Sound().setBackgroundSound(true);
     }
 }
@@ -602,8 +614,8 @@ void SplineWalker::SendSwitchMessage(SwitchState state, KXRotateRailSwitch& sw) 
 }
 
 GameObject* SplineWalker::GameController() {
-    if (!_gameController) _gameController = world()->FindWithTag("GameController");
-    return _gameController.get();
+    if (!gameController_) gameController_ = world()->FindWithTag("GameController");
+    return gameController_.get();
 }
 
 KXTrainSoundController& SplineWalker::Sound() {

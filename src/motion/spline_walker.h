@@ -37,91 +37,6 @@ class NodeIndex;
 
 class SplineWalker final : public tw::Component {
 public:
-    // The fields read at every step come first, then the walker's own step state, so that a step touches
-    // few cache lines of the walker; the rest follows.
-
-    // Moves only while set.
-    bool canMove = false;
-    // Path following; when clear the walker gathers nothing at creation and never moves.
-    bool useKXPath = true;
-    bool isLocomotor = false;
-    bool isLastVagon = false;
-    // Locomotive: at least one wagon exists in the scene. Wagon: it belongs to a locomotive.
-    bool locomotorHasVagons = false;
-    // Report block changes and switch throws to the "GameController" object.
-    bool m_updateStationPanel = false;
-    // The locomotive logs the block it stands on (the downward probe) at creation.
-    bool use_Raycast = false;
-    // Index of the target waypoint in the current container.
-    int currentWayPoint = 1;
-    // Index of the current container in `_pathNodes`.
-    int currentPathNode = 0;
-    // World units per second, read every step.
-    float speed = 4.0f;
-    // The waypoint being approached; re-read from the two indices every step.
-    tw::Ref<tw::GameObject> targetWayPoint;
-    // The containers gathered at creation (one per object tagged "railComponent", in search order); a
-    // junction may put its branch into entry 0. Walkers that gathered equal lists share one buffer until
-    // one of them changes its own (the lists of the rail data are alike for every vehicle of a layout).
-    tw::SharedList<tw::Ref<pathNodes>> _pathNodes;
-
-private:
-    // The target waypoint and its position as last resolved from the two indices. While the indices are
-    // the same and the lookup epoch has not moved (no object died, no route list changed, no waypoint
-    // moved: tw::LookupEpoch), resolving them again would give the same answer, so a step skips the chase
-    // through container, list, handle and waypoint, which are cache misses on a large layout.
-    struct Leg {
-        std::uint64_t epoch = 0;
-        int pathNode = -1;
-        int wayPoint = -1;
-        tw::Ref<tw::GameObject> ref;
-        tw::GameObject* target = nullptr;
-        glm::vec3 goal{0.0f};
-    } leg_;
-
-public:
-    // The level controller, taken in Start; empty where there is none.
-    tw::Ref<tw::Component> _gsh;
-    // Wagon: its locomotive.
-    tw::Ref<tw::GameObject> theLocomotor;
-    // The locomotive's sounds, taken in Start.
-    tw::Ref<KXTrainSoundController> soundController;
-
-private:
-    // Wagon: the walker of `theLocomotor`, kept while it points at the same object.
-    tw::Ref<SplineWalker> locoWalker_;
-    tw::ObjectId locoWalkerOf_;
-    // The end of the line: where the vehicle stands and whether the reason was logged.
-    struct EndOfTrack {
-        bool active = false;
-        int pathNode = 0;
-        int wayPoint = 0;
-        tw::ObjectId container;
-    } deadEnd_;
-    // A wagon without locomotive or a locomotive without sound controller stands still; logged once.
-    bool standStillLogged_ = false;
-    // A locomotive that found no route under it at creation (logged then).
-    bool noStart_ = false;
-    bool wagonStartPending_ = false;
-
-public:
-    int RespawnWayPoint = 1;
-    int RespawnPathNode = 0;
-    // Seconds a locomotive stands at a station block.
-    float trainTimeToStopAtStation = 20.0f;
-    // Locomotive: its wagons, in scene search order.
-    std::vector<tw::Ref<tw::GameObject>> allLocomotorVagonsList;
-    // Every object tagged "railSingleNode" (the waypoints by which a block can be entered); shared as above.
-    tw::SharedList<tw::Ref<tw::GameObject>> allNodes;
-    // Every object tagged "railBlock"; shared as above.
-    tw::SharedList<tw::Ref<tw::GameObject>> allRailBlock;
-    // The container most recently assigned as a start; informational.
-    tw::Ref<pathNodes> tmpPN;
-    // Extra views carried by the locomotive, for the level controller's camera cycle.
-    std::vector<tw::Ref<tw::GameObject>> additionalCameras;
-    // The waypoint by which the vehicle last entered a block.
-    tw::Ref<tw::GameObject> newPathNodeGO;
-
     // Creation: gathers the rail data; a locomotive collects its wagons, numbers the containers and picks
     // its starting container and waypoint.
     void Awake() override;
@@ -166,12 +81,105 @@ public:
     void stopMove();
 
     // The speed a station stop returns to.
-    float oldSpeedValue() const { return oldSpeed; }
+    float oldSpeedValue() const { return oldSpeed_; }
     // True while the vehicle stands at the end of the line (a buffer stop's end, or no next block found);
     // it leaves that state when another part changes its indices or container.
     bool atEndOfTrack() const { return deadEnd_.active; }
 
+    // ---- fields, set by the scene data and other parts. Those read at every step come first, so that a
+    // step touches few cache lines of the walker.
+
+    // Moves only while set.
+    bool canMove = false;
+    // Path following; when clear the walker gathers nothing at creation and never moves.
+    bool useKXPath = true;
+    bool isLocomotor = false;
+    bool isLastVagon = false;
+    // Locomotive: at least one wagon exists in the scene. Wagon: it belongs to a locomotive.
+    bool locomotorHasVagons = false;
+    // Report block changes and switch throws to the "GameController" object.
+    bool m_updateStationPanel = false;
+    // The locomotive logs the block it stands on (the downward probe) at creation.
+    bool use_Raycast = false;
+    // Index of the target waypoint in the current container.
+    int currentWayPoint = 1;
+    // Index of the current container in `_pathNodes`.
+    int currentPathNode = 0;
+    // World units per second, read every step.
+    float speed = 4.0f;
+    // The waypoint being approached; re-read from the two indices every step.
+    tw::Ref<tw::GameObject> targetWayPoint;
+    // The containers gathered at creation (one per object tagged "railComponent", in search order); a
+    // junction may put its branch into entry 0. Walkers that gathered equal lists share one buffer until
+    // one of them changes its own (the lists of the rail data are alike for every vehicle of a layout).
+    tw::SharedList<tw::Ref<pathNodes>> _pathNodes;
+    // The level controller, taken in Start; empty where there is none.
+    tw::Ref<tw::Component> _gsh;
+    // Wagon: its locomotive.
+    tw::Ref<tw::GameObject> theLocomotor;
+    // The locomotive's sounds, taken in Start.
+    tw::Ref<KXTrainSoundController> soundController;
+
+    int RespawnWayPoint = 1;
+    int RespawnPathNode = 0;
+    // Seconds a locomotive stands at a station block.
+    float trainTimeToStopAtStation = 20.0f;
+    // Locomotive: its wagons, in scene search order.
+    std::vector<tw::Ref<tw::GameObject>> allLocomotorVagonsList;
+    // Every object tagged "railSingleNode" (the waypoints by which a block can be entered); shared as above.
+    tw::SharedList<tw::Ref<tw::GameObject>> allNodes;
+    // Every object tagged "railBlock"; shared as above.
+    tw::SharedList<tw::Ref<tw::GameObject>> allRailBlock;
+    // The container most recently assigned as a start; informational.
+    tw::Ref<pathNodes> tmpPN;
+    // Extra views carried by the locomotive, for the level controller's camera cycle.
+    std::vector<tw::Ref<tw::GameObject>> additionalCameras;
+    // The waypoint by which the vehicle last entered a block.
+    tw::Ref<tw::GameObject> newPathNodeGO;
+
 private:
+    // What a walker remembers between steps so that a step need not look it up again. Each entry is
+    // checked before use and dropped when what it rests on has changed.
+    struct Caches {
+        // The target waypoint and its position as last resolved from the two indices. While the indices
+        // are the same and the lookup epoch has not moved (no object died, no route list changed, no
+        // waypoint moved: tw::LookupEpoch), resolving them again would give the same answer, so a step
+        // skips the chase through container, list, handle and waypoint, which are cache misses on a large
+        // layout.
+        struct Leg {
+            std::uint64_t epoch = 0;
+            int pathNode = -1;
+            int wayPoint = -1;
+            tw::Ref<tw::GameObject> ref;
+            tw::GameObject* target = nullptr;
+            glm::vec3 goal{0.0f};
+        } leg;
+        // Wagon: the walker of `theLocomotor`, kept while it points at the same object.
+        tw::Ref<SplineWalker> locoWalker;
+        tw::ObjectId locoWalkerOf;
+        // A shared spatial index over `allNodes`, for the nearest-waypoint search, and what it was built
+        // from.
+        std::shared_ptr<const detail::NodeIndex> nodeIndex;
+        std::uint64_t nodesFingerprint = 0;
+        std::uint64_t nodesRevision = 0;
+    } cache_;
+
+    // The end of the line: where the vehicle stands and whether the reason was logged.
+    struct EndOfTrack {
+        bool active = false;
+        int pathNode = 0;
+        int wayPoint = 0;
+        tw::ObjectId container;
+    } deadEnd_;
+    // A wagon without locomotive or a locomotive without sound controller stands still; logged once.
+    bool standStillLogged_ = false;
+    // A locomotive that found no route under it at creation (logged then).
+    bool noStart_ = false;
+    bool wagonStartPending_ = false;
+    // The speed to return to after a station stop.
+    float oldSpeed_ = 0.0f;
+    tw::Ref<tw::GameObject> gameController_;
+
     // ---- creation
     void GatherPathNodes(bool number);
     void GatherNodes();
@@ -183,28 +191,35 @@ private:
     // `_move` toward an already resolved target standing at `goal`; OnColliding / OnNotColliding with the
     // sound at hand.
     void MoveToward(tw::GameObject* target, glm::vec3 goal);
-    // Makes `leg_` the target `ref` (resolved to `target`) at the current indices, stamped now.
+    // Makes the leg cache the target `ref` (resolved to `target`) at the current indices, stamped now.
     void RememberLeg(const tw::Ref<tw::GameObject>& ref, tw::GameObject* target);
     bool LegIsCurrent() const {
-        return leg_.epoch == tw::LookupEpoch() && leg_.pathNode == currentPathNode &&
-               leg_.wayPoint == currentWayPoint;
+        return cache_.leg.epoch == tw::LookupEpoch() && cache_.leg.pathNode == currentPathNode &&
+               cache_.leg.wayPoint == currentWayPoint;
     }
     void Blocked(KXTrainSoundController& sound);
     void Clear(KXTrainSoundController& sound);
+    // ---- next block
     void ChooseNextBlock();
+    // Entering a block of two or more routes by `entry`: a crossing or one of the sides of a switch.
+    void EnterJunction(tw::GameObject& root, tw::GameObject& entry, const std::vector<pathNodes*>& routes,
+                       bool enteredAtStart);
+    // A crossing: the track the entry is marked with, the straight one when no route is named after it.
+    void EnterCrossing(const bNode& entry, const std::vector<pathNodes*>& routes, pathNodes* straight,
+                       bool enteredAtStart);
+    // A switch entered from a side that has one way on: `taken`, throwing the switch to `state`.
+    void ThrowSwitchFor(pathNodes* taken, pathNodes* other, KXRotateRailSwitch* sw,
+                        KXRotateRailSwitch::SwitchState state, bool enteredAtStart);
+    // A block with one route; a locomotive lowers a level crossing's barriers, stops at a station or
+    // slows to a buffer stop there.
+    void EnterSingleRoute(tw::GameObject& root, pathNodes& route, bool enteredAtStart);
+    void ArriveAtStation();
     void EnterEndOfTrack(const std::string& why);
+    // ---- reports
     void SendSwitchMessage(KXRotateRailSwitch::SwitchState state, KXRotateRailSwitch& sw);
     void LogFailure(const char* what);
     KXTrainSoundController& Sound();
     tw::GameObject* GameController();
-
-    float oldSpeed = 0.0f;
-    tw::Ref<tw::GameObject> _gameController;
-
-    // A shared spatial index over `allNodes`, for the nearest-waypoint search.
-    std::shared_ptr<const detail::NodeIndex> nodeIndex_;
-    std::uint64_t nodesFingerprint_ = 0;
-    std::uint64_t nodesRevision_ = 0;
 };
 
 }  // namespace Vantor::Trackwright
