@@ -476,6 +476,111 @@ bool VectorParts(const Value& v, float (&out)[4], std::size_t& n) {
     return false;
 }
 
+// ---------------------------------------------------------------- writing, one kind of place each
+
+bool WriteField(const Place& p, const Value& v, std::string& error) {
+    if (!p.type->set || !p.type->set(p.address, v)) {
+        error = "value out of range or of the wrong kind";
+        return false;
+    }
+    return true;
+}
+
+bool WriteEngineValue(const Place& p, const Value& v, std::string& error) {
+    if (!p.engine->set) {
+        error = "read-only";
+        return false;
+    }
+    if (!p.engine->set(v)) {
+        error = "value refused";
+        return false;
+    }
+    return true;
+}
+
+bool WriteCount(const Place& p, const Value& v, std::string& error) {
+    std::int64_t n = 0;
+    // Keeps a mistyped count from allocating the machine away.
+    if (!ValueToInt(v, n) || n < 0 || n > 1000000) {
+        error = "a count between 0 and 1000000 is needed";
+        return false;
+    }
+    p.type->resize(p.address, std::size_t(n));
+    return true;
+}
+
+// Sets lane `part` of the vector or quaternion (x, y, z, w) held in `value`; false when it holds neither.
+bool SetVectorPart(Value& value, int part, float f) {
+    if (auto a = std::get_if<glm::vec2>(&value))
+        (*a)[part] = f;
+    else if (auto b = std::get_if<glm::vec3>(&value))
+        (*b)[part] = f;
+    else if (auto c = std::get_if<glm::vec4>(&value))
+        (*c)[part] = f;
+    else if (auto q = std::get_if<glm::quat>(&value)) {
+        float* parts[4] = {&q->x, &q->y, &q->z, &q->w};
+        *parts[part] = f;
+    } else {
+        return false;
+    }
+    return true;
+}
+
+// A rotation is stored normalised; a zero or non-finite quaternion is refused.
+bool WriteRotation(Transform& t, bool world, glm::quat q, std::string& error) {
+    const float len = glm::length(q);
+    if (!(len > 1e-6f) || !std::isfinite(len)) {
+        error = "a rotation needs a non-zero quaternion (x, y, z, w)";
+        return false;
+    }
+    q /= len;
+    if (world)
+        t.SetRotation(q);
+    else
+        t.SetLocalRotation(q);
+    return true;
+}
+
+bool WriteProperty(const Place& p, const Value& v, std::string& error) {
+    GameObject* g = p.object;
+    Transform* t = g->transform();
+    switch (p.property) {
+        case Property::Name:
+            g->name = std::get<std::string>(v);
+            return true;
+        case Property::Tag:
+            g->SetTag(std::get<std::string>(v));
+            return true;
+        case Property::Active:
+            g->SetActive(std::get<bool>(v));
+            return true;
+        case Property::Enabled:
+            p.component->SetEnabled(std::get<bool>(v));
+            return true;
+        case Property::Position:
+            t->SetPosition(std::get<glm::vec3>(v));
+            return true;
+        case Property::LocalPosition:
+            t->SetLocalPosition(std::get<glm::vec3>(v));
+            return true;
+        case Property::EulerAngles:
+            t->SetEulerAngles(std::get<glm::vec3>(v));
+            return true;
+        case Property::LocalEulerAngles:
+            t->SetLocalEulerAngles(std::get<glm::vec3>(v));
+            return true;
+        case Property::LocalScale:
+            t->SetLocalScale(std::get<glm::vec3>(v));
+            return true;
+        case Property::Rotation:
+        case Property::LocalRotation:
+            return WriteRotation(*t, p.property == Property::Rotation, std::get<glm::quat>(v), error);
+        default:
+            error = "read-only";
+            return false;
+    }
+}
+
 }  // namespace
 
 bool Resolver::Resolve(std::string_view expr, Place& out, std::string& error) const {
@@ -716,104 +821,26 @@ bool Resolver::Write(const Place& p, std::string_view text, bool quoted, std::st
 bool Resolver::WriteValue(const Place& p, const Value& v, std::string& error) const {
     switch (p.kind) {
         case Place::Kind::Field:
-            if (!p.type->set || !p.type->set(p.address, v)) {
-                error = "value out of range or of the wrong kind";
-                return false;
-            }
-            return true;
+            return WriteField(p, v, error);
         case Place::Kind::Engine:
-            if (!p.engine->set) {
-                error = "read-only";
-                return false;
-            }
-            if (!p.engine->set(v)) {
-                error = "value refused";
-                return false;
-            }
-            return true;
-        case Place::Kind::Count: {
-            std::int64_t n = 0;
-            // Keeps a mistyped count from allocating the machine away.
-            if (!ValueToInt(v, n) || n < 0 || n > 1000000) {
-                error = "a count between 0 and 1000000 is needed";
-                return false;
-            }
-            p.type->resize(p.address, std::size_t(n));
-            return true;
-        }
+            return WriteEngineValue(p, v, error);
+        case Place::Kind::Count:
+            return WriteCount(p, v, error);
         case Place::Kind::VectorPart: {
+            // One component of a vector: the whole is read, changed in that lane and written back.
             Reading whole;
             if (!Read(*p.whole, whole, error)) return false;
             double d = 0;
             ValueToDouble(v, d);
             Value updated = whole.value;
-            const auto f = float(d);
-            if (auto a = std::get_if<glm::vec2>(&updated))
-                (*a)[p.part] = f;
-            else if (auto b = std::get_if<glm::vec3>(&updated))
-                (*b)[p.part] = f;
-            else if (auto c = std::get_if<glm::vec4>(&updated))
-                (*c)[p.part] = f;
-            else if (auto q = std::get_if<glm::quat>(&updated)) {
-                float* parts[4] = {&q->x, &q->y, &q->z, &q->w};
-                *parts[p.part] = f;
-            } else {
+            if (!SetVectorPart(updated, p.part, float(d))) {
                 error = "not a vector";
                 return false;
             }
             return WriteValue(*p.whole, updated, error);
         }
-        case Place::Kind::Property: {
-            GameObject* g = p.object;
-            Transform* t = g->transform();
-            switch (p.property) {
-                case Property::Name:
-                    g->name = std::get<std::string>(v);
-                    return true;
-                case Property::Tag:
-                    g->SetTag(std::get<std::string>(v));
-                    return true;
-                case Property::Active:
-                    g->SetActive(std::get<bool>(v));
-                    return true;
-                case Property::Enabled:
-                    p.component->SetEnabled(std::get<bool>(v));
-                    return true;
-                case Property::Position:
-                    t->SetPosition(std::get<glm::vec3>(v));
-                    return true;
-                case Property::LocalPosition:
-                    t->SetLocalPosition(std::get<glm::vec3>(v));
-                    return true;
-                case Property::EulerAngles:
-                    t->SetEulerAngles(std::get<glm::vec3>(v));
-                    return true;
-                case Property::LocalEulerAngles:
-                    t->SetLocalEulerAngles(std::get<glm::vec3>(v));
-                    return true;
-                case Property::LocalScale:
-                    t->SetLocalScale(std::get<glm::vec3>(v));
-                    return true;
-                case Property::Rotation:
-                case Property::LocalRotation: {
-                    glm::quat q = std::get<glm::quat>(v);
-                    float len = glm::length(q);
-                    if (!(len > 1e-6f) || !std::isfinite(len)) {
-                        error = "a rotation needs a non-zero quaternion (x, y, z, w)";
-                        return false;
-                    }
-                    q /= len;
-                    if (p.property == Property::Rotation)
-                        t->SetRotation(q);
-                    else
-                        t->SetLocalRotation(q);
-                    return true;
-                }
-                default:
-                    error = "read-only";
-                    return false;
-            }
-        }
+        case Place::Kind::Property:
+            return WriteProperty(p, v, error);
         default:
             error = "cannot be set";
             return false;
