@@ -176,7 +176,10 @@ GLuint Compile(GLenum type, bool gles, const char* body, std::string& error,
     return shader;
 }
 
-GLuint Link(bool gles, const char* vs, const char* fs, std::string& error, const std::string& defines = "") {
+}  // namespace
+
+GLuint LinkProgram(bool gles, const char* vs, const char* fs, std::string& error,
+                   const std::string& defines) {
     GLuint v = Compile(GL_VERTEX_SHADER, gles, vs, error, defines);
     if (!v) return 0;
     GLuint f = Compile(GL_FRAGMENT_SHADER, gles, fs, error, defines);
@@ -204,8 +207,6 @@ GLuint Link(bool gles, const char* vs, const char* fs, std::string& error, const
     return program;
 }
 
-}  // namespace
-
 MeshProgram* GlPrograms::Mesh(unsigned features) {
     features &= kMeshFeatureMask;
     // Lamps light lit surfaces only.
@@ -220,7 +221,7 @@ MeshProgram* GlPrograms::Mesh(unsigned features) {
     if (features & kMeshFog) defines += "#define FOG 1\n";
     if (features & kMeshTransparent) defines += "#define TRANSPARENT 1\n";
     std::string error;
-    mesh.id = Link(gles_, kMeshVertex, kMeshFragment, error, defines);
+    mesh.id = LinkProgram(gles_, kMeshVertex, kMeshFragment, error, defines);
     if (!mesh.id) {
         mesh.failed = true;
         lastError = error;
@@ -256,7 +257,7 @@ bool GlPrograms::Build(bool gles, std::string& error) {
             return false;
         }
     }
-    ui.id = Link(gles, kUiVertex, kUiFragment, error);
+    ui.id = LinkProgram(gles, kUiVertex, kUiFragment, error);
     if (!ui.id) return false;
     ui.screen = glGetUniformLocation(ui.id, "uScreen");
     ui.texture = glGetUniformLocation(ui.id, "uTexture");

@@ -38,6 +38,11 @@ struct UiProgram {
     GLint screen = -1, texture = -1;
 };
 
+// Compiles a vertex and a fragment body (after Prelude() and `defines`) and links them; 0 with the
+// driver's message in `error` when either stage or the link fails.
+GLuint LinkProgram(bool gles, const char* vertex, const char* fragment, std::string& error,
+                   const std::string& defines = "");
+
 struct GlPrograms {
     UiProgram ui;
     MeshProgram meshVariants[kMeshFeatureMask + 1];

@@ -6,6 +6,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include "app/desktop/gl_shaders.h"
+
 namespace tw::desktop {
 
 namespace {
@@ -62,43 +64,10 @@ void main() {
 }
 )";
 
-GLuint CompileOne(GLenum type, bool gles, const char* body, std::string& error) {
-    GLuint s = glCreateShader(type);
-    const char* src[2] = {gles ? "#version 300 es\nprecision highp float;\n" : "#version 330 core\n", body};
-    glShaderSource(s, 2, src, nullptr);
-    glCompileShader(s);
-    GLint ok = 0;
-    glGetShaderiv(s, GL_COMPILE_STATUS, &ok);
-    if (!ok) {
-        char log[1024] = {};
-        glGetShaderInfoLog(s, sizeof(log), nullptr, log);
-        error = std::string("sky shader: ") + log;
-        glDeleteShader(s);
-        return 0;
-    }
-    return s;
-}
-
+// One of the sky's programs; the driver's message names the sky.
 GLuint LinkPair(bool gles, const char* vs, const char* fs, std::string& error) {
-    GLuint v = CompileOne(GL_VERTEX_SHADER, gles, vs, error);
-    GLuint f = v ? CompileOne(GL_FRAGMENT_SHADER, gles, fs, error) : 0;
-    if (!f) {
-        if (v) glDeleteShader(v);
-        return 0;
-    }
-    GLuint p = glCreateProgram();
-    glAttachShader(p, v);
-    glAttachShader(p, f);
-    glLinkProgram(p);
-    glDeleteShader(v);
-    glDeleteShader(f);
-    GLint ok = 0;
-    glGetProgramiv(p, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        error = "sky program did not link";
-        glDeleteProgram(p);
-        return 0;
-    }
+    const GLuint p = LinkProgram(gles, vs, fs, error);
+    if (!p) error = "sky " + error;
     return p;
 }
 
