@@ -25,9 +25,11 @@ for tool in aarch64-linux-gnu-g++ qemu-aarch64; do
   command -v "$tool" >/dev/null || { echo "cross-arm64: $tool is missing (run with --install as root)" >&2; exit 2; }
 done
 
+# A user's build type, so warnings are not errors (GCC 12 reports a false free-nonheap-object at -O2).
+# Tests that fork a process holding threads, or wait on curl, can hang under qemu-user; see the report.
 cmake -S . -B build/arm64 -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTRACKWRIGHT_WERROR=ON -DTRACKWRIGHT_DESKTOP=OFF -DTRACKWRIGHT_BENCH=OFF -DTRACKWRIGHT_TESTS=ON
+  -DTRACKWRIGHT_WERROR=OFF -DTRACKWRIGHT_DESKTOP=OFF -DTRACKWRIGHT_BENCH=OFF -DTRACKWRIGHT_TESTS=ON
 cmake --build build/arm64 -j6
 ctest --test-dir build/arm64 -j6 --output-on-failure "$@"

@@ -20,7 +20,7 @@ struct Result {
 // Runs the program's test build (the probes linked in) unless another binary is named.
 Result Program(const std::string& args, const char* binary = TRACKWRIGHT_BINARY) {
     Result r;
-    const std::string command = std::string("'") + binary + "' " + args + " 2>/dev/null";
+    const std::string command = std::string(TRACKWRIGHT_RUNNER) + " '" + binary + "' " + args + " 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buf;
