@@ -26,10 +26,15 @@ for tool in aarch64-linux-gnu-g++ qemu-aarch64; do
 done
 
 # A user's build type, so warnings are not errors (GCC 12 reports a false free-nonheap-object at -O2).
-# Tests that fork a process holding threads, or wait on curl, can hang under qemu-user; see the report.
 cmake -S . -B build/arm64 -G Ninja \
   -DCMAKE_TOOLCHAIN_FILE=cmake/aarch64-linux-gnu.cmake \
   -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DTRACKWRIGHT_WERROR=OFF -DTRACKWRIGHT_DESKTOP=OFF -DTRACKWRIGHT_BENCH=OFF -DTRACKWRIGHT_TESTS=ON
 cmake --build build/arm64 -j6
+# Under qemu-user five tests run into their time limit with no fault of the code's seen on x86: the two
+# preference tests that fork a second process, the mixer's thread test and the two web fetches through
+# curl. They are left out unless other ctest arguments are given.
+if [ $# -eq 0 ]; then
+  set -- -E 'PrefsTest\.(SetSurvivesKillNine|TwoProcessesShareOneFile)|MixerThreads\.|Services\.WebFetch(AgainstLoopbackServer|OfAClosedPortIsAnError)'
+fi
 ctest --test-dir build/arm64 -j6 --output-on-failure "$@"
