@@ -27,10 +27,14 @@ std::vector<Hook>& Hooks() {
 }  // namespace
 
 // Ends the platform's frame after everything else has drawn: key edges clear and queued platform
-// callbacks (movie ends, permission answers) run between frames.
+// callbacks (movie ends, permission answers) run between frames. A preference store that could not save
+// gets its next try here.
 class PlatformFrameSystem final : public EngineSystem {
 public:
-    void Render() override { Platform().EndFrame(); }
+    void Render() override {
+        Platform().EndFrame();
+        Prefs().Poll();
+    }
 };
 
 void Runtime::AddBootHook(std::string name, BootHook hook) { Hooks().push_back(Hook{std::move(name), std::move(hook)}); }
