@@ -213,6 +213,12 @@ struct SqlitePrefsStore::Impl {
         }
         sqlite3_extended_result_codes(db, 1);
         sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // SQLite opens a file it may not write for reading only, without an error.
+        if (sqlite3_db_readonly(db, "main") == 1) {
+            code = SQLITE_READONLY;
+            reason = "the file or its folder cannot be written";
+            return OpenOutcome::Failed;
+        }
         if (OpenOutcome o = Check(reason, code); o != OpenOutcome::Ok) return o;
 
         std::string mode;
@@ -480,9 +486,11 @@ struct SqlitePrefsStore::Impl {
         } else {
             std::erase_if(kept, [&](const Change& k) { return k.kind != Change::Kind::DeleteAll && k.key == c.key; });
         }
-        kept.push_back(std::move(c));
         // A failure spell retries on schedule, so a locked file does not stall every set by the busy timeout.
-        if (problem.empty() || std::chrono::steady_clock::now() >= nextTry) Save();
+        const bool tryNow = problem.empty() || std::chrono::steady_clock::now() >= nextTry;
+        c.deferred = !tryNow;
+        kept.push_back(std::move(c));
+        if (tryNow) Save();
     }
 
     // The newest kept change for `key`: found (value or absence), or nullptr to read the file.
