@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 #if defined(__clang__)
 #pragma clang diagnostic push
@@ -175,11 +176,9 @@ bool SavePng(const std::filesystem::path& path, const Image& image, std::string*
     };
     std::vector<std::uint8_t> png = EncodePng(image);
     if (png.empty()) return fail("cannot encode an invalid image");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("cannot open " + path.string() + ": " + std::strerror(errno));
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) return fail("cannot write " + path.string() + ": " + std::strerror(errno));
+    // Through a temporary and a rename: a failed write (a full disk) leaves an older file of the name whole.
+    std::string why;
+    if (!WriteFileAtomically(path, png, &why)) return fail(why);
     return true;
 }
 
