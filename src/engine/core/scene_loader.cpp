@@ -366,7 +366,12 @@ bool BuildSceneFile(World& world, const std::filesystem::path& file, std::vector
 GameObject* BuildTemplateFile(World& world, const std::filesystem::path& file, std::string& error) {
     nlohmann::json doc;
     if (!ParseJsonFile(file, doc, error)) return nullptr;
-    Loader loader(world, file.string());
+    return BuildTemplateFromJson(world, doc, file.string(), error);
+}
+
+GameObject* BuildTemplateFromJson(World& world, const nlohmann::json& doc, const std::string& fileName,
+                                  std::string& error) {
+    Loader loader(world, fileName);
     GameObject* root = nullptr;
     try {
         root = loader.BuildObject(doc, nullptr, "");
@@ -377,7 +382,7 @@ GameObject* BuildTemplateFile(World& world, const std::filesystem::path& file, s
         return nullptr;
     } catch (const std::exception& e) {
         loader.Cleanup();
-        error = file.string() + ": " + e.what();
+        error = fileName + ": " + e.what();
         return nullptr;
     }
     loader.DropHolder();

@@ -42,6 +42,8 @@ bool BuildSceneFile(World& world, const std::filesystem::path& file, std::vector
                     std::string& error);
 // A template file: one object tree, returned as a template root; nullptr with `error` on failure.
 GameObject* BuildTemplateFile(World& world, const std::filesystem::path& file, std::string& error);
+GameObject* BuildTemplateFromJson(World& world, const nlohmann::json& doc, const std::string& fileName,
+                                  std::string& error);
 
 inline constexpr int kMaxJsonDepth = 256;
 inline constexpr int kMaxObjectDepth = 100;
