@@ -7,7 +7,8 @@
 #   scripts/fuzz.sh all 600            every target, 10 minutes each
 #
 # Prints one line per target: executions, seconds, crashes. A crash leaves its input in
-# build/fuzz/crashes/ (replay: build/fuzz/fuzz/<target>_fuzz <file>) and the script exits 1.
+# build/fuzz/crashes/ until that target runs again (replay: build/fuzz/fuzz/<target>_fuzz <file>) and
+# the script exits 1.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -67,6 +68,7 @@ for t in "${targets[@]}"; do
   corpus="$build/corpus/$t"
   mkdir -p "$corpus"
   log="$build/$t.log"
+  rm -f "$build/crashes/$t-"*
   set +e
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/${t}_fuzz" "$corpus" $(seed_dirs "$t") -max_total_time="$seconds" -timeout=10 \

@@ -85,6 +85,27 @@ bool JpegHasEnd(std::span<const std::uint8_t> b) {
     return false;
 }
 
+// This stb does not check that a Huffman table (DHT) lists at most 256 codes and writes past its tables
+// when one lists more. Every FF C4 in a JPEG is a DHT marker (scan data stuffs FF as FF 00); each is read
+// the way stb reads it, tables one after another while the segment length says more follow, bytes past
+// the end reading as 0.
+bool JpegHuffmanTablesFit(std::span<const std::uint8_t> b) {
+    auto at = [&](std::size_t i) -> unsigned { return i < b.size() ? b[i] : 0u; };
+    for (std::size_t i = 0; i + 1 < b.size(); ++i) {
+        if (b[i] != 0xFF || b[i + 1] != 0xC4) continue;
+        long remaining = long((at(i + 2) << 8) | at(i + 3)) - 2;
+        std::size_t pos = i + 4;
+        while (remaining > 0) {
+            unsigned codes = 0;
+            for (std::size_t k = 1; k <= 16; ++k) codes += at(pos + k);
+            if (codes > 256) return false;
+            remaining -= 17 + long(codes);
+            pos += 17 + codes;
+        }
+    }
+    return true;
+}
+
 // stb stops reading at the IEND chunk type and never checks its CRC, so a file cut inside that last
 // chunk would still decode; the complete 12-byte end chunk is required instead.
 bool PngHasEnd(std::span<const std::uint8_t> b) {
@@ -150,6 +171,7 @@ ImageResult DecodeImage(std::span<const std::uint8_t> bytes) {
     if (!png && !IsJpeg(bytes)) return Fail("not a PNG or JPEG image");
     if (png && !PngHasEnd(bytes)) return Fail("truncated PNG (no end chunk)");
     if (!png && !JpegHasEnd(bytes)) return Fail("truncated JPEG (no end of image)");
+    if (!png && !JpegHuffmanTablesFit(bytes)) return Fail("corrupt JPEG (a Huffman table lists over 256 codes)");
 
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     int len = static_cast<int>(bytes.size());

@@ -94,7 +94,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint8_t> moved;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> moveBuffer;
-    const std::vector<uint32_t> noSlots;
+    const std::vector<uint32_t> noSlots{};
     // Removed proxies that still had pairs: their slots stay reserved until the next Step has raised the
     // Exit events, so a pair's slot indices never name a newer proxy.
     std::vector<uint32_t> pendingFree;
