@@ -70,12 +70,15 @@ for t in "${targets[@]}"; do
   log="$build/$t.log"
   rm -f "$build/crashes/$t-"*
   set +e
-  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+  # The store target syncs files on every write: on a memory file system that costs nothing.
+  tmp="${TMPDIR:-/tmp}"
+  [ "$t" = prefs ] && [ -w /dev/shm ] && tmp=/dev/shm
+  TMPDIR="$tmp" ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
     "$build/fuzz/${t}_fuzz" "$corpus" $(seed_dirs "$t") -max_total_time="$seconds" -timeout=10 \
     -rss_limit_mb=4096 -print_final_stats=1 -artifact_prefix="$build/crashes/$t-" >"$log" 2>&1
   rc=$?
   set -e
-  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | grep -o '[0-9]*$' || echo 0)
+  runs=$(grep -o 'stat::number_of_executed_units: *[0-9]*' "$log" | tail -1 | grep -o '[0-9]*$' || echo 0)
   crashes=$(ls "$build/crashes" | grep -c "^$t-" || true)
   printf 'fuzz %-9s %9s executions in %ss, corpus %s, crashes %s\n' "$t" "${runs:-0}" "$seconds" \
     "$(ls "$corpus" | wc -l)" "$crashes"
