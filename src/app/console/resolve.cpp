@@ -4,8 +4,8 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/console/pose_check.h"
 #include "engine/core/game_object.h"
-#include "engine/core/pose_limits.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 
@@ -715,6 +715,7 @@ bool Resolver::Write(const Place& p, std::string_view text, bool quoted, std::st
 }
 
 bool Resolver::WriteValue(const Place& p, const Value& v, std::string& error) const {
+    if (p.kind == Place::Kind::Property && !PoseWithinLimits(p.property, v, error)) return false;
     switch (p.kind) {
         case Place::Kind::Field:
             if (!p.type->set || !p.type->set(p.address, v)) {
@@ -781,32 +782,18 @@ bool Resolver::WriteValue(const Place& p, const Value& v, std::string& error) co
                     p.component->SetEnabled(std::get<bool>(v));
                     return true;
                 case Property::Position:
+                    t->SetPosition(std::get<glm::vec3>(v));
+                    return true;
                 case Property::LocalPosition:
-                    if (!PositionInRange(std::get<glm::vec3>(v))) {
-                        error = "a position needs finite coordinates within ±1000000";
-                        return false;
-                    }
-                    if (p.property == Property::Position)
-                        t->SetPosition(std::get<glm::vec3>(v));
-                    else
-                        t->SetLocalPosition(std::get<glm::vec3>(v));
+                    t->SetLocalPosition(std::get<glm::vec3>(v));
                     return true;
                 case Property::EulerAngles:
+                    t->SetEulerAngles(std::get<glm::vec3>(v));
+                    return true;
                 case Property::LocalEulerAngles:
-                    if (!EulerInRange(std::get<glm::vec3>(v))) {
-                        error = "angles need to be finite, within ±1000000 degrees";
-                        return false;
-                    }
-                    if (p.property == Property::EulerAngles)
-                        t->SetEulerAngles(std::get<glm::vec3>(v));
-                    else
-                        t->SetLocalEulerAngles(std::get<glm::vec3>(v));
+                    t->SetLocalEulerAngles(std::get<glm::vec3>(v));
                     return true;
                 case Property::LocalScale:
-                    if (!ScaleInRange(std::get<glm::vec3>(v))) {
-                        error = "a scale needs finite factors within ±10000";
-                        return false;
-                    }
                     t->SetLocalScale(std::get<glm::vec3>(v));
                     return true;
                 case Property::Rotation:

@@ -27,14 +27,10 @@ std::vector<Hook>& Hooks() {
 }  // namespace
 
 // Ends the platform's frame after everything else has drawn: key edges clear and queued platform
-// callbacks (movie ends, permission answers) run between frames. A preference store that could not save
-// gets its next try here.
+// callbacks (movie ends, permission answers) run between frames.
 class PlatformFrameSystem final : public EngineSystem {
 public:
-    void Render() override {
-        Platform().EndFrame();
-        Prefs().Poll();
-    }
+    void Render() override { Platform().EndFrame(); }
 };
 
 void Runtime::AddBootHook(std::string name, BootHook hook) { Hooks().push_back(Hook{std::move(name), std::move(hook)}); }
@@ -101,7 +97,14 @@ void Runtime::SetFrameRate(double hz) {
     if (hz > 0) options_.frameRate = hz;
 }
 
-void Runtime::Frame() { world_->Frame(frameSeconds()); }
-void Runtime::Frame(double realSeconds) { world_->Frame(realSeconds); }
+// After each frame a preference store that could not save gets its next try when one is due.
+void Runtime::Frame() {
+    world_->Frame(frameSeconds());
+    Prefs().Poll();
+}
+void Runtime::Frame(double realSeconds) {
+    world_->Frame(realSeconds);
+    Prefs().Poll();
+}
 
 }  // namespace tw
