@@ -429,6 +429,8 @@ struct SqlitePrefsStore::Impl {
 
     // Writes every kept change in one transaction, in order; false keeps them all.
     bool WriteKept(int& rc) {
+        // One change (every set while all is well) commits on its own, as a single statement.
+        if (kept.size() == 1) return Apply(kept.front(), rc);
         if (!Step(begin, rc)) return false;
         for (const Change& c : kept)
             if (!Apply(c, rc)) {
