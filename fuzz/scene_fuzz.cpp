@@ -4,11 +4,10 @@
 //
 //   scripts/fuzz.sh scene 600        (the seed corpus: the project's scenes and test scenes)
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/scene_loader.h"
 #include "engine/core/scene_manager.h"
@@ -21,12 +20,12 @@ std::string gInput;
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     static tw::Runtime& rt = [&]() -> tw::Runtime& {
         tw::Runtime& r = fuzzing::SharedRuntime();
-        r.world().scenes().Register("FuzzScene", [](tw::World& w, std::vector<tw::GameObject*>& roots,
-                                                    std::string& error) {
-            nlohmann::json doc;
-            if (!tw::ParseJsonText(gInput, "fuzz.json", doc, error)) return false;
-            return tw::BuildObjectsFromJson(w, doc, "fuzz.json", roots, error);
-        });
+        r.world().scenes().Register(
+            "FuzzScene", [](tw::World& w, std::vector<tw::GameObject*>& roots, std::string& error) {
+                nlohmann::json doc;
+                if (!tw::ParseJsonText(gInput, "fuzz.json", doc, error)) return false;
+                return tw::BuildObjectsFromJson(w, doc, "fuzz.json", roots, error);
+            });
         return r;
     }();
     gInput.assign(reinterpret_cast<const char*>(data), size);

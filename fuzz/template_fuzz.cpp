@@ -3,10 +3,9 @@
 //
 //   scripts/fuzz.sh template 600     (the seed corpus: the project's prefabs and scene objects)
 #include <cstdint>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
-
-#include <nlohmann/json.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/core/scene_loader.h"

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cmath>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 
@@ -24,9 +23,15 @@ bool Within(const glm::vec<N, float>& v, float limit) {
 }
 }  // namespace pose_detail
 
-inline bool PositionInRange(const glm::vec3& p) { return pose_detail::Within(p, kMaxCoordinate); }
-inline bool ScaleInRange(const glm::vec3& s) { return pose_detail::Within(s, kMaxScale); }
-inline bool EulerInRange(const glm::vec3& degrees) { return pose_detail::Within(degrees, kMaxDegrees); }
+inline bool PositionInRange(const glm::vec3& p) {
+    return pose_detail::Within(p, kMaxCoordinate);
+}
+inline bool ScaleInRange(const glm::vec3& s) {
+    return pose_detail::Within(s, kMaxScale);
+}
+inline bool EulerInRange(const glm::vec3& degrees) {
+    return pose_detail::Within(degrees, kMaxDegrees);
+}
 // A quaternion that normalises to a rotation.
 inline bool RotationUsable(const glm::quat& q) {
     const float len = std::sqrt(q.x * q.x + q.y * q.y + q.z * q.z + q.w * q.w);

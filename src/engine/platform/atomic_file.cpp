@@ -41,7 +41,8 @@ bool WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
     if (fd < 0) return Fail(error, "cannot write in " + folder.string(), errno);
 
     struct stat old {};
-    const mode_t mode = ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
+    const mode_t mode =
+        ::stat(path.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? (old.st_mode & 07777) : 0644;
     (void)::fchmod(fd, mode);  // a mode that cannot be set is no reason to lose the data
     bool ok = WriteAll(fd, bytes.data(), bytes.size()) && ::fsync(fd) == 0;
     int err = errno;
@@ -68,7 +69,8 @@ bool WriteFileAtomically(const fs::path& path, std::span<const std::uint8_t> byt
 
 bool WriteFileAtomically(const fs::path& path, std::string_view text, std::string* error) {
     return WriteFileAtomically(
-        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()), error);
+        path, std::span<const std::uint8_t>(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()),
+        error);
 }
 
 }  // namespace tw

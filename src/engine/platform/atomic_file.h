@@ -17,6 +17,7 @@ namespace tw {
 // A new file gets mode 0644, a replaced one keeps its mode.
 bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                          std::string* error = nullptr);
-bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text, std::string* error = nullptr);
+bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
+                         std::string* error = nullptr);
 
 }  // namespace tw

@@ -3,10 +3,9 @@
 // it could not write. Part of every frame the render system builds, so offscreen captures show it too.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/render/render_frame.h"
 

@@ -51,7 +51,8 @@ protected:
     // Plays `lines` with the extra asset folder A.
     Result Run(const std::string& lines, const std::string& extra = "") {
         Write("s.scenario", lines);
-        return Program("run --assets '" + (dir / "A").string() + "' " + extra + " '" + (dir / "s.scenario").string() + "'");
+        return Program("run --assets '" + (dir / "A").string() + "' " + extra + " '" +
+                       (dir / "s.scenario").string() + "'");
     }
     static std::size_t Count(const std::string& text, const std::string& needle) {
         std::size_t n = 0;
@@ -91,13 +92,17 @@ TEST_F(HostileInput, BadSceneValuesAreRefused) {
         const char* error;
     };
     const Case cases[] = {
-        {"Wrap64", R"({"objects":[{"name":"S","components":[{"type":"LoadSceneAfterDelay","buildIndex":18446744073709551615}]}]})",
+        {"Wrap64",
+         R"({"objects":[{"name":"S","components":[{"type":"LoadSceneAfterDelay","buildIndex":18446744073709551615}]}]})",
          "LoadSceneAfterDelay.buildIndex: value out of range"},
-        {"Wrap32", R"({"objects":[{"name":"S","components":[{"type":"LoadSceneAfterDelay","buildIndex":4294967296}]}]})",
+        {"Wrap32",
+         R"({"objects":[{"name":"S","components":[{"type":"LoadSceneAfterDelay","buildIndex":4294967296}]}]})",
          "LoadSceneAfterDelay.buildIndex: value out of range"},
-        {"Far", R"({"objects":[{"name":"S","position":[3e38,0,0]}]})", "position: each coordinate must lie within"},
+        {"Far", R"({"objects":[{"name":"S","position":[3e38,0,0]}]})",
+         "position: each coordinate must lie within"},
         {"Overflow", R"({"objects":[{"name":"S","scale":[1e39,1,1]}]})", "scale: number out of range"},
-        {"ZeroTurn", R"({"objects":[{"name":"S","rotation":[0,0,0,0]}]})", "rotation: a rotation needs a non-zero"},
+        {"ZeroTurn", R"({"objects":[{"name":"S","rotation":[0,0,0,0]}]})",
+         "rotation: a rotation needs a non-zero"},
         {"Junk", R"({"objects":[]} trailing)", "malformed JSON"},
     };
     std::string lines;
@@ -114,20 +119,20 @@ TEST_F(HostileInput, BadSceneValuesAreRefused) {
 // A collider at a huge finite position crashed the moving tree's rebuild within a few frames; the
 // console's set also took inf and nan.
 TEST_F(HostileInput, HugeAndNonFinitePositionsThroughSet) {
-    Result r = Run(
-        "load MotionTestbed\n"
-        "set /railBlock_28.position (3e38, 3e38, 3e38)\n"
-        "set /railBlock_28.position (inf, 0, 0)\n"
-        "set /railBlock_28.position (nan, 0, 0)\n"
-        "set /railBlock_28.localScale (1e30, 1, 1)\n"
-        "set /railBlock_28.position.x 1e30\n"
-        "frames 120\n"
-        "set /railBlock_28.position (999999, 0, 0)\n"
-        "frames 120\n"
-        "expect log-count \"left the world\" == 1\n"
-        "set /railBlock_28.position (0, 0, 0)\n"
-        "frames 10\n"
-        "expect scene.name == MotionTestbed\n");
+    Result r =
+        Run("load MotionTestbed\n"
+            "set /railBlock_28.position (3e38, 3e38, 3e38)\n"
+            "set /railBlock_28.position (inf, 0, 0)\n"
+            "set /railBlock_28.position (nan, 0, 0)\n"
+            "set /railBlock_28.localScale (1e30, 1, 1)\n"
+            "set /railBlock_28.position.x 1e30\n"
+            "frames 120\n"
+            "set /railBlock_28.position (999999, 0, 0)\n"
+            "frames 120\n"
+            "expect log-count \"left the world\" == 1\n"
+            "set /railBlock_28.position (0, 0, 0)\n"
+            "frames 10\n"
+            "expect scene.name == MotionTestbed\n");
     EXPECT_EQ(r.status, 1) << r.out;
     EXPECT_EQ(Count(r.out, "error: "), 5u) << r.out;
     EXPECT_NE(r.out.find("2 passed, 5 failed"), std::string::npos) << r.out;
@@ -149,7 +154,8 @@ TEST_F(HostileInput, PrefsSetThatCannotBeSavedFails) {
     Result r = Run("prefs set int unlockLevel 3\nexpect prefs get int unlockLevel == 3\n",
                    "--data-dir '" + (dir / "data").string() + "'");
     EXPECT_EQ(r.status, 1);
-    EXPECT_EQ(r.out, "error: kept in memory, not saved: prefs.sqlite3 is not a file\nok\n1 passed, 1 failed\n");
+    EXPECT_EQ(r.out,
+              "error: kept in memory, not saved: prefs.sqlite3 is not a file\nok\n1 passed, 1 failed\n");
 }
 
 // SIGINT and SIGTERM remove the run's temporary data directory, as a normal exit does.

@@ -42,7 +42,8 @@ TEST_F(WorldExtent, HugeFinitePosesStayOutOfTheTreesAndComeBack) {
     std::mt19937 rng(7);
     std::uniform_real_distribution<float> near(-50.0f, 50.0f);
     std::vector<ProxyId> movers;
-    for (int i = 0; i < 200; ++i) movers.push_back(w.Add(Box({near(rng), 0, near(rng)}, false, true, 10 + i)));
+    for (int i = 0; i < 200; ++i)
+        movers.push_back(w.Add(Box({near(rng), 0, near(rng)}, false, true, 10 + i)));
     EXPECT_EQ(w.Step().size(), 1u) << "the body enters the trigger";
 
     const float huge[] = {3e38f, -3e38f, 2e6f, std::numeric_limits<float>::max()};
@@ -105,7 +106,8 @@ TEST_F(WorldExtent, NonFinitePosesAreRefused) {
     EXPECT_EQ(hit->userData, 4u) << "the last good pose holds";
     const ProxyId bad = w.Add(Box({inf, 0, 0}, false, false, 5));
     EXPECT_TRUE(w.IsValid(bad));
-    EXPECT_EQ(w.Raycast({0, 10, 0}, {0, -1, 0})->userData, 5u) << "a non-finite pose in Add becomes the origin";
+    EXPECT_EQ(w.Raycast({0, 10, 0}, {0, -1, 0})->userData, 5u)
+        << "a non-finite pose in Add becomes the origin";
 }
 
 }  // namespace

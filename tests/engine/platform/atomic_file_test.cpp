@@ -75,7 +75,8 @@ TEST(AtomicFile, FailedScreenshotLeavesTheOldPictureWhole) {
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0) << "the save reported its failure";
     EXPECT_EQ(ReadAll(shot), before);
-    EXPECT_TRUE(tw::DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(before.data()), before.size())));
+    EXPECT_TRUE(
+        tw::DecodeImage(std::span(reinterpret_cast<const std::uint8_t*>(before.data()), before.size())));
     EXPECT_EQ(Entries(dir.Path()), 1u) << "no temporary left";
 }
 

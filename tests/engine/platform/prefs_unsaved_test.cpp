@@ -79,7 +79,8 @@ TEST_F(PrefsUnsaved, ReadOnlyFolderStillReadsStoredProgress) {
     fs::permissions(dir.Path(), fs::perms(0555));
     std::string report = InChild(true, [&] {
         tw::SqlitePrefsStore p(file);
-        std::string r = "persistent=" + std::to_string(p.IsPersistent()) + " read=" + std::to_string(p.CanRead());
+        std::string r =
+            "persistent=" + std::to_string(p.IsPersistent()) + " read=" + std::to_string(p.CanRead());
         r += " level=" + std::to_string(p.GetInt("unlockLevel", 1));
         r += " before=[" + p.SaveProblem() + "]";
         p.SetInt("unlockLevel", 8);
@@ -89,8 +90,9 @@ TEST_F(PrefsUnsaved, ReadOnlyFolderStillReadsStoredProgress) {
         return r;
     });
     fs::permissions(dir.Path(), fs::perms(0700));
-    EXPECT_EQ(report,
-              "persistent=0 read=1 level=7 before=[] after=8 problem=[the data folder cannot be written] logged=1");
+    EXPECT_EQ(
+        report,
+        "persistent=0 read=1 level=7 before=[] after=8 problem=[the data folder cannot be written] logged=1");
     EXPECT_EQ(tw::SqlitePrefsStore(file).GetInt("unlockLevel"), 7) << "nothing was written";
 }
 
@@ -231,7 +233,8 @@ TEST_F(PrefsUnsaved, TwoInstancesStartingTogetherOnAFreshFolderKeepEveryValue) {
                 char c;
                 if (read(go[0], &c, 1) < 0) _exit(4);
                 tw::SqlitePrefsStore p(f);
-                for (int i = 0; i < kWrites; ++i) p.SetInt("k" + std::to_string(k) + "_" + std::to_string(i), i);
+                for (int i = 0; i < kWrites; ++i)
+                    p.SetInt("k" + std::to_string(k) + "_" + std::to_string(i), i);
                 _exit(p.IsPersistent() && p.SaveProblem().empty() ? 0 : 1);
             }
         }
@@ -245,7 +248,8 @@ TEST_F(PrefsUnsaved, TwoInstancesStartingTogetherOnAFreshFolderKeepEveryValue) {
         tw::SqlitePrefsStore p(f);
         for (int k = 0; k < 2; ++k)
             for (int i = 0; i < kWrites; ++i)
-                ASSERT_EQ(p.GetInt("k" + std::to_string(k) + "_" + std::to_string(i), -1), i) << "round " << round;
+                ASSERT_EQ(p.GetInt("k" + std::to_string(k) + "_" + std::to_string(i), -1), i)
+                    << "round " << round;
     }
 }
 
