@@ -25,7 +25,11 @@ if [ ! -f "$build/build.ninja" ]; then
     -DTRACKWRIGHT_FUZZ=ON -DTRACKWRIGHT_TESTS=OFF -DTRACKWRIGHT_BENCH=OFF -DTRACKWRIGHT_DESKTOP=OFF \
     -DCMAKE_CXX_FLAGS="$flags" -DCMAKE_C_FLAGS="$flags" >/dev/null
 fi
-cmake --build "$build" -j6 --target trackwright $(printf '%s_fuzz ' "${targets[@]}") >/dev/null
+if ! cmake --build "$build" -j6 --target trackwright $(printf '%s_fuzz ' "${targets[@]}") >"$build/build.log" 2>&1; then
+  grep -E "error|FAILED" -A3 "$build/build.log" | head -40 >&2
+  echo "fuzz: the build failed (all of it in $build/build.log)" >&2
+  exit 1
+fi
 
 # Seeds the game makes itself: a store written through the console, a JPEG and a PNG from its pictures.
 seeds="$build/seeds"
