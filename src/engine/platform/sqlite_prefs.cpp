@@ -447,7 +447,7 @@ struct SqlitePrefsStore::Impl {
     // Tries to bring the kept changes to disk (reopening for writing first when needed).
     void Save() {
         if (kept.empty()) {
-            problem.clear();
+            if (writable) problem.clear();  // a file that cannot be written stays a problem, and is retried on schedule
             return;
         }
         if (!writable) {
@@ -455,6 +455,7 @@ struct SqlitePrefsStore::Impl {
             std::string why, detail;
             if (!Open(false, why, detail)) {
                 problem = why;
+                for (Change& c : kept) c.deferred = true;
                 ScheduleRetry();
                 return;
             }
