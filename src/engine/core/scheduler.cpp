@@ -351,10 +351,8 @@ void WaitForSecondsRealtime::await_suspend(Coroutine::Handle h) const {
 void NextFrame::await_suspend(Coroutine::Handle h) const { Sched(h).WaitNextFrame(h.promise().id); }
 void WaitForEndOfFrame::await_suspend(Coroutine::Handle h) const { Sched(h).WaitEndOfFrame(h.promise().id); }
 void WaitForFixedUpdate::await_suspend(Coroutine::Handle h) const { Sched(h).WaitFixed(h.promise().id); }
-void WaitUntil::await_suspend(Coroutine::Handle h) { Sched(h).WaitCondition(h.promise().id, std::move(condition)); }
-void WaitWhile::await_suspend(Coroutine::Handle h) {
-    auto c = std::move(condition);
-    Sched(h).WaitCondition(h.promise().id, [c] { return !c(); });
+void detail::WaitOnCondition(Coroutine::Handle h, std::function<bool()> condition) {
+    Sched(h).WaitCondition(h.promise().id, std::move(condition));
 }
 bool WaitForCoroutine::await_ready() const {
     World* w = World::Current();
