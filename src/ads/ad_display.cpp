@@ -35,16 +35,32 @@ struct Parts {
     tw::UiImage* ctaFace = nullptr;
 };
 
+// The first object named `name` below `t`, depth first.
+tw::GameObject* Below(tw::Transform* t, std::string_view name) {
+    for (int i = 0; i < t->childCount(); ++i) {
+        tw::Transform* c = t->GetChild(i);
+        if (c->gameObject()->name == name) return c->gameObject();
+        if (tw::GameObject* deeper = Below(c, name)) return deeper;
+    }
+    return nullptr;
+}
+
+template <class T>
+T* PartOf(tw::GameObject* root, std::string_view name) {
+    tw::GameObject* o = Below(root->transform(), name);
+    return o ? o->GetComponent<T>() : nullptr;
+}
+
 Parts Find(tw::GameObject* root) {
     Parts p;
     if (!root) return p;
-    if (auto* t = root->transform()->Find("Picture"))
-        p.picture = t->gameObject()->GetComponent<tw::RawImage>();
-    if (auto* t = root->transform()->Find("Headline")) p.headline = t->gameObject()->GetComponent<tw::Text>();
-    if (auto* t = root->transform()->Find("Body")) p.body = t->gameObject()->GetComponent<tw::Text>();
-    if (auto* t = root->transform()->Find("Install/Label")) p.cta = t->gameObject()->GetComponent<tw::Text>();
-    if (auto* t = root->transform()->Find("Install/Face"))
-        p.ctaFace = t->gameObject()->GetComponent<tw::UiImage>();
+    p.picture = PartOf<tw::RawImage>(root, "Picture");
+    p.headline = PartOf<tw::Text>(root, "Headline");
+    p.body = PartOf<tw::Text>(root, "Body");
+    if (tw::GameObject* install = Below(root->transform(), "Install")) {
+        p.cta = PartOf<tw::Text>(install, "Label");
+        p.ctaFace = PartOf<tw::UiImage>(install, "Face");
+    }
     return p;
 }
 
@@ -145,11 +161,11 @@ void OfflineAdServiceHost::Build() {
         tw::GameObject* pic = ui::Node(full, "Picture", ui::Fill());
         ui::Picture(pic, nullptr);
         ui::ClickTo(pic, self, "clickAd");
-        tw::GameObject* band = ui::Node(full, "Band", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 210}});
-        ui::Image(band, {0.03f, 0.05f, 0.10f, 0.82f})->raycastTarget = false;
-        ui::Label(ui::Node(band, "Headline", {{0, 1}, {0.7f, 1}, {0, 1}, {60, -28}, {0, 70}}), "", 56,
+        tw::GameObject* band = ui::Node(full, "Band", {{0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 190}});
+        ui::Image(band, {0.03f, 0.05f, 0.10f, 0.72f})->raycastTarget = false;
+        ui::Label(ui::Node(band, "Headline", {{0, 1}, {0.7f, 1}, {0, 1}, {60, -22}, {0, 64}}), "", 52,
                   tw::TextAnchor::MiddleLeft, kWhite);
-        ui::Label(ui::Node(band, "Body", {{0, 1}, {0.68f, 1}, {0, 1}, {62, -100}, {0, 80}}), "", 26,
+        ui::Label(ui::Node(band, "Body", {{0, 1}, {0.68f, 1}, {0, 1}, {62, -92}, {0, 80}}), "", 26,
                   tw::TextAnchor::UpperLeft, kSoft);
         ui::LabelledButton(band, "Install", {{1, 0.5f}, {1, 0.5f}, {1, 0.5f}, {-60, 0}, {300, 96}},
                            {0.2f, 0.68f, 0.25f, 1}, "", 36, self, "clickAd");

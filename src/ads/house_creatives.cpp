@@ -230,9 +230,10 @@ tw::TextureRef Render(int creative, int width, int height, HouseFraming framing)
     for (int i = 0; i < 4; ++i, z -= kWagonLength + gap)
         items.push_back({&models.wagons.at(creative), glm::translate(glm::mat4(1), glm::vec3(0, 0, z))});
     for (int i = 0; i < 14; ++i) {
+        // Trees stand clear of the view of the train: behind it on the camera's side, anywhere beyond it.
         const float side = (i % 2) ? -1.0f : 1.0f;
-        const float tz = 10.0f - float(i) * 6.5f;
-        const float tx = side * (6.0f + float((i * 37) % 9));
+        const float tz = (side > 0 ? -14.0f : 12.0f) - float(i) * 6.5f;
+        const float tx = side * (side > 0 ? 7.0f : 17.0f) + side * float((i * 37) % 9);
         items.push_back({i % 3 ? &models.tree0 : &models.tree1,
                          glm::translate(glm::mat4(1), glm::vec3(tx, 0, tz)) *
                              glm::scale(glm::mat4(1), glm::vec3(1.0f + 0.1f * float(i % 4)))});
