@@ -207,9 +207,9 @@ void OfflineAdServiceHost::Build() {
         exitDialog_ = dialog;
 
         tw::GameObject* toast =
-            ui::Node(native, "Toast", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {760, 64}});
+            ui::Node(native, "Toast", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 72}, {760, 60}});
         ui::Image(toast, {0.13f, 0.13f, 0.14f, 0.92f})->raycastTarget = false;
-        toastText_ = ui::Label(ui::Node(toast, "Text", ui::Fill({20, 0})), "", 24,
+        toastText_ = ui::Label(ui::Node(toast, "Text", ui::Fill({20, 0})), "", 26,
                                tw::TextAnchor::MiddleCenter, kWhite);
         toast->SetActive(false);
         toast_ = toast;
@@ -333,8 +333,14 @@ void OfflineAdServiceHost::exitNo() {
 }
 
 void OfflineAdServiceHost::ShowToast(const std::string& text) {
-    if (tw::Text* t = toastText_.get()) t->text = text;
-    if (tw::GameObject* t = toast_.get()) t->SetActive(true);
+    tw::Text* label = toastText_.get();
+    tw::GameObject* toast = toast_.get();
+    if (!label || !toast) return;
+    label->text = text;
+    // As wide as the message, like the platform's own toasts.
+    const float width = std::min(1100.0f, label->PreferredSize().x + 72.0f);
+    toast->GetComponent<tw::RectTransform>()->sizeDelta = {width, 60.0f};
+    toast->SetActive(true);
     toastLeft_ = kToastSeconds;
 }
 
