@@ -99,6 +99,7 @@ OfflineAdServiceHost* EnsureAdDisplay() {
     tw::GameObject* o = world->CreateGameObject("AdServiceDisplay");
     KeepForTheRun(o);
     host = o->AddComponent<OfflineAdServiceHost>();
+    WarmHouseCreatives();
     return host.get();
 }
 
@@ -250,7 +251,7 @@ void OfflineAdServiceHost::Sync() {
             const float h = screenHdp <= 400 ? 32.0f : screenHdp <= 720 ? 50.0f : 90.0f;
             top->GetComponent<tw::RectTransform>()->sizeDelta = {0, h};
             Parts p = Find(top);
-            SetCreative(p, topView->creative(), 384, 96, HouseFraming::Strip);
+            SetCreative(p, topView->creative(), kStripSize.x, kStripSize.y, HouseFraming::Strip);
             if (p.headline) p.headline->fontSize = int(h * 0.36f);
             if (p.body) p.body->fontSize = int(h * 0.22f);
             if (p.cta) p.cta->fontSize = int(h * 0.26f);
@@ -264,7 +265,7 @@ void OfflineAdServiceHost::Sync() {
             r->anchoredPosition = {float(l.x), -float(l.y)};
             r->sizeDelta = {float(l.width), float(l.height)};
             Parts p = Find(large);
-            SetCreative(p, largeView->creative(), 240, 240 * 3 / 5 * 2, HouseFraming::Portrait);
+            SetCreative(p, largeView->creative(), kPortraitSize.x, kPortraitSize.y, HouseFraming::Portrait);
             const float unit = std::min(float(l.width) / 300.0f, float(l.height) / 500.0f);
             if (p.headline) p.headline->fontSize = std::max(8, int(30 * unit));
             if (p.body) p.body->fontSize = std::max(6, int(17 * unit));
@@ -282,7 +283,7 @@ void OfflineAdServiceHost::Sync() {
     }
     Parts p = Find(full);
     if (shownCreative_ != s.showingCreative()) {
-        SetCreative(p, s.showingCreative(), 800, 450, HouseFraming::Poster);
+        SetCreative(p, s.showingCreative(), kPosterSize.x, kPosterSize.y, HouseFraming::Poster);
         shownCreative_ = s.showingCreative();
     }
     const bool rewarded = s.rewardedShowing();
