@@ -1,6 +1,7 @@
 #include "ads/house_creatives.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <glm/gtc/matrix_transform.hpp>
@@ -270,9 +271,22 @@ struct Cache {
     std::mutex mutex;
     std::map<Key, std::shared_future<tw::TextureRef>> pictures;
     std::future<void> warming;
+    std::atomic<bool> stop{false};
+    // At exit the warm-up ends after the picture it is drawing.
+    ~Cache() {
+        stop = true;
+        if (warming.valid()) warming.wait();
+    }
 };
 
 Cache& Pictures() {
+    // Whatever the model builders keep in statics of their own is made here first, on this thread, so
+    // that it outlives the cache and the worker that draws with it.
+    static const bool builders = [] {
+        for (int c = 0; c < kHouseCreativeCount; ++c) Render(c, 2, 2, HouseFraming::Poster);
+        return true;
+    }();
+    (void)builders;
     static Cache cache;
     return cache;
 }
@@ -322,7 +336,7 @@ void WarmHouseCreatives() {
     cache.warming = std::async(std::launch::async, [jobs] {
         for (Job& j : *jobs) {
             const auto [c, w, h, f] = j.key;
-            j.made.set_value(Render(c, w, h, HouseFraming(f)));
+            j.made.set_value(Pictures().stop ? nullptr : Render(c, w, h, HouseFraming(f)));
         }
     });
 }
