@@ -270,6 +270,17 @@ struct Builder {
         start->transform()->SetRotation(FacingRotation(startAt.tangent));
 
         TrackMesh(layout.main, "mainTrack", 0.0f, layout.main.Length());
+        // A short stub behind the opening station ends at a buffer stop of its own.
+        {
+            const LineSample first = layout.main.samples.front();
+            Polyline stub;
+            stub.Add(first.position - first.tangent * 12.0f, first.tangent, true);
+            stub.Add(first.position, first.tangent, true);
+            TrackMesh(stub, "mainTrack", 0.0f, stub.Length());
+            LineSample back = stub.At(1.0f);
+            back.tangent = -back.tangent;
+            BufferAt(back, track);
+        }
         BufferAt(layout.main.At(layout.main.Length() - 1.0f), track);
 
         // Junctions: the correct branch containers continue the main line; the wrong ones are their own.
