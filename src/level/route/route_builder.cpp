@@ -112,7 +112,7 @@ struct Builder {
 
     // Sloped banks under track that runs above the ground.
     static void Embankment(tw::MeshBuilder& mb, const Polyline& piece) {
-        const glm::vec4 bank = parts::Shade(palette::kGrass, 0.82f),
+        const glm::vec4 bank = glm::mix(palette::kGrass, glm::vec4(0.55f, 0.47f, 0.33f, 1.0f), 0.45f),
                         top = parts::Shade(palette::kBallast, 0.75f);
         for (std::size_t i = 1; i < piece.samples.size(); ++i) {
             const LineSample& a = piece.samples[i - 1];
