@@ -10,7 +10,9 @@
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_settings.h"
+#include "level/cameras_mileage.h"
 #include "level/hud.h"
+#include "level/stations.h"
 #include "level/level_services.h"
 #include "level/level_util.h"
 #include "level/time_script.h"
@@ -196,6 +198,11 @@ void Gameplay_Script_Handler::loadNextLevel(int levelNumber) {
         tw::GameObject* train =
             world()->Instantiate(*tmpl, start->transform()->position(), start->transform()->rotation());
         if (!train->activeSelf()) train->SetActive(true);
+        // The locomotive carries the stop detector and the odometer; templates without them get them here.
+        for (tw::GameObject* loco : world()->FindGameObjectsWithTag("Player")) {
+            if (!loco->GetComponent<LevelCompleteCall_Handler>()) loco->AddComponent<LevelCompleteCall_Handler>();
+            if (!loco->GetComponent<CalculateMileage>()) loco->AddComponent<CalculateMileage>();
+        }
     } else {
         tw::Log::Error("Gameplay_Script_Handler: no train " + std::to_string(selectedTrain) + " or start point");
     }
@@ -212,8 +219,12 @@ tw::Coroutine Gameplay_Script_Handler::loadScreenDisplay() {
     Show(loadingScreenObject, true);
     co_await tw::WaitForSeconds(4.0f);
     Show(loadingScreenObject, false);
-    if (tw::GameObject* cut = Child(Child(levelObject(), 1), 0))
+    if (tw::GameObject* cut = Child(Child(levelObject(), 1), 0)) {
+        // The cut scene's end shows the door button; a cut scene made without that event gets it here.
+        if (!cut->GetComponent<CutScene_CompleteDoor_Enabler>()) cut->AddComponent<CutScene_CompleteDoor_Enabler>();
+        if (!cut->GetComponent<AnimationEndEvent>()) cut->AddComponent<AnimationEndEvent>()->fallbackSeconds = 3.0f;
         if (auto* anim = cut->GetComponent<tw::Animator>()) anim->SetEnabled(true);
+    }
     initializeObjective_Text();
 }
 

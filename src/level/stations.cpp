@@ -164,10 +164,11 @@ void AnimationEndEvent::OnEnable() {
 
 void AnimationEndEvent::Update() {
     if (sent_) return;
+    // Time counts while the animation plays (or from enabling, for an object without one).
     auto* anim = GetComponent<tw::Animator>();
-    if (!anim || !anim->enabled()) return;
+    if (anim && !anim->enabled()) return;
     elapsed_ += tw::Time::deltaTime();
-    const bool atEnd = (state.empty() || anim->IsInState(state)) && anim->normalizedTime() >= 1.0f;
+    const bool atEnd = anim && (state.empty() || anim->IsInState(state)) && anim->normalizedTime() >= 1.0f;
     if (atEnd || (fallbackSeconds > 0.0f && elapsed_ >= fallbackSeconds)) {
         sent_ = true;
         gameObject()->SendMessage(method);
