@@ -23,7 +23,8 @@ tw::Coroutine TrainNPC_MovementIncrease::StartTrains() {
     if (tw::Transform* shown = t->GetChild(1)) shown->gameObject()->SetActive(true);
     if (tw::Transform* locos = t->GetChild(0)) {
         // More locomotives than slots: the list grows rather than leaving a locomotive behind.
-        if (int(trainLocomotive.size()) < locos->childCount()) trainLocomotive.resize(std::size_t(locos->childCount()));
+        if (int(trainLocomotive.size()) < locos->childCount())
+            trainLocomotive.resize(std::size_t(locos->childCount()));
         for (int i = 0; i < locos->childCount(); ++i) {
             tw::GameObject* loco = locos->GetChild(i)->gameObject();
             trainLocomotive[std::size_t(i)] = loco;
@@ -36,12 +37,37 @@ tw::Coroutine TrainNPC_MovementIncrease::StartTrains() {
     if (tw::Transform* shown = t->GetChild(1)) shown->gameObject()->SetActive(false);
 }
 
+namespace {
+
+// The nearest waypoint of `path` that is not behind the vehicle.
+int FirstWaypointAhead(const Vantor::Trackwright::pathNodes& path, const tw::Transform& vehicle) {
+    int best = 0;
+    float bestD = 1e30f;
+    const auto& nodes = path.nodes.items();
+    for (std::size_t i = 0; i < nodes.size(); ++i)
+        if (tw::GameObject* n = nodes[i].get()) {
+            glm::vec3 d = n->transform()->position() - vehicle.position();
+            if (glm::dot(d, d) < bestD) {
+                bestD = glm::dot(d, d);
+                best = int(i);
+            }
+        }
+    if (tw::GameObject* n = best < int(nodes.size()) ? nodes[std::size_t(best)].get() : nullptr)
+        if (glm::dot(n->transform()->position() - vehicle.position(), vehicle.forward()) < 0 &&
+            best + 1 < int(nodes.size()))
+            ++best;
+    return best;
+}
+
+}  // namespace
+
 void TrainNPC_MovementIncrease::PutOnRoute(tw::GameObject& loco) {
     auto place = [&](SplineWalker* w) {
         if (!w) return;
         w->_pathNodes = tw::SharedList<tw::Ref<Vantor::Trackwright::pathNodes>>{route};
         w->currentPathNode = 0;
-        w->currentWayPoint = 1;
+        w->currentWayPoint = FirstWaypointAhead(*route, *w->transform());
+        w->useKXPath = true;
     };
     auto* lw = loco.GetComponent<SplineWalker>();
     place(lw);
@@ -91,7 +117,9 @@ void DisablePerson_TrainEvent::OnTriggerEnter(tw::Collider& other) {
     if (other.gameObject()->GetComponent<tw::PathMover>()) other.gameObject()->SetActive(false);
 }
 
-void Person_MovementHandler::Start() { totalPersons = transform()->childCount(); }
+void Person_MovementHandler::Start() {
+    totalPersons = transform()->childCount();
+}
 
 void Person_MovementHandler::initalize_Movement() {
     for (int i = 0; i < totalPersons; ++i) {

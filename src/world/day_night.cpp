@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/time.h"
@@ -12,8 +11,12 @@
 namespace game {
 namespace {
 
-float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
-glm::vec4 Blend(glm::vec4 a, glm::vec4 b, float f) { return a + (b - a) * Clamp01(f); }
+float Clamp01(float v) {
+    return std::clamp(v, 0.0f, 1.0f);
+}
+glm::vec4 Blend(glm::vec4 a, glm::vec4 b, float f) {
+    return a + (b - a) * Clamp01(f);
+}
 
 }  // namespace
 
@@ -45,7 +48,9 @@ void DayNightController1::SetDay() {
     currentPhase = DayPhase::Day;
 }
 
-void DayNightController1::SetDusk() { currentPhase = DayPhase::Dusk; }
+void DayNightController1::SetDusk() {
+    currentPhase = DayPhase::Dusk;
+}
 
 void DayNightController1::SetNight() {
     tw::RenderSettings::SetAmbientLight(fullDark);
@@ -109,13 +114,15 @@ void DayNightController1::Update() {
 
     switch (currentPhase) {
         case DayPhase::Night:
-            tw::RenderSettings::SetFogColor(Blend(nightFog, dawnDuskFog, (t - nightTime) / (quarterDay + halfquarterDay)));
+            tw::RenderSettings::SetFogColor(
+                Blend(nightFog, dawnDuskFog, (t - nightTime) / (quarterDay + halfquarterDay)));
             break;
         case DayPhase::Dawn:
             tw::RenderSettings::SetFogColor(Blend(dawnDuskFog, dayFog, (t - dawnTime) / halfquarterDay));
             break;
         case DayPhase::Day:
-            tw::RenderSettings::SetFogColor(Blend(dayFog, dawnDuskFog, (t - dayTime) / (quarterDay + halfquarterDay)));
+            tw::RenderSettings::SetFogColor(
+                Blend(dayFog, dawnDuskFog, (t - dayTime) / (quarterDay + halfquarterDay)));
             break;
         case DayPhase::Dusk:
             tw::RenderSettings::SetFogColor(Blend(dawnDuskFog, nightFog, (t - duskTime) / halfquarterDay));
@@ -165,7 +172,9 @@ float AutoIntensity::Evaluate(const std::vector<float>& keys, float at) {
     return keys[i] + (keys[i + 1] - keys[i]) * (x - float(i));
 }
 
-void AutoIntensity::Start() { mainLight = GetComponent<tw::Light>(); }
+void AutoIntensity::Start() {
+    mainLight = GetComponent<tw::Light>();
+}
 
 void AutoIntensity::Update() {
     tw::Light* light = mainLight.get();
@@ -180,7 +189,8 @@ void AutoIntensity::Update() {
     tw::RenderSettings::SetFogColor(Evaluate(nightDayFogColor, a));
     tw::RenderSettings::SetFogDensity(Evaluate(fogDensityCurve, a) * fogScale);
     tw::RenderSettings::skybox().SetFloat(
-        "_AtmosphereThickness", nightAtmosphereThickness + (dayAtmosphereThickness - nightAtmosphereThickness) * a);
+        "_AtmosphereThickness",
+        nightAtmosphereThickness + (dayAtmosphereThickness - nightAtmosphereThickness) * a);
     glm::vec3 spin = (a > 0 ? dayRotateSpeed : nightRotateSpeed) * tw::Time::deltaTime() * skySpeed;
     transform()->Rotate(spin, tw::Space::Self);
     if (tw::Platform().GetKeyDown("Q")) skySpeed *= 0.5f;

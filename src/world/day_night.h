@@ -3,9 +3,8 @@
 // the time of day; and a sun-driven intensity, fog and sky controller. All in scaled game time.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
@@ -89,8 +88,8 @@ private:
 class AutoIntensity : public tw::Component {
 public:
     // Gradients and curves as evenly spaced keys from 0 (night) to 1 (day).
-    std::vector<glm::vec4> nightDayColor{{0.20f, 0.22f, 0.40f, 1.0f}, {0.95f, 0.60f, 0.40f, 1.0f},
-                                         {1.0f, 0.97f, 0.90f, 1.0f}};
+    std::vector<glm::vec4> nightDayColor{
+        {0.20f, 0.22f, 0.40f, 1.0f}, {0.95f, 0.60f, 0.40f, 1.0f}, {1.0f, 0.97f, 0.90f, 1.0f}};
     float maxIntensity = 3.0f;
     float minIntensity = 0.0f;
     float minPoint = -0.2f;

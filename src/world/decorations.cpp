@@ -45,7 +45,9 @@ tw::Coroutine lightseffect1::Blink() {
     }
 }
 
-void windmill::Update() { transform()->Rotate(glm::vec3(50.0f * tw::Time::deltaTime(), 0, 0), tw::Space::Self); }
+void windmill::Update() {
+    transform()->Rotate(glm::vec3(50.0f * tw::Time::deltaTime(), 0, 0), tw::Space::Self);
+}
 
 void Lightson::Show(tw::UiImage* image) {
     if (_Onoffbutton) _Onoffbutton->targetGraphic = image;
@@ -54,7 +56,9 @@ void Lightson::Show(tw::UiImage* image) {
     if (_lightsoffimage) _lightsoffimage->SetEnabled(image == _lightsoffimage.get());
 }
 
-void Lightson::Start() { Show(_lightsonimage.get()); }
+void Lightson::Start() {
+    Show(_lightsonimage.get());
+}
 
 void Lightson::lights_onoff() {
     Show(_islights_On ? _lightsoffimage.get() : _lightsonimage.get());
@@ -68,7 +72,9 @@ TW_COMPONENT(lightseffect, tw::Component) {
     r.Field("boards2", &lightseffect::boards2);
     r.Field("boards3", &lightseffect::boards3);
 }
-TW_COMPONENT(lightseffect1, tw::Component) { r.Field("Boards", &lightseffect1::Boards); }
+TW_COMPONENT(lightseffect1, tw::Component) {
+    r.Field("Boards", &lightseffect1::Boards);
+}
 TW_COMPONENT(windmill, tw::Component) {}
 TW_COMPONENT(Lightson, tw::Component) {
     r.Field("_lightsonimage", &Lightson::_lightsonimage);

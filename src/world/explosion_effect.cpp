@@ -21,7 +21,9 @@ float Smooth(float k) {
     return k * k * (3.0f - 2.0f * k);
 }
 
-glm::vec3 Mix(glm::vec3 a, glm::vec3 b, float k) { return a + (b - a) * std::clamp(k, 0.0f, 1.0f); }
+glm::vec3 Mix(glm::vec3 a, glm::vec3 b, float k) {
+    return a + (b - a) * std::clamp(k, 0.0f, 1.0f);
+}
 
 }  // namespace
 

@@ -61,7 +61,11 @@ tw::Coroutine Node_Path_Adder::delayedAdder(tw::Ref<tw::GameObject> temp) {
         if (auto* w = temp->GetComponent<SplineWalker>()) w->currentWayPoint += 1;
 }
 
-TW_COMPONENT(TurningSlider_Access, tw::Component) { r.Field("newPath", &TurningSlider_Access::newPath); }
-TW_COMPONENT(Node_Path_Adder, tw::Component) { r.Field("once", &Node_Path_Adder::once); }
+TW_COMPONENT(TurningSlider_Access, tw::Component) {
+    r.Field("newPath", &TurningSlider_Access::newPath);
+}
+TW_COMPONENT(Node_Path_Adder, tw::Component) {
+    r.Field("once", &Node_Path_Adder::once);
+}
 
 }  // namespace game

@@ -45,7 +45,9 @@ void SignalDeactivator_Handler::OnTriggerEnter(tw::Collider& other) {
     signalToDeactivator->SetActive(false);
 }
 
-TW_COMPONENT(Signal_Identifier, tw::Component) { r.Method("changeSignal_Light", &Signal_Identifier::changeSignal_Light); }
+TW_COMPONENT(Signal_Identifier, tw::Component) {
+    r.Method("changeSignal_Light", &Signal_Identifier::changeSignal_Light);
+}
 
 TW_COMPONENT(Signal_Identifier_EventManager, tw::Component) {
     r.Field("signal", &Signal_Identifier_EventManager::signal);

@@ -16,7 +16,9 @@ std::string SpeedLimit_Handler::FormatWhole(float limit) {
     return std::to_string(whole);
 }
 
-void SpeedLimit_Handler::Start() { Limit += 20.0f; }
+void SpeedLimit_Handler::Start() {
+    Limit += 20.0f;
+}
 
 void SpeedLimit_Handler::OnTriggerEnter(tw::Collider& other) {
     tw::Log::Info("TRIGGERED");
@@ -33,7 +35,7 @@ void SpeedLimit_Handler::OnTriggerEnter(tw::Collider& other) {
         return;
     }
     label->SetText(FormatWhole(Limit));
-    kSpeedLimit.Set(Limit);
+    keys::kSpeedLimit.Set(Limit);
     if (blowHorn) controller->StarHornAnimation();
 }
 

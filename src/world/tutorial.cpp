@@ -54,7 +54,7 @@ void TutorailHandlerScript::OnDestroy() {
 }
 
 void TutorailHandlerScript::OnTriggerEnter(tw::Collider& other) {
-    if (kSelectedLevel.Get() != 1) return;
+    if (keys::kSelectedLevel.Get() != 1) return;
     tw::Log::Info("TRIGGERED");
     if (!other.gameObject()->CompareTag("Player")) return;
     Listen();
@@ -76,7 +76,7 @@ void TutorailHandlerScript::OnTriggerEnter(tw::Collider& other) {
 
 void TutorailHandlerScript::checkIfIsRight() {
     tw::Scrollbar* control = Control();
-    if (!isRight || !control || control->value != 1.0f || kSelectedLevel.Get() != 1) return;
+    if (!isRight || !control || control->value != 1.0f || keys::kSelectedLevel.Get() != 1) return;
     tw::Time::SetTimeScale(1.0f);
     if (Gameplay_Script_Handler* controller = ControllerOr(Gameplay_Handler))
         controller->HandleTurnRightTutorial(false);

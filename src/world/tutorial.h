@@ -8,6 +8,7 @@
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/slider.h"
 #include "level/gameplay_script_handler.h"
 
 namespace game {

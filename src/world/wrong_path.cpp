@@ -14,7 +14,8 @@ void WrongPath_FailEvent_Handler::OnTriggerEnter(tw::Collider& other) {
     if (!other.gameObject()->CompareTag("Train_Collided_TriggerFail")) return;
     Gameplay_Script_Handler* gsh = Gameplay_Script_Handler::gsh.get();
     if (!gsh) {
-        MissingReference(*this, "WrongPath_FailEvent_Handler", "Gameplay_Script_Handler.gsh", missingController_);
+        MissingReference(*this, "WrongPath_FailEvent_Handler", "Gameplay_Script_Handler.gsh",
+                         missingController_);
         return;
     }
     gsh->hide_all_game_play_buttons();
