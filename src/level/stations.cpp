@@ -206,3 +206,12 @@ TW_COMPONENT(AnimationEndEvent, tw::Component) {
 }
 
 }  // namespace game
+
+#include "level/level_stop.h"
+
+namespace game {
+TW_COMPONENT(LevelStop, tw::Component) {
+    r.Field("passengers", &LevelStop::passengers);
+    r.Field("endStopper", &LevelStop::endStopper);
+}
+}  // namespace game
