@@ -1,7 +1,7 @@
 // Builders of the track-side items named by the route descriptions.
 //
 // Sections: helpers · signal · board · blinking board · windmill · junction · crossing · tutorial ·
-// ambient trains · trees and houses · registration.
+// ambient trains · the crash handler · registration. (Trees and houses are the route builder's scenery.)
 #include "world/trackside_content.h"
 
 #include <algorithm>
@@ -125,7 +125,7 @@ void Claim(Signal_Identifier_EventManager& trigger, tw::GameObject& group) {
 void BuildSignal(tw::World& world, tw::GameObject* level, const ItemPlacement& p, const RouteItem& item) {
     tw::GameObject* root = p.object;
     tw::GameObject* signal = MakeChild(world, root, "Signal");
-    Draw(signal, Shared("Models/SignalMast", &MakeSignalMastMesh));
+    Draw(signal, Shared("Models/SignalMast", &MakeTwoAspectSignalMesh));
     signal->AddComponent<Signal_Identifier>();
     // Child 0: proceed (green, upper lamp); child 1: stop (red, lower lamp). A signal shows stop until a
     // train comes.
@@ -211,7 +211,7 @@ void BuildBlinkingBoard(tw::World& world, tw::GameObject*, const ItemPlacement& 
 
 void BuildWindmill(tw::World& world, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
     tw::GameObject* tower = MakeChild(world, p.object, "Windmill");
-    Draw(tower, Shared("Models/WindmillTower", &MakeWindmillTowerMesh));
+    Draw(tower, Shared("Models/WindmillTower", &MakeWindmillBodyMesh));
     // The sails face the line: the rotor's axle (local x) points from the tower toward the track.
     tw::GameObject* rotor = MakeChild(world, tower, "Rotor");
     rotor->transform()->SetLocalPosition(kWindmillHub);
@@ -280,11 +280,14 @@ void BuildCrossing(tw::World& world, tw::GameObject*, const ItemPlacement& p, co
                                  {0.15f, 0.32f, 0.70f, 1},
                                  {0.92f, 0.80f, 0.20f, 1},
                                  {0.85f, 0.85f, 0.88f, 1}};
+    const int total = std::clamp(int(item.params.Number("cars", 4.0)), 0, 8);
     int n = 0;
     for (int s : {-1, 1}) {
         glm::vec3 dir = road.along * float(-s);  // toward the line from side s
         glm::vec3 lane = glm::cross(glm::vec3(0, 1, 0), dir) * (width * 0.25f);  // keep right
-        for (int q = 0; q < 2; ++q, ++n) {
+        // Cars alternate between the two sides: the first on the left, the second on the right...
+        const int here = total / 2 + (s < 0 ? total % 2 : 0);
+        for (int q = 0; q < here; ++q, ++n) {
             tw::GameObject* car = MakeChild(world, cars, "Car" + std::to_string(n));
             std::string path = "Models/RoadCar" + std::to_string(n);
             glm::vec4 c = colours[n % 4];
@@ -430,55 +433,6 @@ void BuildAmbient(tw::World& world, tw::GameObject* level, const ItemPlacement& 
     }
 }
 
-// ---------------------------------------------------------------- trees and houses
-
-void BuildTrees(tw::World& world, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
-    int count = std::clamp(int(item.params.Number("count", 6.0)), 1, 60);
-    float spread = float(item.params.Number("spread", 30.0));
-    std::uint32_t h = std::uint32_t(p.distance * 131.0f) ^ 0x9e3779b9u;
-    auto next = [&] {
-        h ^= h << 13;
-        h ^= h >> 17;
-        h ^= h << 5;
-        return float(h % 10000) / 10000.0f;
-    };
-    for (int i = 0; i < count; ++i) {
-        int variant = int(next() * 4);
-        std::string path = "Models/TreeVariant" + std::to_string(variant);
-        if (!tw::Assets::Has<const tw::Mesh>(path))
-            tw::Assets::Register<const tw::Mesh>(path,
-                                                 [variant] { return tw::ShareMesh(MakeTreeMesh(variant)); });
-        tw::GameObject* tree = MakeChild(world, p.object, "Tree");
-        tree->transform()->SetLocalPosition({(next() - 0.5f) * 8.0f, 0, (next() - 0.5f) * spread});
-        tree->transform()->SetLocalEulerAngles({0, next() * 360.0f, 0});
-        float s = 0.8f + 0.5f * next();
-        tree->transform()->SetLocalScale(glm::vec3(s));
-        Draw(tree, tw::Assets::Get<const tw::Mesh>(path))->isStatic = true;
-    }
-}
-
-void BuildHouses(tw::World& world, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
-    int count = std::clamp(int(item.params.Number("count", 2.0)), 1, 12);
-    const glm::vec4 walls[] = {{0.90f, 0.85f, 0.72f, 1}, {0.80f, 0.55f, 0.42f, 1}, {0.85f, 0.88f, 0.90f, 1}};
-    const glm::vec4 roofs[] = {{0.62f, 0.22f, 0.16f, 1}, {0.30f, 0.30f, 0.34f, 1}, {0.45f, 0.28f, 0.18f, 1}};
-    for (int i = 0; i < count; ++i) {
-        int v = (i + int(p.distance)) % 3;
-        std::string path = "Models/HouseVariant" + std::to_string(v);
-        glm::vec4 wall = walls[v], roof = roofs[v];
-        if (!tw::Assets::Has<const tw::Mesh>(path))
-            tw::Assets::Register<const tw::Mesh>(
-                path, [wall, roof] { return tw::ShareMesh(MakeHouseMesh(wall, roof)); });
-        tw::GameObject* house = MakeChild(world, p.object, "House");
-        house->transform()->SetLocalPosition({0, 0, float(i) * 12.0f});
-        // The front (-Z) toward the line.
-        glm::vec3 toLine = p.linePoint - p.position;
-        toLine.y = 0;
-        if (glm::dot(toLine, toLine) > 1e-4f)
-            house->transform()->SetRotation(glm::quatLookAtLH(-glm::normalize(toLine), glm::vec3(0, 1, 0)));
-        Draw(house, tw::Assets::Get<const tw::Mesh>(path))->isStatic = true;
-    }
-}
-
 // ---------------------------------------------------------------- the crash handler on every locomotive
 
 void DecorateLocomotive(tw::World& world, tw::GameObject* loco, int) {
@@ -504,8 +458,6 @@ void RegisterTracksideItems() {
         route::RouteItems::Register("crossing", &BuildCrossing);
         route::RouteItems::Register("tutorial", &BuildTutorial);
         route::RouteItems::Register("ambient", &BuildAmbient);
-        route::RouteItems::Register("trees", &BuildTrees);
-        route::RouteItems::Register("houses", &BuildHouses);
         route::AddTrainDecorator(&DecorateLocomotive);
         return true;
     }();

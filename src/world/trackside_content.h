@@ -1,6 +1,6 @@
 // Track-side content: the objects behind each kind of route item (signals, boards, junction volumes with
 // their failure volumes, level crossings with road cars, tutorial volumes, ambient train groups, blinking
-// boards, windmills, trees and houses), the explosion template and the crash handler on every locomotive.
+// boards, windmills), the explosion template and the crash handler on every locomotive.
 //
 // The builders are registered with the route builder's item registry at boot (world_registration.cpp),
 // so the route builder never includes this folder. Each fills in the item's own object, already posed

@@ -69,7 +69,7 @@ void Digit(tw::MeshBuilder& b, int d, glm::vec3 centre, float h, glm::vec4 colou
 
 }  // namespace
 
-tw::Mesh MakeSignalMastMesh() {
+tw::Mesh MakeTwoAspectSignalMesh() {
     tw::MeshBuilder b;
     b.Box({0, 0.2f, 0}, {0.8f, 0.4f, 0.8f}, kConcrete);
     b.Cylinder({0, 0.4f, 0}, {0, 4.9f, 0}, 0.09f, kDarkMetal, 10);
@@ -136,7 +136,7 @@ tw::Mesh MakeChevronLampMesh(int row) {
     return b.Build();
 }
 
-tw::Mesh MakeWindmillTowerMesh() {
+tw::Mesh MakeWindmillBodyMesh() {
     tw::MeshBuilder b;
     // A tapering eight-sided tower of white boards on a stone base, with a dark cap.
     const int n = 8;

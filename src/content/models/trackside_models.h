@@ -17,7 +17,7 @@ inline constexpr float kSignalUpperLamp = 4.35f;
 inline constexpr float kSignalLowerLamp = 3.75f;
 
 // A signal: mast on a concrete foot, ladder, and a head with two dark lenses under hoods.
-tw::Mesh MakeSignalMastMesh();
+tw::Mesh MakeTwoAspectSignalMesh();
 // One lit lens (a flat disc facing -Z) of the given colour, with a soft rim; drawn emissive by its renderer.
 tw::Mesh MakeSignalLensMesh();
 // A speed-limit board on a post: a white disc with a red ring and the number in black, facing -Z.
@@ -28,7 +28,7 @@ tw::Mesh MakeWarningBoardMesh();
 tw::Mesh MakeChevronLampMesh(int row);
 // A windmill tower with its cap; the rotor turns about the tower's local +X axis at kWindmillHub.
 inline constexpr glm::vec3 kWindmillHub{0.0f, 11.0f, -1.6f};
-tw::Mesh MakeWindmillTowerMesh();
+tw::Mesh MakeWindmillBodyMesh();
 // Four sail blades about the local X axis (the hub at the origin).
 tw::Mesh MakeWindmillRotorMesh();
 // A small car about 4 long along +Z; `variant` picks the shape (0 hatchback, 1 saloon, 2 van).
