@@ -222,6 +222,9 @@ private:
     int pauseSerial_ = 0;
     bool paused_ = false;
     float lastReported_ = 0.0f;
+    // The sound manager's volume sliders: shown only behind the pause dialog, restored on leaving.
+    tw::Ref<tw::GameObject> soundSettings_;
+    bool soundSettingsWasShown_ = true;
 };
 
 }  // namespace game
