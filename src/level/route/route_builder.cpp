@@ -500,8 +500,8 @@ BuildResult LayOutRoute(const RouteDescription& route) {
     BuildResult out;
     RouteLayout layout = LayOut(route);
     out.errors = layout.errors;
-    for (const LineSample& s : layout.main.samples)
-        if (s.s <= layout.endS + 0.01f) out.line.push_back(s.position + glm::vec3(0, kRailTopHeight, 0));
+    for (const LineSample& s : layout.main.Slice(0.0f, layout.endS).samples)
+        out.line.push_back(s.position + glm::vec3(0, kRailTopHeight, 0));
     out.length = layout.endS;
     out.finalStop = layout.main.At(layout.finalStopS).position + glm::vec3(0, kRailTopHeight, 0);
     return out;

@@ -141,11 +141,12 @@ TEST_P(RouteDrive, TrainRunsFromTheStartToTheFinalStation) {
     for (const Junction& j : junctions) EXPECT_TRUE(j.taken) << "level " << n;
     EXPECT_TRUE(arrived) << "level " << n << ": stopped at " << loco->transform()->position().x << ", "
                          << loco->transform()->position().z;
+    RecordProperty("length_m", int(built.length));
     EXPECT_LT(worst, 0.3f) << "level " << n;
     EXPECT_LT(worstWagon, 0.6f) << "level " << n;
 }
 
-INSTANTIATE_TEST_SUITE_P(AllLevels, RouteDrive, ::testing::Range(1, 2),
+INSTANTIATE_TEST_SUITE_P(AllLevels, RouteDrive, ::testing::Range(1, 21),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
