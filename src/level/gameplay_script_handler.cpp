@@ -10,7 +10,10 @@
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_settings.h"
+#include "level/cameras_mileage.h"
 #include "level/hud.h"
+#include "level/level_stop.h"
+#include "level/stations.h"
 #include "level/level_services.h"
 #include "level/level_util.h"
 #include "level/time_script.h"
@@ -183,9 +186,28 @@ void Gameplay_Script_Handler::ApplyTrainPerformance() {
     if (p.step >= 0 && _hud) _hud->slidingIncreaingDecresingFactor = p.step;
 }
 
+void Gameplay_Script_Handler::WireStopSlot() {
+    // The level's first intermediate stop fills its slot of PickUp_SecondStage, unless the scene did.
+    auto* pick = GetComponent<PickUp_SecondStage>();
+    const int slot = StopSlotForLevel(selectedLevel_Prefs);
+    tw::GameObject* level = levelObject();
+    if (!pick || slot < 0 || !level) return;
+    const auto stops = level->GetComponentsInChildren<LevelStop>(true);
+    if (stops.empty()) return;
+    const std::size_t i = std::size_t(slot);
+    if (pick->trainSec_Stops.size() <= i) pick->trainSec_Stops.resize(i + 1);
+    if (pick->trainStop_Person.size() <= i) pick->trainStop_Person.resize(i + 1);
+    if (pick->endStopper.size() <= i) pick->endStopper.resize(i + 1);
+    if (!pick->trainSec_Stops[i]) pick->trainSec_Stops[i] = stops.front()->gameObject();
+    if (!pick->trainStop_Person[i]) pick->trainStop_Person[i] = stops.front()->passengers;
+    if (!pick->endStopper[i]) pick->endStopper[i] = stops.front()->endStopper;
+    if (!pick->doorOpen) pick->doorOpen = otherDoor_OpenButton;
+}
+
 void Gameplay_Script_Handler::loadNextLevel(int levelNumber) {
     if (levelNumber < 0 || levelNumber >= int(totalLevels.size()) || !totalLevels[std::size_t(levelNumber)]) return;
     totalLevels[std::size_t(levelNumber)]->SetActive(true);
+    WireStopSlot();
     tw::Log::Info("TrainNumberSelected:" + std::to_string(selectedTrain) + "/" +
                   std::to_string(keys::kSelectedTrain.Get()));
 
@@ -196,6 +218,11 @@ void Gameplay_Script_Handler::loadNextLevel(int levelNumber) {
         tw::GameObject* train =
             world()->Instantiate(*tmpl, start->transform()->position(), start->transform()->rotation());
         if (!train->activeSelf()) train->SetActive(true);
+        // The locomotive carries the stop detector and the odometer; templates without them get them here.
+        for (tw::GameObject* loco : world()->FindGameObjectsWithTag("Player")) {
+            if (!loco->GetComponent<LevelCompleteCall_Handler>()) loco->AddComponent<LevelCompleteCall_Handler>();
+            if (!loco->GetComponent<CalculateMileage>()) loco->AddComponent<CalculateMileage>();
+        }
     } else {
         tw::Log::Error("Gameplay_Script_Handler: no train " + std::to_string(selectedTrain) + " or start point");
     }
@@ -212,8 +239,12 @@ tw::Coroutine Gameplay_Script_Handler::loadScreenDisplay() {
     Show(loadingScreenObject, true);
     co_await tw::WaitForSeconds(4.0f);
     Show(loadingScreenObject, false);
-    if (tw::GameObject* cut = Child(Child(levelObject(), 1), 0))
+    if (tw::GameObject* cut = Child(Child(levelObject(), 1), 0)) {
+        // The cut scene's end shows the door button; a cut scene made without that event gets it here.
+        if (!cut->GetComponent<CutScene_CompleteDoor_Enabler>()) cut->AddComponent<CutScene_CompleteDoor_Enabler>();
+        if (!cut->GetComponent<AnimationEndEvent>()) cut->AddComponent<AnimationEndEvent>()->fallbackSeconds = 3.0f;
         if (auto* anim = cut->GetComponent<tw::Animator>()) anim->SetEnabled(true);
+    }
     initializeObjective_Text();
 }
 

@@ -210,6 +210,7 @@ private:
     void BeginOpening();
     void ApplyTrainPerformance();
     void BuildCameraCycle();
+    void WireStopSlot();
 
     float cSpeed = 0.0f;
     bool scoreLock = true;

@@ -164,10 +164,11 @@ void AnimationEndEvent::OnEnable() {
 
 void AnimationEndEvent::Update() {
     if (sent_) return;
+    // Time counts while the animation plays (or from enabling, for an object without one).
     auto* anim = GetComponent<tw::Animator>();
-    if (!anim || !anim->enabled()) return;
+    if (anim && !anim->enabled()) return;
     elapsed_ += tw::Time::deltaTime();
-    const bool atEnd = (state.empty() || anim->IsInState(state)) && anim->normalizedTime() >= 1.0f;
+    const bool atEnd = anim && (state.empty() || anim->IsInState(state)) && anim->normalizedTime() >= 1.0f;
     if (atEnd || (fallbackSeconds > 0.0f && elapsed_ >= fallbackSeconds)) {
         sent_ = true;
         gameObject()->SendMessage(method);
@@ -204,4 +205,13 @@ TW_COMPONENT(AnimationEndEvent, tw::Component) {
     r.Field("fallbackSeconds", &AnimationEndEvent::fallbackSeconds);
 }
 
+}  // namespace game
+
+#include "level/level_stop.h"
+
+namespace game {
+TW_COMPONENT(LevelStop, tw::Component) {
+    r.Field("passengers", &LevelStop::passengers);
+    r.Field("endStopper", &LevelStop::endStopper);
+}
 }  // namespace game

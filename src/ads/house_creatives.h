@@ -1,0 +1,31 @@
+// House creatives: the ads the offline service fills with, drawn by the game itself from its own
+// locomotive, wagon, track and tree models (a small software rasteriser renders them into pictures once
+// per size) with a headline, a line of copy and a call to action.
+#pragma once
+
+#include <glm/glm.hpp>
+#include <string>
+
+#include "engine/render/texture.h"
+
+namespace game {
+
+inline constexpr int kHouseCreativeCount = 3;
+
+struct HouseCreative {
+    std::string headline;
+    std::string body;
+    std::string callToAction;
+    glm::vec4 accent;
+};
+
+// How the picture is framed: a landscape poster (interstitial, rewarded), a wide strip (top banner) or
+// a portrait (the large banner).
+enum class HouseFraming { Poster, Strip, Portrait };
+
+// The texts of creative `creative` (0 .. kHouseCreativeCount - 1; others are clamped).
+const HouseCreative& HouseCreativeText(int creative);
+// The picture of `creative` at width x height pixels; made on first use, then shared.
+tw::TextureRef HouseCreativePicture(int creative, int width, int height, HouseFraming framing);
+
+}  // namespace game
