@@ -54,6 +54,10 @@ protected:
         for (int i = 0; i < int(seconds * 60); ++i) {
             if (Walker()->speed > 0) Walker()->speed = speed;
             rt.Frame();
+            if (std::getenv("L1_DEBUG") && i % 120 == 0)
+                printf("t %.1f pos %.1f %.1f speed %.1f wp %d pn %d scale %g\n", tw::Time::time(),
+                       loco->transform()->position().x, loco->transform()->position().z, Walker()->speed,
+                       Walker()->currentWayPoint, Walker()->currentPathNode, tw::Time::timeScale());
             if (done()) return true;
         }
         return false;
