@@ -262,27 +262,36 @@ tw::Mesh MakeRoadStripMesh(float halfLength, float width) {
 
 tw::Mesh MakeGroundDiscMesh(float radius, glm::vec4 colour, int seed) {
     MeshBuilder b;
-    // A patchwork of fields: square cells in a few tints of the ground colour, the far ones plainer so the
-    // horizon does not flicker.
-    const float cell = 120.0f;
-    const int n = int(std::ceil(radius / cell));
+    // A patchwork of fields near the middle, in a few tints of the ground colour; further out big plain
+    // squares, so the horizon costs few triangles and does not flicker.
     const glm::vec4 tints[] = {colour,
                                colour,
                                Shade(colour, 0.9f),
                                Shade(colour, 1.08f),
                                glm::mix(colour, glm::vec4(0.78f, 0.72f, 0.42f, 1), 0.45f),
                                glm::mix(colour, glm::vec4(0.3f, 0.42f, 0.2f, 1), 0.4f)};
+    const float fields = radius * 0.35f, cell = 120.0f, big = 600.0f;
+    auto square = [&](float x0, float z0, float size, glm::vec4 c) {
+        FacingQuad(b, {x0, -0.02f, z0}, {x0 + size, -0.02f, z0}, {x0 + size, -0.02f, z0 + size},
+                   {x0, -0.02f, z0 + size}, {0, 1, 0}, c);
+    };
+    // The patchwork spans a whole number of big squares, so the two tile without gaps.
+    const int n = int(std::ceil(fields / big) * big / cell);
     for (int i = -n; i < n; ++i)
         for (int j = -n; j < n; ++j) {
-            float x0 = float(i) * cell, z0 = float(j) * cell;
-            float d =
-                std::sqrt((x0 + cell * 0.5f) * (x0 + cell * 0.5f) + (z0 + cell * 0.5f) * (z0 + cell * 0.5f));
-            if (d > radius) continue;
             float pick = 0.5f + 0.5f * Jitter(seed * 131 + i, j);
-            glm::vec4 c = d < radius * 0.35f ? tints[std::min(5, int(pick * 6.0f))] : colour;
-            c = Shade(c, 0.97f + 0.03f * Jitter(seed + i * 7, j * 3));
-            FacingQuad(b, {x0, -0.02f, z0}, {x0 + cell, -0.02f, z0}, {x0 + cell, -0.02f, z0 + cell},
-                       {x0, -0.02f, z0 + cell}, {0, 1, 0}, c);
+            glm::vec4 c =
+                Shade(tints[std::min(5, int(pick * 6.0f))], 0.97f + 0.03f * Jitter(seed + i * 7, j * 3));
+            square(float(i) * cell, float(j) * cell, cell, c);
+        }
+    const float inner = float(n) * cell;
+    const int m = int(std::ceil(radius / big));
+    for (int i = -m; i < m; ++i)
+        for (int j = -m; j < m; ++j) {
+            float x0 = float(i) * big, z0 = float(j) * big;
+            // Big squares only outside the patchwork (which is a whole number of big squares across).
+            if (x0 >= -inner && x0 + big <= inner && z0 >= -inner && z0 + big <= inner) continue;
+            square(x0, z0, big, Shade(colour, 0.98f + 0.02f * Jitter(seed + i, j)));
         }
     return b.Build();
 }

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <set>
 
@@ -20,6 +21,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "level/route/distance_culling.h"
 #include "level/route/route_items.h"
 #include "level/route/route_layout.h"
 #include "level/route/route_scenery.h"
@@ -49,8 +51,10 @@ struct Builder {
     GameObject* stationScenery = nullptr;
     GameObject* branches = nullptr;
     GameObject* track = nullptr;
+    GameObject* sleepers = nullptr;
     GameObject* scenery = nullptr;
     GameObject* items = nullptr;
+    GameObject* landscape = nullptr;
     SceneryPlanner planner;
     std::vector<RouteError> errors;
 
@@ -101,8 +105,17 @@ struct Builder {
             std::vector<parts::PathSample> path;
             for (const LineSample& s : piece.samples) path.push_back({s.position, s.tangent});
             tw::MeshBuilder mb;
-            parts::Track(mb, path);
+            // Ballast and rails go far; the sleepers, most of the triangles, only as far as they show.
+            parts::TrackParts bed;
+            bed.sleepers = false;
+            parts::Track(mb, path, bed);
             Embankment(mb, piece);
+            parts::TrackParts ties;
+            ties.ballast = ties.rails = false;
+            ties.sleeperPitch = 0.65f;
+            tw::MeshBuilder sb;
+            parts::Track(sb, path, ties);
+            Draw(Obj(name + "Sleepers", sleepers), sb.BuildShared());
             LineSample mid = line.At((a + b) * 0.5f);
             (void)mid;
             Draw(Obj(name, track), mb.BuildShared());
@@ -147,19 +160,20 @@ struct Builder {
             {0.95f, 0.8f, 0.66f, 1}, {0.76f, 0.57f, 0.42f, 1}, {0.5f, 0.35f, 0.25f, 1}};
         static const glm::vec4 trousers[] = {
             {0.15f, 0.18f, 0.3f, 1}, {0.3f, 0.28f, 0.25f, 1}, {0.1f, 0.1f, 0.1f, 1}};
-        static std::map<int, tw::MeshRef> bodies, legs;
-        const int b = variant % 18, l = variant % 3;
-        if (!bodies[b]) bodies[b] = tw::ShareMesh(MakePersonBodyMesh(shirts[b % 6], skins[b / 6]));
-        if (!legs[l]) legs[l] = tw::ShareMesh(MakePersonLegMesh(trousers[l]));
+        // One mesh per look (body and both legs together): a person is one draw.
+        static std::map<int, tw::MeshRef> people;
+        const int b = variant % 18, l = variant % 3, key = b * 3 + l;
+        if (!people[key]) {
+            tw::MeshBuilder mb;
+            mb.Append(MakePersonBodyMesh(shirts[b % 6], skins[b / 6]), glm::mat4(1.0f));
+            tw::Mesh leg = MakePersonLegMesh(trousers[l]);
+            for (float x : {-0.1f, 0.1f})
+                mb.Append(leg, glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.86f, 0)));
+            people[key] = mb.BuildShared();
+        }
         GameObject* p = Obj("person_" + std::to_string(variant), parent, at, FacingRotation(facing));
         GameObject* body = Obj("body", p, at, FacingRotation(facing));
-        Draw(body, bodies[b])->isStatic = false;
-        for (float x : {-0.1f, 0.1f}) {
-            GameObject* leg =
-                Obj(x < 0 ? "legL" : "legR", body, at + glm::vec3(0, 0.86f, 0), FacingRotation(facing));
-            leg->transform()->SetLocalPosition({x, 0.86f, 0});
-            Draw(leg, legs[l])->isStatic = false;
-        }
+        Draw(body, people[key])->isStatic = false;
         // A gait while "isWalking" is set: the body bobs at a walking pace.
         auto* anim = p->AddComponent<tw::Animator>();
         tw::AnimState idle;
@@ -246,8 +260,10 @@ struct Builder {
         GameObject* routeObject = Obj("Route", root);
         branches = Obj("Branches", root);
         track = Obj("Track", root);
+        sleepers = Obj("Sleepers", track);
         scenery = Obj("Scenery", root);
         items = Obj("Items", root);
+        landscape = Obj("Landscape", root);
 
         // The route container is child 3 itself, so that a lookup on child 3 finds its pathNodes.
         {
@@ -364,8 +380,12 @@ struct Builder {
             if (item.kind == "lake" || item.kind == "hill") WrittenItem(item);
         for (const RouteItem& item : route.items)
             if (item.kind != "lake" && item.kind != "hill") WrittenItem(item);
-        SceneryContext ctx{w, route, layout, scenery, planner};
+        SceneryContext ctx{w, route, layout, scenery, landscape, planner};
         GrowScenery(ctx);
+        // Far scenery and track are left undrawn; the surroundings' ground and hills stand in for them.
+        scenery->AddComponent<DistanceCulling>()->range = 420.0f;
+        track->AddComponent<DistanceCulling>()->range = 480.0f;
+        sleepers->AddComponent<DistanceCulling>()->range = 220.0f;
         return errors.empty();
     }
 
@@ -461,7 +481,7 @@ struct Builder {
         if (!side && d.offset > 0.0f) side = d.side;
         const float offset = item.offset.value_or(d.offset);
         ItemPlacement place = PlaceOnLine(s, side, offset);
-        SceneryContext ctx{w, route, layout, scenery, planner};
+        SceneryContext ctx{w, route, layout, scenery, landscape, planner};
         if (PlaceScenery(ctx, item, place)) return;
         if (item.kind == "crossing") {
             if (place.linePoint.y > kRailTopHeight + 0.05f) {

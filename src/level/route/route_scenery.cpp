@@ -67,8 +67,9 @@ float YawFacing(glm::vec3 from, glm::vec3 to) {
     return std::atan2(d.x, d.z);
 }
 
+// Hills and lakes, which are seen from far away.
 void Draw(SceneryContext& ctx, const std::string& name, tw::Mesh mesh, glm::vec3 at, float yaw) {
-    tw::GameObject* g = ctx.world.CreateGameObject(name, ctx.parent->transform());
+    tw::GameObject* g = ctx.world.CreateGameObject(name, ctx.landscape->transform());
     g->transform()->SetPosition(at);
     g->transform()->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
     auto* r = g->AddComponent<tw::MeshRenderer>();
@@ -77,14 +78,17 @@ void Draw(SceneryContext& ctx, const std::string& name, tw::Mesh mesh, glm::vec3
 }
 
 void Trees(SceneryContext& ctx, Chunks& chunks, glm::vec3 centre, glm::vec3 along, float spreadAlong,
-           glm::vec3 across, float spreadAcross, int count) {
+           glm::vec3 across, float spreadAcross, int count, bool conifers = false) {
     for (int i = 0, tries = 0; i < count && tries < count * 6; ++tries) {
         glm::vec3 p = centre + along * ctx.planner.Uniform(-spreadAlong, spreadAlong) +
                       across * ctx.planner.Uniform(-spreadAcross, spreadAcross);
         p.y = 0.0f;
         if (!ctx.planner.Free(p, 2.5f)) continue;
         ctx.planner.Block(p, 2.2f);
-        chunks.Add("trees", TreeMesh(ctx.planner.Below(6)), p, ctx.planner.Uniform(0.0f, 6.28f),
+        // Even variants are conifers (a third of a broadleaf tree's triangles): the woods are mostly those.
+        int variant = ctx.planner.Below(6);
+        if (conifers && variant % 2 && ctx.planner.Uniform(0, 1) < 0.8f) variant -= 1;
+        chunks.Add("trees", TreeMesh(variant), p, ctx.planner.Uniform(0.0f, 6.28f),
                    ctx.planner.Uniform(0.8f, 1.35f));
         ++i;
     }
@@ -238,12 +242,12 @@ void GrowScenery(SceneryContext& ctx) {
         LineSample at = line.At(s);
         glm::vec3 r = RightOf(at.tangent);
         for (float side : {-1.0f, 1.0f}) {
-            if (rnd.Uniform(0, 1) < (cargo ? 0.35f : 0.55f))
+            if (rnd.Uniform(0, 1) < (cargo ? 0.3f : 0.45f))
                 Trees(ctx, chunks, at.position + r * side * rnd.Uniform(11.0f, 50.0f), at.tangent, 4.0f, r,
                       3.0f, 1);
-            if (std::fmod(s, 36.0f) < 9.0f && rnd.Uniform(0, 1) < 0.6f)
+            if (std::fmod(s, 54.0f) < 9.0f && rnd.Uniform(0, 1) < 0.6f)
                 Trees(ctx, chunks, at.position + r * side * rnd.Uniform(60.0f, 150.0f), at.tangent, 14.0f, r,
-                      14.0f, int(rnd.Uniform(3, 8)));
+                      14.0f, int(rnd.Uniform(3, 7)), true);
         }
         // A farm or a cottage now and then, facing the line.
         if (std::fmod(s, 180.0f) < 9.0f && rnd.Uniform(0, 1) < 0.7f) {

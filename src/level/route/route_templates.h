@@ -35,7 +35,7 @@ inline constexpr int kCargoTrain = 4;
 //   2 "StartPoint"      the train's start: between waypoints 1 and 2 of the route, facing waypoint 2
 //   3 "Route"           the route container (pathNodes, tag "railComponent") up to the first junction
 //   4 "Branches"        the junctions' branch containers (pathNodes, not tagged)
-//   5 "Track", 6 "Scenery", 7 "Items" (the track-side items' objects)
+//   5 "Track", 6 "Scenery", 7 "Items" (the track-side items' objects), 8 "Landscape" (hills, lakes)
 std::string LevelTemplatePath(int level);
 // "Trains/Train" + index, index = 0..kTrainCount - 1.
 std::string TrainTemplatePath(int index);
