@@ -385,4 +385,46 @@ tw::Mesh MakeCoachDoorwaysMesh() {
     return b.Build();
 }
 
+tw::Mesh MakeContainerYardMesh(int seed) {
+    MeshBuilder b;
+    const glm::vec4 colours[] = {{0.72f, 0.2f, 0.15f, 1},
+                                 {0.15f, 0.35f, 0.62f, 1},
+                                 {0.2f, 0.5f, 0.3f, 1},
+                                 {0.85f, 0.6f, 0.15f, 1},
+                                 {0.55f, 0.55f, 0.58f, 1}};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 2; ++col) {
+            int h = 1 + int(0.5f + 0.5f * Jitter(seed + row, col) > 0.45f);
+            for (int k = 0; k < h; ++k) {
+                glm::vec4 c = colours[unsigned(seed * 7 + row * 3 + col * 5 + k) % 5];
+                glm::vec3 at(-4.0f + float(col) * 8.0f, 1.3f + 2.6f * float(k), -6.0f + float(row) * 3.2f);
+                b.Box(at, {6.0f, 2.5f, 2.4f}, c);
+                // Ribs on the long sides catch the light.
+                for (float x = -2.6f; x <= 2.61f; x += 0.65f)
+                    b.Box(at + glm::vec3(x, 0, 0), {0.08f, 2.4f, 2.46f}, Shade(c, 0.8f));
+            }
+        }
+    return b.Build();
+}
+
+tw::Mesh MakeFactoryMesh() {
+    MeshBuilder b;
+    const glm::vec4 wall{0.62f, 0.5f, 0.42f, 1}, brick{0.55f, 0.25f, 0.18f, 1};
+    b.Box({0, 4.0f, 0}, {12.0f, 8.0f, 20.0f}, wall);
+    // A saw-tooth roof.
+    for (int i = 0; i < 4; ++i) {
+        float z0 = -10.0f + 5.0f * float(i);
+        FacingQuad(b, {-6, 8, z0}, {6, 8, z0}, {6, 10.5f, z0 + 1.2f}, {-6, 10.5f, z0 + 1.2f}, {0, 0.5f, -1},
+                   kGlass);
+        FacingQuad(b, {-6, 10.5f, z0 + 1.2f}, {6, 10.5f, z0 + 1.2f}, {6, 8, z0 + 5}, {-6, 8, z0 + 5},
+                   {0, 1, 0.5f}, Shade(kConcrete, 0.7f));
+    }
+    b.Cylinder({3.5f, 0, 8.0f}, {3.5f, 22.0f, 8.0f}, 0.9f, brick, 10);
+    b.Cylinder({3.5f, 21.0f, 8.0f}, {3.5f, 22.2f, 8.0f}, 1.05f, Shade(brick, 0.6f), 10);
+    for (float z = -8.0f; z < 9.0f; z += 4.0f)
+        FacingQuad(b, {-6.01f, 3, z}, {-6.01f, 6, z}, {-6.01f, 6, z + 2.4f}, {-6.01f, 3, z + 2.4f},
+                   {-1, 0, 0}, kGlass);
+    return b.Build();
+}
+
 }  // namespace game

@@ -218,6 +218,13 @@ struct Builder {
         if (p.kind != PieceKind::Stop || length >= 70.0f)
             Draw(Obj("stationBuilding", parent, mid + away * (back + (cargo ? 7.5f : 4.0f)), frame),
                  cargo ? depot : building);
+        if (cargo) {
+            // Containers waiting beside the goods shed.
+            Draw(Obj("containerYard", parent, mid + away * (back + 22.0f) - f * 14.0f, frame),
+                 tw::ShareMesh(MakeContainerYardMesh(route.level + int(p.s0))));
+            for (float s = p.s0 - 24.0f; s <= p.s0 - 4.0f; s += 6.0f)
+                planner.Block(layout.main.At(s).position + away * (back + 22.0f), 12.0f);
+        }
         Draw(Obj("shelter", parent, mid + away * (kPlatformEdge + 2.2f) + f * (length * 0.3f), frame),
              shelter);
         for (float s = p.s0 - 4.0f; s <= p.s1 + 4.0f; s += 6.0f) {

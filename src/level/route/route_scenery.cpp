@@ -242,15 +242,30 @@ void GrowScenery(SceneryContext& ctx) {
         LineSample at = line.At(s);
         glm::vec3 r = RightOf(at.tangent);
         for (float side : {-1.0f, 1.0f}) {
-            if (rnd.Uniform(0, 1) < (cargo ? 0.3f : 0.45f))
+            if (rnd.Uniform(0, 1) < (cargo ? 0.38f : 0.45f))
                 Trees(ctx, chunks, at.position + r * side * rnd.Uniform(11.0f, 50.0f), at.tangent, 4.0f, r,
                       3.0f, 1);
             if (std::fmod(s, 54.0f) < 9.0f && rnd.Uniform(0, 1) < 0.6f)
                 Trees(ctx, chunks, at.position + r * side * rnd.Uniform(60.0f, 150.0f), at.tangent, 14.0f, r,
                       14.0f, int(rnd.Uniform(3, 7)), true);
         }
+        // Cargo country has its works: a factory or a container yard now and then.
+        if (cargo && std::fmod(s, 260.0f) < 9.0f && rnd.Uniform(0, 1) < 0.8f) {
+            float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
+            glm::vec3 at0 = at.position + r * side * rnd.Uniform(40.0f, 90.0f);
+            at0.y = 0.0f;
+            if (rnd.Free(at0, 16.0f)) {
+                rnd.Block(at0, 15.0f);
+                float yaw = std::atan2(at.tangent.x, at.tangent.z);
+                static const tw::Mesh factory = MakeFactoryMesh();
+                if (rnd.Uniform(0, 1) < 0.5f)
+                    chunks.Add("works", factory, at0, yaw);
+                else
+                    chunks.Add("works", MakeContainerYardMesh(int(s)), at0, yaw);
+            }
+        }
         // A farm or a cottage now and then, facing the line.
-        if (std::fmod(s, 180.0f) < 9.0f && rnd.Uniform(0, 1) < 0.7f) {
+        if (std::fmod(s, 180.0f) < 9.0f && rnd.Uniform(0, 1) < (cargo ? 0.4f : 0.7f)) {
             float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
             glm::vec3 h = at.position + r * side * rnd.Uniform(30.0f, 75.0f);
             if (House(ctx, chunks, h, at.position)) {
