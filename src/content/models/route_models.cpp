@@ -427,4 +427,24 @@ tw::Mesh MakeFactoryMesh() {
     return b.Build();
 }
 
+tw::Mesh MakeWoodMesh(float radius, int seed) {
+    MeshBuilder b;
+    const int count = int(radius * radius * 0.025f) + 8;
+    for (int i = 0; i < count; ++i) {
+        float a = 6.2831853f * (0.5f + 0.5f * Jitter(seed, i * 3));
+        float r = radius * std::sqrt(0.5f + 0.5f * Jitter(seed + 1, i * 5));
+        glm::vec3 at(r * std::cos(a), 0.0f, r * std::sin(a));
+        float h = 7.0f + 3.0f * Jitter(seed + 2, i);
+        float shade = 0.85f + 0.15f * Jitter(seed + 3, i);
+        if (Jitter(seed + 4, i) > -0.2f) {
+            glm::vec4 c = Shade(glm::vec4(0.15f, 0.36f, 0.18f, 1), shade);
+            b.Cone(at, at + glm::vec3(0, h * 1.4f, 0), h * 0.38f, c, 6);
+        } else {
+            glm::vec4 c = Shade(glm::vec4(0.27f, 0.5f, 0.2f, 1), shade);
+            b.Sphere(at + glm::vec3(0, h * 0.7f, 0), glm::vec3(h * 0.8f, h * 0.7f, h * 0.8f), c, 6, 4);
+        }
+    }
+    return b.Build();
+}
+
 }  // namespace game

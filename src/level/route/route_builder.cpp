@@ -215,9 +215,15 @@ struct Builder {
         static const tw::MeshRef depot = tw::ShareMesh(MakeWarehouseMesh({0.62f, 0.58f, 0.52f, 1}));
         static const tw::MeshRef shelter = tw::ShareMesh(MakeShelterMesh());
         const float back = kPlatformEdge + kPlatformWidth;
-        if (p.kind != PieceKind::Stop || length >= 70.0f)
-            Draw(Obj("stationBuilding", parent, mid + away * (back + (cargo ? 7.5f : 4.0f)), frame),
-                 cargo ? depot : building);
+        // The final station is the big one of the line.
+        const bool terminus = p.kind == PieceKind::Final;
+        GameObject* house = Obj("stationBuilding", parent,
+                                mid + away * (back + (cargo      ? 7.5f
+                                                      : terminus ? 5.2f
+                                                                 : 4.0f)),
+                                frame);
+        if (terminus && !cargo) house->transform()->SetLocalScale({1.3f, 1.25f, 1.6f});
+        Draw(house, cargo ? depot : building);
         if (cargo) {
             // Containers waiting beside the goods shed.
             Draw(Obj("containerYard", parent, mid + away * (back + 22.0f) - f * 14.0f, frame),

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 
 #include "content/models/model_parts.h"
@@ -230,6 +231,32 @@ void TelegraphLine(SceneryContext& ctx, Chunks& chunks) {
     }
 }
 
+// Hedgerows running beside the line between the fields.
+void Hedges(SceneryContext& ctx, Chunks& chunks) {
+    const Polyline& line = ctx.layout.main;
+    SceneryPlanner& rnd = ctx.planner;
+    const glm::vec4 leaf{0.2f, 0.38f, 0.16f, 1};
+    for (float s = 30.0f; s < line.Length() - 60.0f; s += 110.0f) {
+        if (rnd.Uniform(0, 1) > 0.55f) continue;
+        const float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f, offset = rnd.Uniform(14.0f, 32.0f);
+        const float length = rnd.Uniform(40.0f, 80.0f);
+        for (float a = s; a < s + length; a += 8.0f) {
+            LineSample p0 = line.At(a), p1 = line.At(a + 8.0f);
+            glm::vec3 q0 = p0.position + RightOf(p0.tangent) * side * offset,
+                      q1 = p1.position + RightOf(p1.tangent) * side * offset;
+            q0.y = q1.y = 0.0f;
+            glm::vec3 mid = (q0 + q1) * 0.5f;
+            if (!rnd.Free(mid, 4.5f)) continue;
+            rnd.Block(mid, 4.0f);
+            tw::MeshBuilder b;
+            float len = glm::length(q1 - q0);
+            b.Box({0, 0.7f, 0}, {1.3f, 1.4f + 0.2f * rnd.Uniform(-1, 1), len + 0.4f},
+                  parts::Shade(leaf, rnd.Uniform(0.9f, 1.1f)));
+            chunks.Add("hedges", b.Build(), mid, std::atan2(q1.x - q0.x, q1.z - q0.z));
+        }
+    }
+}
+
 void GrowScenery(SceneryContext& ctx) {
     Chunks chunks;
     const Polyline& line = ctx.layout.main;
@@ -237,6 +264,7 @@ void GrowScenery(SceneryContext& ctx) {
     SceneryPlanner& rnd = ctx.planner;
     const bool cargo = ctx.route.cargo;
     TelegraphLine(ctx, chunks);
+    if (!ctx.route.cargo) Hedges(ctx, chunks);
     // Single trees and copses near the line, woods further out.
     for (float s = 0.0f; s < length; s += 9.0f) {
         LineSample at = line.At(s);
@@ -275,13 +303,45 @@ void GrowScenery(SceneryContext& ctx) {
             }
         }
     }
-    // Hills on the horizon, clear of every track.
-    int hills = 0;
-    for (int tries = 0; tries < 60 && hills < 12; ++tries) {
+    // Woods further out, drawn from afar, so the country beyond the near trees is not bare.
+    int woods = 0;
+    for (int tries = 0; tries < 80 && woods < int(length / 90.0f); ++tries) {
         LineSample at = line.At(rnd.Uniform(0.0f, length));
         float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
-        float radius = rnd.Uniform(70.0f, 140.0f);
-        glm::vec3 c = at.position + RightOf(at.tangent) * side * (radius + rnd.Uniform(160.0f, 320.0f));
+        float radius = rnd.Uniform(22.0f, 45.0f);
+        glm::vec3 c = at.position + RightOf(at.tangent) * side * (radius + rnd.Uniform(150.0f, 420.0f));
+        c.y = 0.0f;
+        if (!rnd.Free(c, radius + 10.0f)) continue;
+        rnd.Block(c, radius);
+        Draw(ctx, "wood", MakeWoodMesh(radius, ctx.route.seed * 17 + tries), c, 0.0f);
+        ++woods;
+    }
+    // Hills beyond both ends of the line, so the view past the terminus is not an empty plain.
+    for (int end = 0; end < 2; ++end) {
+        LineSample at = end ? line.At(length) : line.At(0.0f);
+        glm::vec3 out = end ? at.tangent : -at.tangent;
+        for (int k = 0, tries = 0; k < 4 && tries < 16; ++tries) {
+            float turn = rnd.Uniform(-1.1f, 1.1f), radius = rnd.Uniform(90.0f, 180.0f);
+            glm::vec3 dir = glm::vec3(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * out);
+            glm::vec3 c = at.position + dir * (radius + rnd.Uniform(250.0f, 650.0f));
+            c.y = 0.0f;
+            if (!rnd.Free(c, radius + 20.0f)) continue;
+            rnd.Block(c, radius);
+            glm::vec4 colour = cargo ? glm::vec4(0.55f, 0.56f, 0.36f, 1)
+                                     : parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
+            Draw(ctx, "hill",
+                 MakeHillMesh(radius, rnd.Uniform(20.0f, 55.0f), colour, ctx.route.seed + 100 + tries), c,
+                 0.0f);
+            ++k;
+        }
+    }
+    // Hills on the horizon, clear of every track.
+    int hills = 0;
+    for (int tries = 0; tries < 90 && hills < 18; ++tries) {
+        LineSample at = line.At(rnd.Uniform(0.0f, length));
+        float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
+        float radius = rnd.Uniform(80.0f, 170.0f);
+        glm::vec3 c = at.position + RightOf(at.tangent) * side * (radius + rnd.Uniform(180.0f, 560.0f));
         c.y = 0.0f;
         if (!rnd.Free(c, radius + 20.0f)) continue;
         rnd.Block(c, radius);
