@@ -170,6 +170,9 @@ def readouts():
             node("TimerText", [rect((0.5, 0.5), None, (0, -8), (200, 50)), text("180", 42, "MiddleCenter", WHITE),
                                pulse(1.12, 0.4)]),
         ]),
+        node("NextStopPanel", [rect((0.5, 1), None, (0, -112), (250, 36)), image("panel", [0.98, 0.72, 0.12, 0.92])], [
+            node("NextStopText", [stretch(), text("", 20, "MiddleCenter", [0.12, 0.08, 0.02, 1])]),
+        ]),
         # Speedometer and posted limit, bottom centre.
         node("SpeedPanel", [rect((0.5, 0), None, (-30, 70), (250, 110)), image("panel", NAVY)], [
             node("SpeedText", [rect((0.5, 0.5), None, (-20, 8), (150, 70)), text("0", 62, "MiddleRight", RED_TEXT)]),
@@ -400,6 +403,7 @@ def scene():
              "coinText": "/Canvas/Dialogs/LevelComplete/Panel/CoinRow/CoinText",
              "unlockNewTrain": "/Canvas/Dialogs/UnlockNewTrain",
              "hornClip": "Sounds/horn",
+             "nextStopText": HUD + "/NextStopPanel/NextStopText",
              "levelTemplates": level_templates,
              "trainTemplates": train_templates},
             {"type": "TimeScript", "TimerText": HUD + "/TimerPanel/TimerText", "mm_ss": True},
