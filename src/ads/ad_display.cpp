@@ -99,6 +99,7 @@ OfflineAdServiceHost* EnsureAdDisplay() {
     tw::GameObject* o = world->CreateGameObject("AdServiceDisplay");
     KeepForTheRun(o);
     host = o->AddComponent<OfflineAdServiceHost>();
+    WarmHouseCreatives();
     return host.get();
 }
 
@@ -207,9 +208,9 @@ void OfflineAdServiceHost::Build() {
         exitDialog_ = dialog;
 
         tw::GameObject* toast =
-            ui::Node(native, "Toast", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 90}, {760, 64}});
+            ui::Node(native, "Toast", {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 72}, {760, 60}});
         ui::Image(toast, {0.13f, 0.13f, 0.14f, 0.92f})->raycastTarget = false;
-        toastText_ = ui::Label(ui::Node(toast, "Text", ui::Fill({20, 0})), "", 24,
+        toastText_ = ui::Label(ui::Node(toast, "Text", ui::Fill({20, 0})), "", 26,
                                tw::TextAnchor::MiddleCenter, kWhite);
         toast->SetActive(false);
         toast_ = toast;
@@ -250,7 +251,7 @@ void OfflineAdServiceHost::Sync() {
             const float h = screenHdp <= 400 ? 32.0f : screenHdp <= 720 ? 50.0f : 90.0f;
             top->GetComponent<tw::RectTransform>()->sizeDelta = {0, h};
             Parts p = Find(top);
-            SetCreative(p, topView->creative(), 384, 96, HouseFraming::Strip);
+            SetCreative(p, topView->creative(), kStripSize.x, kStripSize.y, HouseFraming::Strip);
             if (p.headline) p.headline->fontSize = int(h * 0.36f);
             if (p.body) p.body->fontSize = int(h * 0.22f);
             if (p.cta) p.cta->fontSize = int(h * 0.26f);
@@ -264,7 +265,7 @@ void OfflineAdServiceHost::Sync() {
             r->anchoredPosition = {float(l.x), -float(l.y)};
             r->sizeDelta = {float(l.width), float(l.height)};
             Parts p = Find(large);
-            SetCreative(p, largeView->creative(), 240, 240 * 3 / 5 * 2, HouseFraming::Portrait);
+            SetCreative(p, largeView->creative(), kPortraitSize.x, kPortraitSize.y, HouseFraming::Portrait);
             const float unit = std::min(float(l.width) / 300.0f, float(l.height) / 500.0f);
             if (p.headline) p.headline->fontSize = std::max(8, int(30 * unit));
             if (p.body) p.body->fontSize = std::max(6, int(17 * unit));
@@ -282,7 +283,7 @@ void OfflineAdServiceHost::Sync() {
     }
     Parts p = Find(full);
     if (shownCreative_ != s.showingCreative()) {
-        SetCreative(p, s.showingCreative(), 800, 450, HouseFraming::Poster);
+        SetCreative(p, s.showingCreative(), kPosterSize.x, kPosterSize.y, HouseFraming::Poster);
         shownCreative_ = s.showingCreative();
     }
     const bool rewarded = s.rewardedShowing();
@@ -333,8 +334,14 @@ void OfflineAdServiceHost::exitNo() {
 }
 
 void OfflineAdServiceHost::ShowToast(const std::string& text) {
-    if (tw::Text* t = toastText_.get()) t->text = text;
-    if (tw::GameObject* t = toast_.get()) t->SetActive(true);
+    tw::Text* label = toastText_.get();
+    tw::GameObject* toast = toast_.get();
+    if (!label || !toast) return;
+    label->text = text;
+    // As wide as the message, like the platform's own toasts.
+    const float width = std::min(1100.0f, label->PreferredSize().x + 72.0f);
+    toast->GetComponent<tw::RectTransform>()->sizeDelta = {width, 60.0f};
+    toast->SetActive(true);
     toastLeft_ = kToastSeconds;
 }
 

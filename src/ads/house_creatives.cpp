@@ -1,9 +1,12 @@
 #include "ads/house_creatives.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <future>
 #include <glm/gtc/matrix_transform.hpp>
 #include <map>
+#include <mutex>
 #include <tuple>
 
 #include "content/models/model_dimensions.h"
@@ -170,27 +173,22 @@ private:
     std::vector<float> depth_;
 };
 
+// The models a poster shows; each render makes its own, so renders may run on a worker thread.
 struct Models {
     tw::Mesh track = MakeStraightTrackMesh();
     tw::Mesh ground = MakeGroundTileMesh(palette::kGrass, 3);
     tw::Mesh tree0 = MakeTreeMesh(0);
     tw::Mesh tree1 = MakeTreeMesh(1);
-    std::map<int, tw::Mesh> locos, wagons;
+    tw::Mesh loco;
+    tw::Mesh wagon;
 };
-
-Models& Shared() {
-    static Models m;
-    return m;
-}
 
 tw::TextureRef Render(int creative, int width, int height, HouseFraming framing) {
     const Look& look = LookOf(creative);
-    Models& models = Shared();
-    if (!models.locos.count(creative)) {
-        models.locos.emplace(creative, MakeLocomotiveMesh(look.body));
-        models.wagons.emplace(creative, look.cargo ? MakeCargoWagonMesh({0.45f, 0.30f, 0.22f, 1})
-                                                   : MakePassengerWagonMesh({0.20f, 0.32f, 0.55f, 1}));
-    }
+    Models models;
+    models.loco = MakeLocomotiveMesh(look.body);
+    models.wagon = look.cargo ? MakeCargoWagonMesh({0.45f, 0.30f, 0.22f, 1})
+                              : MakePassengerWagonMesh({0.20f, 0.32f, 0.55f, 1});
     const int sw = width * 2, sh = height * 2;
     Canvas3D canvas(sw, sh);
     const float aspect = float(width) / float(height);
@@ -225,10 +223,10 @@ tw::TextureRef Render(int creative, int width, int height, HouseFraming framing)
     for (int k = -8; k <= 3; ++k)
         items.push_back({&models.track, glm::translate(glm::mat4(1), glm::vec3(0, 0, k * kTilePitch))});
     const float gap = 0.25f;
-    items.push_back({&models.locos.at(creative), glm::mat4(1)});
+    items.push_back({&models.loco, glm::mat4(1)});
     float z = -(kLocomotiveLength + kWagonLength) * 0.5f - gap;
     for (int i = 0; i < 4; ++i, z -= kWagonLength + gap)
-        items.push_back({&models.wagons.at(creative), glm::translate(glm::mat4(1), glm::vec3(0, 0, z))});
+        items.push_back({&models.wagon, glm::translate(glm::mat4(1), glm::vec3(0, 0, z))});
     for (int i = 0; i < 14; ++i) {
         // Trees stand clear of the view of the train: behind it on the camera's side, anywhere beyond it.
         const float side = (i % 2) ? -1.0f : 1.0f;
@@ -265,12 +263,82 @@ const HouseCreative& HouseCreativeText(int creative) {
     return texts[std::clamp(creative, 0, kHouseCreativeCount - 1)];
 }
 
+namespace {
+
+using Key = std::tuple<int, int, int, int>;
+
+struct Cache {
+    std::mutex mutex;
+    std::map<Key, std::shared_future<tw::TextureRef>> pictures;
+    std::future<void> warming;
+    std::atomic<bool> stop{false};
+    // At exit the warm-up ends after the picture it is drawing.
+    ~Cache() {
+        stop = true;
+        if (warming.valid()) warming.wait();
+    }
+};
+
+Cache& Pictures() {
+    // Whatever the model builders keep in statics of their own is made here first, on this thread, so
+    // that it outlives the cache and the worker that draws with it.
+    static const bool builders = [] {
+        for (int c = 0; c < kHouseCreativeCount; ++c) Render(c, 2, 2, HouseFraming::Poster);
+        return true;
+    }();
+    (void)builders;
+    static Cache cache;
+    return cache;
+}
+
+}  // namespace
+
 tw::TextureRef HouseCreativePicture(int creative, int width, int height, HouseFraming framing) {
-    static std::map<std::tuple<int, int, int, int>, tw::TextureRef> cache;
-    auto key = std::make_tuple(creative, width, height, int(framing));
-    auto it = cache.find(key);
-    if (it != cache.end()) return it->second;
-    return cache[key] = Render(creative, std::max(width, 2), std::max(height, 2), framing);
+    Cache& cache = Pictures();
+    std::shared_future<tw::TextureRef> picture;
+    {
+        std::lock_guard lock(cache.mutex);
+        const Key key{creative, width, height, int(framing)};
+        auto it = cache.pictures.find(key);
+        if (it == cache.pictures.end()) {
+            std::promise<tw::TextureRef> made;
+            made.set_value(Render(creative, std::max(width, 2), std::max(height, 2), framing));
+            it = cache.pictures.emplace(key, made.get_future().share()).first;
+        }
+        picture = it->second;
+    }
+    return picture.get();  // waits only for a picture the warm-up is still drawing
+}
+
+void WarmHouseCreatives() {
+    Cache& cache = Pictures();
+    std::lock_guard lock(cache.mutex);
+    if (cache.warming.valid()) return;
+    struct Job {
+        Key key;
+        std::promise<tw::TextureRef> made;
+    };
+    auto jobs = std::make_shared<std::vector<Job>>();
+    const struct {
+        int w, h;
+        HouseFraming framing;
+    } sizes[] = {{kPosterSize.x, kPosterSize.y, HouseFraming::Poster},
+                 {kStripSize.x, kStripSize.y, HouseFraming::Strip},
+                 {kPortraitSize.x, kPortraitSize.y, HouseFraming::Portrait}};
+    for (int c = 0; c < kHouseCreativeCount; ++c)
+        for (const auto& s : sizes) {
+            const Key key{c, s.w, s.h, int(s.framing)};
+            if (cache.pictures.count(key)) continue;
+            jobs->push_back({key, {}});
+            cache.pictures.emplace(key, jobs->back().made.get_future().share());
+        }
+    // One worker, drawing one picture after another, so the warm-up never crowds the game's own threads.
+    cache.warming = std::async(std::launch::async, [jobs] {
+        for (Job& j : *jobs) {
+            const auto [c, w, h, f] = j.key;
+            j.made.set_value(Pictures().stop ? nullptr : Render(c, w, h, HouseFraming(f)));
+        }
+    });
 }
 
 }  // namespace game

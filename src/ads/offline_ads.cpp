@@ -88,7 +88,7 @@ InterstitialAd::~InterstitialAd() {
 void InterstitialAd::LoadAd(const AdRequest& request) {
     Service& s = AdService();
     // An older load still under way is superseded by this one.
-    pendingLoad_ = s.Request(AdKind::Interstitial, unitId_, request);
+    pendingLoad_ = s.Request(AdKind::Interstitial, unitId_, request, this);
     loaded_ = false;
     s.Adopt(this);
 }
@@ -109,7 +109,7 @@ RewardBasedVideoAd& RewardBasedVideoAd::Instance() {
 void RewardBasedVideoAd::LoadAd(const AdRequest& request, const std::string& unitId) {
     unitId_ = unitId;
     loaded_ = false;
-    pendingLoad_ = AdService().Request(AdKind::Rewarded, unitId, request);
+    pendingLoad_ = AdService().Request(AdKind::Rewarded, unitId, request, this);
 }
 
 bool RewardBasedVideoAd::IsLoaded() const {
@@ -136,7 +136,7 @@ BannerView::~BannerView() {
 
 void BannerView::LoadAd(const AdRequest& request) {
     if (destroyed_) return;
-    pendingLoad_ = AdService().Request(kind_, unitId_, request);
+    pendingLoad_ = AdService().Request(kind_, unitId_, request, this);
 }
 
 void BannerView::Hide() {
@@ -173,7 +173,7 @@ void Service::Initialize(const std::string& appId) {
     tw::Log::Info("Ads: service initialised for " + appId);
 }
 
-int Service::Request(AdKind kind, const std::string& unitId, const AdRequest& request) {
+int Service::Request(AdKind kind, const std::string& unitId, const AdRequest& request, const void* owner) {
     EnsureAdDisplay();
     RequestRecord r;
     r.number = int(requests_.size()) + 1;
@@ -181,7 +181,7 @@ int Service::Request(AdKind kind, const std::string& unitId, const AdRequest& re
     r.unitId = unitId;
     r.request = request;
     requests_.push_back(r);
-    pending_.push_back({r.number, now_ + std::max(0.0, settings_.latencySeconds)});
+    pending_.push_back({r.number, now_ + std::max(0.0, settings_.latencySeconds), owner});
     return r.number;
 }
 
@@ -215,7 +215,8 @@ bool Service::Draw() {
     return double(z >> 11) / double(1ull << 53) < settings_.fillRate;
 }
 
-void Service::Complete(int number) {
+void Service::Complete(const PendingLoad& load) {
+    const int number = load.number;
     RequestRecord* r = Record(number);
     if (!r) return;
     const bool fill = initialized_ && Draw();
@@ -239,10 +240,10 @@ void Service::Complete(int number) {
     switch (r->kind) {
         case AdKind::Interstitial:
             for (InterstitialAd* ad : std::vector(interstitials_))
-                if (ad->pendingLoad_ == number) return finish(*ad, [ad] { ad->loaded_ = true; });
+                if (ad == load.owner) return finish(*ad, [ad] { ad->loaded_ = true; });
             break;
         case AdKind::Rewarded:
-            if (rewardedInstance) {
+            if (rewardedInstance && rewardedInstance.get() == load.owner) {
                 RewardBasedVideoAd& v = *rewardedInstance;
                 return finish(v, [&v] { v.loaded_ = true; });
             }
@@ -250,7 +251,7 @@ void Service::Complete(int number) {
         case AdKind::Banner:
         case AdKind::BigBanner:
             for (BannerView* b : std::vector(banners_))
-                if (b->pendingLoad_ == number)
+                if (b == load.owner)
                     return finish(*b, [this, b] {
                         b->visible_ = !b->hidden_;
                         if (b->visible_) ++bannersShown_;
@@ -320,7 +321,7 @@ void Service::Tick(double realSeconds) {
         ready.push_back(p);
         return true;
     });
-    for (const PendingLoad& p : ready) Complete(p.number);
+    for (const PendingLoad& p : ready) Complete(p);
 
     if (!showing_) return;
     closeDelay_ = std::max(0.0, closeDelay_ - realSeconds);

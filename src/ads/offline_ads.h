@@ -256,7 +256,7 @@ public:
     static constexpr double kInterstitialCloseSeconds = 1.0;
 
     // ---- used by the ad objects
-    int Request(AdKind kind, const std::string& unitId, const AdRequest& request);
+    int Request(AdKind kind, const std::string& unitId, const AdRequest& request, const void* owner);
     void Adopt(InterstitialAd* ad);
     void Forget(const void* ad);
     void AddBanner(BannerView* view);
@@ -267,8 +267,9 @@ private:
     struct PendingLoad {
         int number;
         double due;
+        const void* owner;  // the ad object that asked
     };
-    void Complete(int number);
+    void Complete(const PendingLoad& load);
     bool Draw();
     RequestRecord* Record(int number);
 

@@ -202,10 +202,12 @@ void Gameplay_Script_Handler::addMilliage() {
 }
 
 tw::Coroutine Gameplay_Script_Handler::delayedMilageTextShower() {
+    // Real-time steps: the coin count-up freezes the game behind the dialog within a frame or two, and a
+    // count in game time would then stand at 1 and show a wrong distance for good.
     for (int i = 0; i <= totalMillage; ++i) {
         SetText(milageText, std::to_string(i));
         if (i == totalMillage) break;
-        co_await tw::WaitForSeconds(0.01f);
+        co_await tw::WaitForSecondsRealtime(0.01f);
     }
 }
 

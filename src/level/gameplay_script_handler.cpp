@@ -5,6 +5,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -94,6 +95,13 @@ void Gameplay_Script_Handler::Awake() {
     level_services::HideBanner();
 
     BeginOpening();
+    // The run's volume sliders belong in the pause dialog here, not over the driving display.
+    if (SoundManager_Script* sm = SoundManager_Script::_instance.get())
+        if (tw::Transform* t = sm->transform()->Find("SoundSettings")) {
+            soundSettings_ = t->gameObject();
+            soundSettingsWasShown_ = soundSettings_->activeSelf();
+            Show(soundSettings_, false);
+        }
 }
 
 void Gameplay_Script_Handler::BeginOpening() {
@@ -243,7 +251,11 @@ tw::Coroutine Gameplay_Script_Handler::loadScreenDisplay() {
         // The cut scene's end shows the door button; a cut scene made without that event gets it here.
         if (!cut->GetComponent<CutScene_CompleteDoor_Enabler>()) cut->AddComponent<CutScene_CompleteDoor_Enabler>();
         if (!cut->GetComponent<AnimationEndEvent>()) cut->AddComponent<AnimationEndEvent>()->fallbackSeconds = 3.0f;
-        if (auto* anim = cut->GetComponent<tw::Animator>()) anim->SetEnabled(true);
+        if (auto* anim = cut->GetComponent<tw::Animator>()) {
+            anim->SetEnabled(true);
+            // An animator rests at the end of its default state; the cut scene plays it from the start.
+            if (!anim->defaultState.empty()) anim->Play(anim->defaultState);
+        }
     }
     initializeObjective_Text();
 }
@@ -276,7 +288,29 @@ void Gameplay_Script_Handler::Ok_dailoug_pressed() {
         show_all_game_play_buttons();
 }
 
+void Gameplay_Script_Handler::UpdateNextStop() {
+    tw::GameObject* target = nullptr;
+    bool final = false;
+    for (tw::GameObject* stop : world()->FindGameObjectsWithTag("Train_Stop"))
+        if (auto* box = stop->GetComponent<tw::BoxCollider>(); box && box->enabled()) {
+            target = stop;
+            break;
+        }
+    if (!target) {
+        target = world()->FindWithTag("LevelComplete_Call");
+        final = true;
+    }
+    if (!target || !player) {
+        nextStopDistance = -1.0f;
+        SetText(nextStopText, "");
+        return;
+    }
+    nextStopDistance = glm::distance(player->transform()->position(), target->transform()->position());
+    SetText(nextStopText, std::string(final ? "STATION " : "NEXT STOP ") + F0(nextStopDistance) + " m");
+}
+
 void Gameplay_Script_Handler::Update() {
+    UpdateNextStop();
     if (tw::Platform().BackKeyDown()) pause_game_play();
     if (level_complete_test) {
         level_complete_test = false;
@@ -291,6 +325,7 @@ void Gameplay_Script_Handler::Update() {
 void Gameplay_Script_Handler::OnDisable() { level_services::HideBigBanner(); }
 
 void Gameplay_Script_Handler::OnDestroy() {
+    Show(soundSettings_, soundSettingsWasShown_);
     if (gsh.get() == this) gsh = nullptr;
     Vantor::Trackwright::LevelLink& link = Vantor::Trackwright::CurrentLevel();
     if (link.controller.get() == this) link = {};
@@ -347,6 +382,7 @@ void Gameplay_Script_Handler::pause_game_play() {
     hide_all_game_play_buttons();
     if (auto* timer = GetComponent<TimeScript>()) timer->Stop = true;
     Show(pause_dailoug, true);
+    Show(soundSettings_, true);
     paused_ = true;
     StartCoroutine(showAd(++pauseSerial_));
 }
@@ -361,6 +397,7 @@ void Gameplay_Script_Handler::resume_game_play() {
     if (auto* timer = GetComponent<TimeScript>()) timer->Stop = false;
     show_all_game_play_buttons();
     Show(pause_dailoug, false);
+    Show(soundSettings_, false);
     paused_ = false;
     tw::Time::SetTimeScale(1.0f);
 }
@@ -387,6 +424,8 @@ void Gameplay_Script_Handler::HandleTurnRightTutorial(bool check) { Show(TurnRig
 
 void Gameplay_Script_Handler::HandleBreakTutorial(bool check) {
     if (!BrakeTutorial) return;
+    // The prompt is shown only while it pulses, so it never sits over the display unasked.
+    Show(BrakeTutorial, check);
     if (auto* anim = BrakeTutorial->GetComponent<tw::Animator>()) anim->SetEnabled(check);
     if (!check) BrakeTutorial->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
 }
@@ -473,6 +512,8 @@ TW_COMPONENT(Gameplay_Script_Handler, tw::Component) {
     r.Field("storePageAddress", &G::storePageAddress);
     r.Field("levelTemplates", &G::levelTemplates);
     r.Field("trainTemplates", &G::trainTemplates);
+    r.Field("nextStopText", &G::nextStopText);
+    r.Field("nextStopDistance", &G::nextStopDistance);
 
     r.Method("loadNextLevel", &G::loadNextLevel);
     r.Method("initializeObjective_Text", &G::initializeObjective_Text);

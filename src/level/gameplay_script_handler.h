@@ -114,6 +114,11 @@ public:
     // it is the level being played; train i from trainTemplates[i] ("Trains/Train<i>").
     std::vector<std::string> levelTemplates;
     std::vector<std::string> trainTemplates;
+    // Where the train must stop next: the label shows "NEXT STOP 350 m" (or "STATION" for the final one).
+    tw::Ref<tw::Text> nextStopText;
+    // Straight-line distance from the locomotive to the next stop not yet taken, else to the final
+    // station; -1 when there is neither. Refreshed every frame.
+    float nextStopDistance = -1.0f;
 
     // ---- lifecycle (algorithms of creation, first frame and every frame)
     void Awake() override;
@@ -211,6 +216,7 @@ private:
     void ApplyTrainPerformance();
     void BuildCameraCycle();
     void WireStopSlot();
+    void UpdateNextStop();
 
     float cSpeed = 0.0f;
     bool scoreLock = true;
@@ -222,6 +228,9 @@ private:
     int pauseSerial_ = 0;
     bool paused_ = false;
     float lastReported_ = 0.0f;
+    // The sound manager's volume sliders: shown only behind the pause dialog, restored on leaving.
+    tw::Ref<tw::GameObject> soundSettings_;
+    bool soundSettingsWasShown_ = true;
 };
 
 }  // namespace game

@@ -1,6 +1,5 @@
-// The level's calls into the ads and analytics layers, in one place: each forwards to the ad manager's
-// wrapper and the analytics wrapper once they exist in the build, and until then writes what it would
-// have asked for to the log, so play never waits on them.
+// The level's calls into the ads and analytics layers, in one place (AdsUtility and CustomAnalytics of
+// src/ads), so the controller's outcome code reads as the game's own steps.
 #pragma once
 
 #include <string>

@@ -262,20 +262,27 @@ tw::Mesh MakeRoadStripMesh(float halfLength, float width) {
 
 tw::Mesh MakeGroundDiscMesh(float radius, glm::vec4 colour, int seed) {
     MeshBuilder b;
-    const int rings = 10, segments = 36;
-    for (int ring = 0; ring < rings; ++ring)
-        for (int seg = 0; seg < segments; ++seg) {
-            auto at = [&](int r, int s) {
-                float rr = radius * std::pow(float(r) / float(rings), 1.6f);
-                float a = 2.0f * kPi * float(s) / float(segments);
-                return glm::vec3(rr * std::cos(a), -0.02f, rr * std::sin(a));
-            };
-            glm::vec4 col = Shade(colour, 0.94f + 0.06f * Jitter(seed + ring, seg));
-            if (ring == 0)
-                parts::FacingTriangle(b, at(0, 0), at(1, seg), at(1, seg + 1), {0, 1, 0}, col);
-            else
-                FacingQuad(b, at(ring, seg), at(ring, seg + 1), at(ring + 1, seg + 1), at(ring + 1, seg),
-                           {0, 1, 0}, col);
+    // A patchwork of fields: square cells in a few tints of the ground colour, the far ones plainer so the
+    // horizon does not flicker.
+    const float cell = 120.0f;
+    const int n = int(std::ceil(radius / cell));
+    const glm::vec4 tints[] = {colour,
+                               colour,
+                               Shade(colour, 0.9f),
+                               Shade(colour, 1.08f),
+                               glm::mix(colour, glm::vec4(0.78f, 0.72f, 0.42f, 1), 0.45f),
+                               glm::mix(colour, glm::vec4(0.3f, 0.42f, 0.2f, 1), 0.4f)};
+    for (int i = -n; i < n; ++i)
+        for (int j = -n; j < n; ++j) {
+            float x0 = float(i) * cell, z0 = float(j) * cell;
+            float d =
+                std::sqrt((x0 + cell * 0.5f) * (x0 + cell * 0.5f) + (z0 + cell * 0.5f) * (z0 + cell * 0.5f));
+            if (d > radius) continue;
+            float pick = 0.5f + 0.5f * Jitter(seed * 131 + i, j);
+            glm::vec4 c = d < radius * 0.35f ? tints[std::min(5, int(pick * 6.0f))] : colour;
+            c = Shade(c, 0.97f + 0.03f * Jitter(seed + i * 7, j * 3));
+            FacingQuad(b, {x0, -0.02f, z0}, {x0 + cell, -0.02f, z0}, {x0 + cell, -0.02f, z0 + cell},
+                       {x0, -0.02f, z0 + cell}, {0, 1, 0}, c);
         }
     return b.Build();
 }

@@ -112,7 +112,7 @@ struct Builder {
 
     // Sloped banks under track that runs above the ground.
     static void Embankment(tw::MeshBuilder& mb, const Polyline& piece) {
-        const glm::vec4 bank = parts::Shade(palette::kGrass, 0.82f),
+        const glm::vec4 bank = glm::mix(palette::kGrass, glm::vec4(0.55f, 0.47f, 0.33f, 1.0f), 0.45f),
                         top = parts::Shade(palette::kBallast, 0.75f);
         for (std::size_t i = 1; i < piece.samples.size(); ++i) {
             const LineSample& a = piece.samples[i - 1];
@@ -270,6 +270,17 @@ struct Builder {
         start->transform()->SetRotation(FacingRotation(startAt.tangent));
 
         TrackMesh(layout.main, "mainTrack", 0.0f, layout.main.Length());
+        // A short stub behind the opening station ends at a buffer stop of its own.
+        {
+            const LineSample first = layout.main.samples.front();
+            Polyline stub;
+            stub.Add(first.position - first.tangent * 12.0f, first.tangent, true);
+            stub.Add(first.position, first.tangent, true);
+            TrackMesh(stub, "mainTrack", 0.0f, stub.Length());
+            LineSample back = stub.At(1.0f);
+            back.tangent = -back.tangent;
+            BufferAt(back, track);
+        }
         BufferAt(layout.main.At(layout.main.Length() - 1.0f), track);
 
         // Junctions: the correct branch containers continue the main line; the wrong ones are their own.

@@ -40,7 +40,7 @@ tw::GameObject* Drawn(tw::World& w, const std::string& name, tw::GameObject* par
 // The country around every level: a wide ground disc and a ring of far hills, in the mode's colours.
 tw::GameObject* Environment(tw::World& w, bool cargo) {
     tw::GameObject* root = w.CreateTemplateObject(cargo ? "CargoEnviornment" : "TransportEnviornment");
-    const glm::vec4 ground = cargo ? glm::vec4(0.52f, 0.54f, 0.33f, 1) : palette::kGrass;
+    const glm::vec4 ground = cargo ? glm::vec4(0.50f, 0.56f, 0.32f, 1) : palette::kGrass;
     Drawn(w, "ground", root, MakeGroundDiscMesh(3000.0f, ground, cargo ? 7 : 3), {0, 0, 0});
     for (int i = 0; i < 18; ++i) {
         float a = 6.2831853f * float(i) / 18.0f + (cargo ? 0.1f : 0.0f);
@@ -93,16 +93,20 @@ tw::GameObject* Sun(tw::World& w) {
 }
 
 tw::GameObject* Level(tw::World& w, const std::filesystem::path& assets, int n) {
-    const std::string file = (assets / LevelDescriptionPath(n)).string();
-    RouteParseResult parsed = ParseRouteFile(file);
-    for (const RouteError& e : parsed.errors) tw::Log::Error(e.ToString());
-    if (!parsed.route) return nullptr;
-    BuildResult built = BuildRoute(w, *parsed.route, true);
+    std::optional<RouteDescription> route = LoadLevelDescription(assets, n);
+    if (!route) return nullptr;
+    BuildResult built = BuildRoute(w, *route, true);
     for (const RouteError& e : built.errors) tw::Log::Error(e.ToString());
     return built.level;
 }
 
 }  // namespace
+
+std::optional<RouteDescription> LoadLevelDescription(const std::filesystem::path& assetsDir, int level) {
+    RouteParseResult parsed = ParseRouteFile((assetsDir / LevelDescriptionPath(level)).string());
+    for (const RouteError& e : parsed.errors) tw::Log::Error(e.ToString());
+    return parsed.route;
+}
 
 std::string LevelTemplatePath(int level) {
     return "Levels/Level" + std::to_string(level);

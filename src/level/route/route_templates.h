@@ -13,7 +13,10 @@
 #pragma once
 
 #include <filesystem>
+#include <optional>
 #include <string>
+
+#include "level/route/route_description.h"
 
 namespace tw {
 class World;
@@ -46,6 +49,10 @@ inline constexpr const char* kSunTemplate = "Scenery/Sun";
 
 // Where a level's description lives, relative to the assets folder: "levels/level<N>.route".
 std::string LevelDescriptionPath(int level);
+
+// The parsed description of a level (its countdown and objective among the rest), or nullopt with the
+// errors logged. Reads assets/levels/level<N>.route below `assetsDir`.
+std::optional<RouteDescription> LoadLevelDescription(const std::filesystem::path& assetsDir, int level);
 
 // Registers every template above with `world`, the levels read from below `assetsDir` (the boot hook does
 // this for every Runtime with its assets folder).

@@ -44,6 +44,7 @@ struct Junction {
     glm::vec3 at;
     pathNodes* correct = nullptr;
     bool taken = false;
+    std::vector<BranchPlacement> wrong;
 };
 
 class RouteDrive : public ::testing::TestWithParam<int> {
@@ -56,7 +57,10 @@ protected:
                              [this](tw::World&, GameObject*, const ItemPlacement& p, const RouteItem&) {
                                  Junction j{p.position};
                                  for (const BranchPlacement& b : p.branches)
-                                     if (b.correct) j.correct = b.container;
+                                     if (b.correct)
+                                         j.correct = b.container;
+                                     else
+                                         j.wrong.push_back(b);
                                  junctions.push_back(j);
                              });
     }
@@ -144,6 +148,51 @@ TEST_P(RouteDrive, TrainRunsFromTheStartToTheFinalStation) {
     RecordProperty("length_m", int(built.length));
     EXPECT_LT(worst, 0.3f) << "level " << n;
     EXPECT_LT(worstWagon, 0.6f) << "level " << n;
+}
+
+// Each wrong branch of the first junction runs onto its failure point: a train switched onto it reaches
+// the point on the branch's own track, with track left beyond it before the blocked end.
+TEST_P(RouteDrive, WrongBranchesLeadOntoTheirFailurePoint) {
+    const int n = GetParam();
+    RouteParseResult parsed = ParseRouteFile(LevelFile(n));
+    ASSERT_TRUE(parsed.route);
+    tw::World& w = rt.world();
+    BuildResult built = BuildRoute(w, *parsed.route, false);
+    ASSERT_NE(built.level, nullptr);
+    built.level->SetActive(true);
+    ASSERT_FALSE(junctions.empty());
+    ASSERT_EQ(junctions[0].wrong.size(), 2u);
+    tw::Transform* start = built.level->transform()->GetChild(2);
+    pathNodes* route = built.level->transform()->GetChild(3)->gameObject()->GetComponent<pathNodes>();
+    auto& link = Vantor::Trackwright::CurrentLevel();
+    link.controller = w.CreateGameObject("levelController")->AddComponent<tw::MeshRenderer>();
+    link.route = [route] { return tw::Ref<pathNodes>(route); };
+    link.displaySpeed = [](float) {};
+    for (const BranchPlacement& wrong : junctions[0].wrong) {
+        GameObject* loco = w.Instantiate(*w.templates().Find(TrainTemplatePath(n > 10 ? kCargoTrain : 0)),
+                                         start->position(), start->rotation());
+        auto* walker = loco->GetComponent<SplineWalker>();
+        walker->speed = 20.0f;
+        bool switched = false, reached = false;
+        for (int step = 0; step < 6000 && !reached; ++step) {
+            w.Frame(0.02);
+            glm::vec3 p = loco->transform()->position();
+            if (!switched && glm::distance(p, junctions[0].at) < 1.5f) {
+                switched = true;
+                walker->_pathNodes.Set(0, wrong.container);
+                walker->currentPathNode = walker->currentWayPoint = 0;
+            }
+            reached = switched && glm::distance(p, wrong.failPoint) < 0.5f;
+        }
+        EXPECT_TRUE(reached) << "level " << n << " " << wrong.tag;
+        const auto& nodes = wrong.container->nodes;
+        ASSERT_GE(nodes.size(), 3u);
+        EXPECT_GT(glm::distance(nodes.back()->transform()->position(), wrong.failPoint), 8.0f);
+        // Far enough from the correct line that the crash happens off it.
+        EXPECT_GT(DistanceToLine(wrong.failPoint, built.line), 4.0f) << "level " << n << " " << wrong.tag;
+        for (auto& wagon : walker->allLocomotorVagonsList) w.DestroyImmediate(wagon.get());
+        w.DestroyImmediate(loco);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllLevels, RouteDrive, ::testing::Range(1, 21),
