@@ -403,6 +403,7 @@ def scene():
              "coinText": "/Canvas/Dialogs/LevelComplete/Panel/CoinRow/CoinText",
              "unlockNewTrain": "/Canvas/Dialogs/UnlockNewTrain",
              "hornClip": "Sounds/horn",
+             "announcementClip": "Sounds/stationChime",
              "nextStopText": HUD + "/NextStopPanel/NextStopText",
              "levelTemplates": level_templates,
              "trainTemplates": train_templates},
