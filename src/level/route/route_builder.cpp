@@ -525,7 +525,11 @@ BuildResult BuildRoute(tw::World& world, const RouteDescription& route, bool asT
     Builder b(world, route, layout);
     b.Build(asTemplate);
     out.errors = b.errors;
-    out.level = b.root;
+    // A level with a fault is not handed out half made.
+    if (out.errors.empty())
+        out.level = b.root;
+    else
+        world.DestroyImmediate(b.root);
     return out;
 }
 

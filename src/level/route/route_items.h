@@ -98,15 +98,16 @@ using ItemBuilder = std::function<void(tw::World& world, tw::GameObject* levelOb
 
 class RouteItems {
 public:
-    // The builder of `kind`; a later registration of the same kind replaces the earlier one.
-    static void Register(const std::string& kind, ItemBuilder builder);
+    // The builder of `kind`; a later registration of the same kind replaces the earlier one, which is
+    // returned (empty when there was none), so that a test can put it back.
+    static ItemBuilder Register(const std::string& kind, ItemBuilder builder);
     // A stand-in used only while no Register of the kind exists.
     static void RegisterStandIn(const std::string& kind, ItemBuilder builder);
     // The registered builder, else the stand-in, else nullptr.
     static const ItemBuilder* Find(std::string_view kind);
     static bool HasOwner(std::string_view kind);
-    // Forgets every registration made with Register (tests).
-    static void ClearOwners();
+    // Forgets the registration of `kind` made with Register (its stand-in, if any, applies again).
+    static void Unregister(std::string_view kind);
 };
 
 // Hooks over the train templates: called once for each of the five trains when its template is built,

@@ -187,12 +187,52 @@ bool PlaceScenery(SceneryContext& ctx, const RouteItem& item, const ItemPlacemen
     return true;
 }
 
+// Telegraph poles along the left of the line with their wires, where nothing else stands.
+void TelegraphLine(SceneryContext& ctx, Chunks& chunks) {
+    static const tw::Mesh pole = [] {
+        tw::MeshBuilder b;
+        const glm::vec4 wood{0.36f, 0.27f, 0.2f, 1};
+        b.Cylinder({0, 0, 0}, {0, 7.0f, 0}, 0.11f, wood, 6);
+        b.Box({0, 6.6f, 0}, {1.4f, 0.1f, 0.1f}, wood);
+        for (float x : {-0.55f, -0.2f, 0.2f, 0.55f})
+            b.Box({x, 6.7f, 0}, {0.06f, 0.1f, 0.06f}, palette::kWhite);
+        return b.Build();
+    }();
+    const Polyline& line = ctx.layout.main;
+    const float offset = 5.6f, pitch = 45.0f;
+    bool havePrevious = false;
+    glm::vec3 previous{0.0f};
+    for (float s = 10.0f; s < line.Length(); s += pitch) {
+        LineSample at = line.At(s);
+        glm::vec3 p = at.position - RightOf(at.tangent) * offset;
+        p.y = std::max(0.0f, at.position.y - 1.0f);
+        if (!ctx.planner.Free({p.x, 0, p.z}, 0.6f)) {
+            havePrevious = false;
+            continue;
+        }
+        ctx.planner.Block({p.x, 0, p.z}, 1.5f);
+        chunks.Add("telegraph", pole, p, std::atan2(at.tangent.x, at.tangent.z) + 1.5707963f);
+        if (havePrevious) {
+            // Two wires hung between this pole and the last one.
+            tw::MeshBuilder w;
+            glm::vec3 a = previous + glm::vec3(0, 6.75f, 0), b = p + glm::vec3(0, 6.75f, 0);
+            glm::vec3 across = RightOf(glm::normalize(b - a)) * 0.4f, mid = (a + b) * 0.5f;
+            for (float k : {-1.0f, 1.0f})
+                w.Cylinder(a - mid + across * k, b - mid + across * k, 0.015f, palette::kDarkMetal, 3);
+            chunks.Add("telegraph", w.Build(), mid, 0.0f);
+        }
+        previous = p;
+        havePrevious = true;
+    }
+}
+
 void GrowScenery(SceneryContext& ctx) {
     Chunks chunks;
     const Polyline& line = ctx.layout.main;
     const float length = line.Length();
     SceneryPlanner& rnd = ctx.planner;
     const bool cargo = ctx.route.cargo;
+    TelegraphLine(ctx, chunks);
     // Single trees and copses near the line, woods further out.
     for (float s = 0.0f; s < length; s += 9.0f) {
         LineSample at = line.At(s);

@@ -42,7 +42,7 @@ std::string TrainTemplatePath(int index);
 
 inline constexpr const char* kCargoEnvironmentTemplate = "Scenery/CargoEnviornment";
 inline constexpr const char* kTransportEnvironmentTemplate = "Scenery/TransportEnviornment";
-// A wide water surface with a shimmer, for the levels with water.
+// Rain falling around the drawing camera, for the levels with water (the controller also turns the fog on).
 inline constexpr const char* kWaterEffectTemplate = "Scenery/WaterEffect";
 // The directional sun light, low in the afternoon sky.
 inline constexpr const char* kSunTemplate = "Scenery/Sun";

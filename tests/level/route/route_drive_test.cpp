@@ -53,24 +53,28 @@ protected:
         rt.Boot();
         tw::Log::Clear();
         // Stand in for the junction volumes: remember where the control is read and the correct branch.
-        RouteItems::Register("junction",
-                             [this](tw::World&, GameObject*, const ItemPlacement& p, const RouteItem&) {
-                                 Junction j{p.position};
-                                 for (const BranchPlacement& b : p.branches)
-                                     if (b.correct)
-                                         j.correct = b.container;
-                                     else
-                                         j.wrong.push_back(b);
-                                 junctions.push_back(j);
-                             });
+        worldJunction = RouteItems::Register(
+            "junction", [this](tw::World&, GameObject*, const ItemPlacement& p, const RouteItem&) {
+                Junction j{p.position};
+                for (const BranchPlacement& b : p.branches)
+                    if (b.correct)
+                        j.correct = b.container;
+                    else
+                        j.wrong.push_back(b);
+                junctions.push_back(j);
+            });
     }
     ~RouteDrive() override {
-        RouteItems::ClearOwners();
+        if (worldJunction)
+            RouteItems::Register("junction", worldJunction);
+        else
+            RouteItems::Unregister("junction");
         Vantor::Trackwright::CurrentLevel() = {};
     }
 
     tw::Runtime rt;
     std::vector<Junction> junctions;
+    ItemBuilder worldJunction;
 };
 
 TEST_P(RouteDrive, TrainRunsFromTheStartToTheFinalStation) {
