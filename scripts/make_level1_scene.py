@@ -228,7 +228,7 @@ def driving_display():
                             {"type": "Button", "onClick": [call(CTRL, "skipanimations")]}], [
             label("Label", "SKIP", 26, (-18, 0), (100, 50), color=WHITE),
             node("Icon", [rect((0.5, 0.5), None, (46, 0), (34, 34)), image("skip", WHITE, False)]),
-        ], active=False),
+        ]),
         *tutorials()[1:],
     ])
 

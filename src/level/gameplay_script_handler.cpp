@@ -311,7 +311,9 @@ void Gameplay_Script_Handler::UpdateNextStop() {
 
 void Gameplay_Script_Handler::Update() {
     UpdateNextStop();
-    if (tw::Platform().BackKeyDown()) pause_game_play();
+    // The back key pauses a level in play; behind an outcome or an open pause dialog it does nothing
+    // (a pause there would let "resume" bring the driving buttons back over the result).
+    if (tw::Platform().BackKeyDown() && !level_complete_or_fail_event && !paused_) pause_game_play();
     if (level_complete_test) {
         level_complete_test = false;
         level_complete_dailoug();

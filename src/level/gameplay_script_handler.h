@@ -111,7 +111,7 @@ public:
     // The platform chime played when boarding starts and when the train stands at a stop or the final
     // station (over anything else the controller's source plays).
     tw::ClipRef announcementClip;
-    // The store page the rating button opens (a setting).
+    // The store page the rating button opens; empty: the ads layer's setting.
     std::string storePageAddress;
     // Templates behind empty entries: level n is copied from levelTemplates[n] ("Levels/Level<n>") when
     // it is the level being played; train i from trainTemplates[i] ("Trains/Train<i>").

@@ -9,6 +9,7 @@ void HideBanner() { AdsUtility::hideBanner(); }
 void HideBigBanner() { AdsUtility::hideBigBanner(); }
 void RequestInterstitial() { AdsUtility::showAd(0); }
 void ShowBigBannerRight() { AdsUtility::showBigBanner(AdsUtility::BigBannerPosition::Right); }
+void OpenStorePage() { AdsUtility::openRateApp(); }
 
 void LogLevelStarted(const std::string& level, const std::string& levelNo) {
     CustomAnalytics::logLevelStarted(level, levelNo);

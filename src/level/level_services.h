@@ -11,6 +11,8 @@ void HideBanner();
 void HideBigBanner();
 void RequestInterstitial();
 void ShowBigBannerRight();
+// AdsUtility.openRateApp: the game's page in the store (the address is a setting of the ads layer).
+void OpenStorePage();
 
 // CustomAnalytics.logLevelStarted / logLevelCompleted / logLevelFailed / logDesignEvent.
 void LogLevelStarted(const std::string& level, const std::string& levelNo);
