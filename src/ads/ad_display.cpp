@@ -71,9 +71,31 @@ void Badge(tw::GameObject* parent, glm::vec2 position, float size) {
               {0.1f, 0.1f, 0.1f, 1});
 }
 
+// The part of the picture that fills its rect without stretching (centred), then pushed in by `zoom`.
+glm::vec4 CoverUv(tw::RawImage* picture, float zoom = 0.0f) {
+    glm::vec4 uv{0, 0, 1, 1};
+    auto* rect = picture->GetComponent<tw::RectTransform>();
+    if (rect && picture->texture && picture->texture->Height() > 0) {
+        const tw::Rect r = rect->rect();
+        const float texAspect = float(picture->texture->Width()) / float(picture->texture->Height());
+        const float rectAspect = r.height > 0 ? r.width / r.height : texAspect;
+        if (rectAspect > texAspect) {
+            const float f = texAspect / rectAspect;
+            uv = {0, (1 - f) * 0.5f, 1, f};
+        } else {
+            const float f = rectAspect / texAspect;
+            uv = {(1 - f) * 0.5f, 0, f, 1};
+        }
+    }
+    return {uv.x + uv.z * zoom * 0.7f, uv.y + uv.w * zoom * 0.4f, uv.z * (1 - zoom), uv.w * (1 - zoom)};
+}
+
 void SetCreative(const Parts& p, int creative, int texW, int texH, HouseFraming framing) {
     const HouseCreative& c = HouseCreativeText(creative);
-    if (p.picture) p.picture->texture = HouseCreativePicture(creative, texW, texH, framing);
+    if (p.picture) {
+        p.picture->texture = HouseCreativePicture(creative, texW, texH, framing);
+        p.picture->uvRect = CoverUv(p.picture);
+    }
     if (p.headline) p.headline->text = c.headline;
     if (p.body) p.body->text = c.body;
     if (p.cta) p.cta->text = c.callToAction;
@@ -291,7 +313,7 @@ void OfflineAdServiceHost::Sync() {
         // The rewarded "video": a slow push-in on the poster while it plays.
         const float t = rewarded ? float(1.0 - s.rewardCountdown() / ads::Service::kRewardedSeconds) : 0.0f;
         const float zoom = 0.08f * t;
-        p.picture->uvRect = {zoom * 0.7f, zoom * 0.4f, 1.0f - zoom, 1.0f - zoom};
+        p.picture->uvRect = CoverUv(p.picture, zoom);
     }
     if (auto* bar = full->transform()->Find("Progress")) {
         bar->gameObject()->SetActive(rewarded);

@@ -132,8 +132,7 @@ void Consent::getTextFromWeb() {
 
 tw::Coroutine Consent::FetchPolicy() {
     std::shared_future<tw::WebResult> pending = tw::Platform().WebFetchAsync(privacyTextLink);
-    co_await tw::WaitUntil(
-        [pending] { return pending.wait_for(std::chrono::seconds(0)) == std::future_status::ready; });
+    while (pending.wait_for(std::chrono::seconds(0)) != std::future_status::ready) co_await tw::NextFrame{};
     const tw::WebResult result = pending.get();
     if (!result.ok) {
         tw::Log::Info("There was");

@@ -201,7 +201,7 @@ tw::TextureRef Render(int creative, int width, int height, HouseFraming framing)
             eye = {7.5f, 2.2f, 9.5f}, target = {0.0f, 1.3f, -1.5f}, horizon = 0.47f;
             break;
         case HouseFraming::Strip:
-            eye = {13.0f, 1.6f, 2.0f}, target = {0.0f, 1.3f, -2.5f}, fov = 22.0f, horizon = 0.62f;
+            eye = {12.0f, 1.5f, 1.0f}, target = {0.0f, 1.4f, -4.0f}, fov = 16.0f, horizon = 0.6f;
             break;
         case HouseFraming::Portrait:
             eye = {5.0f, 2.0f, 9.0f}, target = {0.0f, 1.6f, -1.0f}, fov = 48.0f, horizon = 0.42f;

@@ -25,8 +25,8 @@ enum class HouseFraming { Poster, Strip, Portrait };
 
 // The picture sizes the ads display uses (pixels).
 inline constexpr glm::ivec2 kPosterSize{800, 450};
-inline constexpr glm::ivec2 kStripSize{384, 96};
-inline constexpr glm::ivec2 kPortraitSize{240, 288};
+inline constexpr glm::ivec2 kStripSize{512, 80};
+inline constexpr glm::ivec2 kPortraitSize{240, 400};
 
 // The texts of creative `creative` (0 .. kHouseCreativeCount - 1; others are clamped).
 const HouseCreative& HouseCreativeText(int creative);

@@ -158,7 +158,10 @@ void Gameplay_Script_Handler::next_button_pressed() {
 void Gameplay_Script_Handler::rateUSButton() {
     if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
     level_services::LogDesignEvent("User Rated from Gameplay");
-    if (!storePageAddress.empty()) tw::Platform().OpenURL(storePageAddress);
+    if (!storePageAddress.empty())
+        tw::Platform().OpenURL(storePageAddress);
+    else
+        level_services::OpenStorePage();
 }
 
 void Gameplay_Script_Handler::not_now_rate() {

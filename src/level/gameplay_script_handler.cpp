@@ -5,6 +5,7 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
+#include "engine/physics/collider.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
@@ -287,8 +288,32 @@ void Gameplay_Script_Handler::Ok_dailoug_pressed() {
         show_all_game_play_buttons();
 }
 
+void Gameplay_Script_Handler::UpdateNextStop() {
+    tw::GameObject* target = nullptr;
+    bool final = false;
+    for (tw::GameObject* stop : world()->FindGameObjectsWithTag("Train_Stop"))
+        if (auto* box = stop->GetComponent<tw::BoxCollider>(); box && box->enabled()) {
+            target = stop;
+            break;
+        }
+    if (!target) {
+        target = world()->FindWithTag("LevelComplete_Call");
+        final = true;
+    }
+    if (!target || !player) {
+        nextStopDistance = -1.0f;
+        SetText(nextStopText, "");
+        return;
+    }
+    nextStopDistance = glm::distance(player->transform()->position(), target->transform()->position());
+    SetText(nextStopText, std::string(final ? "STATION " : "NEXT STOP ") + F0(nextStopDistance) + " m");
+}
+
 void Gameplay_Script_Handler::Update() {
-    if (tw::Platform().BackKeyDown()) pause_game_play();
+    UpdateNextStop();
+    // The back key pauses a level in play; behind an outcome or an open pause dialog it does nothing
+    // (a pause there would let "resume" bring the driving buttons back over the result).
+    if (tw::Platform().BackKeyDown() && !level_complete_or_fail_event && !paused_) pause_game_play();
     if (level_complete_test) {
         level_complete_test = false;
         level_complete_dailoug();
@@ -486,9 +511,12 @@ TW_COMPONENT(Gameplay_Script_Handler, tw::Component) {
     r.Field("coinText", &G::coinText);
     r.Field("unlockNewTrain", &G::unlockNewTrain);
     r.Field("hornClip", &G::hornClip);
+    r.Field("announcementClip", &G::announcementClip);
     r.Field("storePageAddress", &G::storePageAddress);
     r.Field("levelTemplates", &G::levelTemplates);
     r.Field("trainTemplates", &G::trainTemplates);
+    r.Field("nextStopText", &G::nextStopText);
+    r.Field("nextStopDistance", &G::nextStopDistance);
 
     r.Method("loadNextLevel", &G::loadNextLevel);
     r.Method("initializeObjective_Text", &G::initializeObjective_Text);
@@ -512,6 +540,7 @@ TW_COMPONENT(Gameplay_Script_Handler, tw::Component) {
     r.Method("StarHornAnimation", &G::StarHornAnimation);
     r.Method("StopHornAnimation", &G::StopHornAnimation);
     r.Method("playHorn_Sound", &G::playHorn_Sound);
+    r.Method("announceStation", &G::announceStation);
     r.Method("addScore", &G::addScore);
     r.Method("level_complete_dailoug", &G::level_complete_dailoug);
     r.Method("level_fail_dailoug", &G::level_fail_dailoug);

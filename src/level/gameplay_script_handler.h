@@ -108,12 +108,20 @@ public:
     tw::Ref<tw::GameObject> unlockNewTrain;
     // The horn; the controller's own sound source (on its object) plays it.
     tw::ClipRef hornClip;
-    // The store page the rating button opens (a setting).
+    // The platform chime played when boarding starts and when the train stands at a stop or the final
+    // station (over anything else the controller's source plays).
+    tw::ClipRef announcementClip;
+    // The store page the rating button opens; empty: the ads layer's setting.
     std::string storePageAddress;
     // Templates behind empty entries: level n is copied from levelTemplates[n] ("Levels/Level<n>") when
     // it is the level being played; train i from trainTemplates[i] ("Trains/Train<i>").
     std::vector<std::string> levelTemplates;
     std::vector<std::string> trainTemplates;
+    // Where the train must stop next: the label shows "NEXT STOP 350 m" (or "STATION" for the final one).
+    tw::Ref<tw::Text> nextStopText;
+    // Straight-line distance from the locomotive to the next stop not yet taken, else to the final
+    // station; -1 when there is neither. Refreshed every frame.
+    float nextStopDistance = -1.0f;
 
     // ---- lifecycle (algorithms of creation, first frame and every frame)
     void Awake() override;
@@ -157,6 +165,8 @@ public:
     void StarHornAnimation();
     void StopHornAnimation();
     void playHorn_Sound();
+    // The station chime (announcementClip) as a one-shot on the controller's source.
+    void announceStation();
 
     // ---- score and outcome
     tw::Coroutine checkScore();
@@ -211,6 +221,7 @@ private:
     void ApplyTrainPerformance();
     void BuildCameraCycle();
     void WireStopSlot();
+    void UpdateNextStop();
 
     float cSpeed = 0.0f;
     bool scoreLock = true;

@@ -1,23 +1,25 @@
 #include "level/level_services.h"
 
-#include "engine/core/log.h"
+#include "ads/ads_utility.h"
+#include "ads/custom_analytics.h"
 
 namespace game::level_services {
 
-void HideBanner() { tw::Log::Info("LevelAds: hideBanner"); }
-void HideBigBanner() { tw::Log::Info("LevelAds: hideBigBanner"); }
-void RequestInterstitial() { tw::Log::Info("LevelAds: showAd(false)"); }
-void ShowBigBannerRight() { tw::Log::Info("LevelAds: showBigBanner(Right)"); }
+void HideBanner() { AdsUtility::hideBanner(); }
+void HideBigBanner() { AdsUtility::hideBigBanner(); }
+void RequestInterstitial() { AdsUtility::showAd(0); }
+void ShowBigBannerRight() { AdsUtility::showBigBanner(AdsUtility::BigBannerPosition::Right); }
+void OpenStorePage() { AdsUtility::openRateApp(); }
 
 void LogLevelStarted(const std::string& level, const std::string& levelNo) {
-    tw::Log::Info("LevelAnalytics: " + level + levelNo);
+    CustomAnalytics::logLevelStarted(level, levelNo);
 }
 void LogLevelCompleted(const std::string& level, const std::string& levelNo) {
-    tw::Log::Info("LevelAnalytics: " + level + levelNo);
+    CustomAnalytics::logLevelCompleted(level, levelNo);
 }
 void LogLevelFailed(const std::string& level, const std::string& levelNo) {
-    tw::Log::Info("LevelAnalytics: " + level + levelNo);
+    CustomAnalytics::logLevelFailed(level, levelNo);
 }
-void LogDesignEvent(const std::string& eventName) { tw::Log::Info("LevelAnalytics: " + eventName); }
+void LogDesignEvent(const std::string& eventName) { CustomAnalytics::logDesignEvent(eventName); }
 
 }  // namespace game::level_services

@@ -1,6 +1,5 @@
-// The level's calls into the ads and analytics layers, in one place: each forwards to the ad manager's
-// wrapper and the analytics wrapper once they exist in the build, and until then writes what it would
-// have asked for to the log, so play never waits on them.
+// The level's calls into the ads and analytics layers, in one place (AdsUtility and CustomAnalytics of
+// src/ads), so the controller's outcome code reads as the game's own steps.
 #pragma once
 
 #include <string>
@@ -12,6 +11,8 @@ void HideBanner();
 void HideBigBanner();
 void RequestInterstitial();
 void ShowBigBannerRight();
+// AdsUtility.openRateApp: the game's page in the store (the address is a setting of the ads layer).
+void OpenStorePage();
 
 // CustomAnalytics.logLevelStarted / logLevelCompleted / logLevelFailed / logDesignEvent.
 void LogLevelStarted(const std::string& level, const std::string& levelNo);

@@ -5,6 +5,27 @@
 // The builders are registered with the route builder's item registry at boot (world_registration.cpp),
 // so the route builder never includes this folder. Each fills in the item's own object, already posed
 // by the route builder; it may be a template object (a level built as a template) or a scene object.
+//
+// What each kind builds, and the parameters it reads besides those of docs/routes.md:
+//   signal        the two-aspect signal (child 0 "Proceed", green; child 1 "Stop", red and shown at first),
+//                 a locomotive trigger `approach` metres before it (default 60; it also brings in the
+//                 level's next ambient train group) and a last-wagon trigger `clearance` metres after it
+//                 (default 12), both following the line round its curves
+//   board         the board showing `limit` and its SpeedLimit_Handler volume (Limit = limit - 20);
+//                 `horn=yes` prompts the horn
+//   blinkingBoard a chevron board whose three lamp rows blink (lightseffect)
+//   windmill      tower and turning rotor (windmill), its sails toward the line
+//   junction      one TurningSlider_Access volume per branch, tagged with its choice; on each wrong
+//                 branch a "Train_Collided_TriggerFail" volume and a rock pile across the track
+//   crossing      lowered barriers, `cars` road cars (default 4) coming up both lanes of the road to wait
+//                 short of the barriers, and the Car_Barrier_Handler volume `approach` metres before the
+//                 crossing (default 90) that starts them
+//   tutorial      for step=turn or brake a TutorailHandlerScript volume (step=left or freeze: one that only
+//                 freezes); step=accelerate is the level controller's own prompt
+//   ambient       a group (tag "Train_Amb") of `trains` trains (default 1) of a locomotive and three
+//                 coaches on the parallel track, starting at `speed` (default 6) and hidden near its end;
+//                 brought in by the level's first signal that has no group yet, else running from the
+//                 start
 #pragma once
 
 #include <glm/glm.hpp>
