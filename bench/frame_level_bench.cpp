@@ -1,0 +1,176 @@
+// Frame time of the driving view of "Level1" at 1280x720, drawn as the game draws it: a booted Runtime
+// whose RenderSystem hands each frame to the OpenGL renderer on the EGL surfaceless context (Mesa
+// llvmpipe), one Runtime::Frame of 1/60 s plus the finish of the picture per iteration. Level 1 with
+// train 0: the opening is skipped through the controller (OK, skip the boarding), the throttle is at full
+// and the train runs along the route under the chase camera with the whole driving display up.
+//
+//   build/release/bench/bench_frame_level            runs itself twice, with LP_NUM_THREADS=2 and =4
+//   LP_NUM_THREADS=4 build/release/bench/bench_frame_level
+//
+// Counters p50_ms and p95_ms; draws and tris of the last frame.
+#include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/desktop/gl_context.h"
+#include "app/desktop/gl_renderer.h"
+#include "engine/core/log.h"
+#include "engine/core/time.h"
+#include "engine/core/world.h"
+#include "engine/platform/prefs.h"
+#include "engine/render/render_system.h"
+#include "engine/runtime/runtime.h"
+#include "engine/ui/slider.h"
+#include "level/gameplay_script_handler.h"
+#include "level/hud.h"
+#include "state/pref_keys.h"
+
+extern char** environ;
+
+namespace {
+
+constexpr int kWidth = 1280;
+constexpr int kHeight = 720;
+using Clock = std::chrono::steady_clock;
+
+struct Bench {
+    std::filesystem::path dataDir;
+    std::unique_ptr<tw::desktop::GlContext> context;
+    std::unique_ptr<tw::desktop::GlRenderer> renderer;
+    std::unique_ptr<tw::Runtime> runtime;
+
+    bool Open(std::string& error) {
+        context = tw::desktop::CreateOffscreenContext(kWidth, kHeight);
+        if (!context) return error = "no OpenGL offscreen context", false;
+        renderer = std::make_unique<tw::desktop::GlRenderer>(*context);
+        if (!renderer->Ok()) return error = renderer->Error(), false;
+        tw::RuntimeOptions options;
+        options.dataDir = dataDir;
+        options.persistentPrefs = false;
+        runtime = std::make_unique<tw::Runtime>(options);
+        runtime->Boot();
+        runtime->SetScreenSize(kWidth, kHeight);
+        runtime->render().SetRenderer(renderer.get());
+        game::keys::kSelectedLevel.Set(1);
+        game::keys::kSelectedTrain.Set(0);
+        if (!runtime->world().scenes().LoadNow("Level1", &error)) return false;
+        // Through the opening to driving at full throttle.
+        for (int i = 0; i < 60 * 5; ++i) runtime->Frame(1.0 / 60.0);
+        game::Gameplay_Script_Handler* gsh = game::Gameplay_Script_Handler::gsh.get();
+        if (!gsh) return error = "no level controller", false;
+        gsh->Ok_dailoug_pressed();
+        gsh->skipanimations();
+        for (int i = 0; i < 60 * 2; ++i) runtime->Frame(1.0 / 60.0);
+        gsh->_hud->accel_Slider->SetValue(1.0f);
+        for (int i = 0; i < 60 * 6; ++i) runtime->Frame(1.0 / 60.0);
+        return true;
+    }
+
+    void Close() {
+        runtime.reset();
+        tw::SetPrefs(nullptr);
+        renderer.reset();
+        context.reset();
+    }
+
+    void DrawFrame() {
+        // The level's tutorials freeze the game; the view is what is measured, so it keeps running.
+        if (tw::Time::timeScale() < 0.5f) tw::Time::SetTimeScale(1.0f);
+        runtime->Frame(1.0 / 60.0);
+        context->Present();
+    }
+};
+
+Bench* g_bench = nullptr;
+
+void BM_DrivingView(benchmark::State& state) {
+    Bench& b = *g_bench;
+    b.runtime->render().quality.antiAliasing = static_cast<int>(state.range(0));
+    std::vector<double> ms;
+    for (int i = 0; i < 10; ++i) b.DrawFrame();
+    for (auto _ : state) {
+        auto t0 = Clock::now();
+        b.DrawFrame();
+        double s = std::chrono::duration<double>(Clock::now() - t0).count();
+        state.SetIterationTime(s);
+        ms.push_back(s * 1000.0);
+    }
+    std::sort(ms.begin(), ms.end());
+    auto pct = [&ms](double p) {
+        return ms[std::min(ms.size() - 1, static_cast<std::size_t>(p * (ms.size() - 1) + 0.5))];
+    };
+    state.counters["p50_ms"] = pct(0.50);
+    state.counters["p95_ms"] = pct(0.95);
+    tw::RenderStats stats = b.runtime->render().lastStats;
+    state.counters["draws"] = stats.drawCalls;
+    state.counters["tris"] = stats.triangles;
+}
+BENCHMARK(BM_DrivingView)
+    ->ArgNames({"msaa"})
+    ->Arg(0)
+    ->Arg(2)
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(600);
+
+int RunPerThreadCount(char** argv) {
+    int status = 0;
+    for (const char* threads : {"2", "4"}) {
+        std::printf("== LP_NUM_THREADS=%s\n", threads);
+        std::fflush(stdout);
+        std::vector<std::string> env;
+        for (char** e = environ; *e; ++e) env.emplace_back(*e);
+        env.push_back(std::string("LP_NUM_THREADS=") + threads);
+        std::vector<char*> envp;
+        for (std::string& e : env) envp.push_back(e.data());
+        envp.push_back(nullptr);
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) {
+            std::fprintf(stderr, "frame_level_bench: cannot run itself again\n");
+            return 1;
+        }
+        int child = 0;
+        waitpid(pid, &child, 0);
+        if (!WIFEXITED(child) || WEXITSTATUS(child) != 0) status = 1;
+    }
+    return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const char* threads = std::getenv("LP_NUM_THREADS");
+    if (!threads || !*threads) return RunPerThreadCount(argv);
+    tw::Log::SetEcho(false);
+    Bench bench;
+    bench.dataDir =
+        std::filesystem::temp_directory_path() / ("trackwright-level-frame-bench-" + std::to_string(getpid()));
+    std::filesystem::create_directories(bench.dataDir);
+    std::string error;
+    if (!bench.Open(error)) {
+        std::fprintf(stderr, "frame_level_bench: %s; nothing measured\n", error.c_str());
+        bench.Close();
+        std::filesystem::remove_all(bench.dataDir);
+        return 0;
+    }
+    std::printf("renderer: %s, LP_NUM_THREADS=%s, %dx%d, %zu objects\n", bench.context->Description().c_str(),
+                threads, kWidth, kHeight, bench.runtime->world().AllObjects().size());
+    std::fflush(stdout);
+    g_bench = &bench;
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    bench.Close();
+    std::filesystem::remove_all(bench.dataDir);
+    return 0;
+}
