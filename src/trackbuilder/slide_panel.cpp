@@ -74,7 +74,14 @@ void KXUIDragAndHide::TellController(const char* message) {
 
 void KXUIDragAndHide::PlayAnimation(const std::string& state) {
     if (state.empty()) return;
-    if (auto* anim = gameObject()->GetComponent<tw::Animator>()) anim->Play(state);
+    if (auto* anim = gameObject()->GetComponent<tw::Animator>()) {
+        anim->Play(state);
+        return;
+    }
+    // A panel without authored animations shows its content while open.
+    tw::Transform* t = gameObject()->transform();
+    for (int i = 0; i < t->childCount(); ++i)
+        if (t->GetChild(i)->gameObject() != buttonActivate.get()) t->GetChild(i)->gameObject()->SetActive(isOpen);
 }
 
 void KXUIDragAndHide::gotButtonController() {
@@ -133,7 +140,8 @@ void KXUIDragAndHide::closeOthersPanels() {
 
 void KXUIDragAndHide::Move(glm::vec3 direction) {
     tw::Transform* t = gameObject()->transform();
-    t->SetLocalPosition(t->localPosition() + direction * moveSpeed * tw::Time::fixedDeltaTime());
+    // The canvas measures in pixels of its reference resolution: one scene unit is a hundred of them.
+    t->SetLocalPosition(t->localPosition() + direction * moveSpeed * 100.0f * tw::Time::fixedDeltaTime());
     isMoveing = true;
 }
 

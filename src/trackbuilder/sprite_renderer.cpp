@@ -19,7 +19,12 @@ tw::MeshRenderer* SpriteRenderer::Quad() {
     return quad_.get();
 }
 
-void SpriteRenderer::Awake() { Sync(); }
+void SpriteRenderer::Awake() {
+    Sync();
+    // Awake comes even to a disabled display; its quad stays hidden until it is enabled.
+    if (!enabled())
+        if (tw::MeshRenderer* q = Quad()) q->SetEnabled(false);
+}
 
 void SpriteRenderer::OnEnable() {
     if (tw::MeshRenderer* q = Quad()) q->SetEnabled(true);

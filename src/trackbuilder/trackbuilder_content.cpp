@@ -117,8 +117,8 @@ GameObject* ListItem(World& w, const char* name, const char* buttonName, bool wi
     GameObject* text = Child(w, "TextAssetName", g);
     Rect(text, {0, 0}, {1, 1}, {-120, 0}, {58, 0});
     Label(text, withButton ? "" : "No saved track yet", 15, glm::vec4(0.95f, 0.96f, 0.98f, 1.0f))->wrap = true;
+    raw->SetEnabled(false);
     if (withButton) {
-        raw->SetEnabled(false);
         GameObject* button = Child(w, buttonName, g);
         Rect(button, {0, 0}, {1, 1}, {0, 0});
         button->AddComponent<tw::UiImage>()->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);

@@ -247,7 +247,7 @@ tw::Coroutine KXTrainGameController::i_gotLoadAssetButtonClick(tw::Ref<tw::GameO
     const std::string fileName = go->name;
     if (tw::GameObject* field = FindObjectNamed("InputFieldTrackName"))
         if (auto* input = field->GetComponent<tw::InputField>()) {
-            input->text = FieldAt(fileName, '_', 1);
+            input->SetText(FieldAt(fileName, '_', 1));
             input->interactable = false;
         }
     std::vector<tw::GameObject*> palette;
