@@ -133,7 +133,7 @@ def editor_scene():
                        "children": [text("Text", "", 18, colour=(0.1, 0.1, 0.12, 1)),
                                     text("Placeholder", "Track name", 18, colour=(0.5, 0.5, 0.55, 1))]},
                       button("ButtonHelp", "Help", (1, 0.5), (1, 0.5), (90, 38), (-60, 0), "gotButtonController",
-                             colour=(0.35, 0.38, 0.45, 1), target="/GameController/Canvas/PanelSettingsHelp"),
+                             colour=(0.35, 0.38, 0.45, 1), target="/HelpCanvas/PanelSettingsHelp"),
                       button("ButtonSaveRailTrack", "Save", (0.5, 0.5), (0.5, 0.5), (110, 38), (160, 0), colour=(0.22, 0.55, 0.30, 1)),
                       text("TextMessageOnGameSettings", "", 18, (0.5, 0), (1, 1), (0, 0), (0, 0), (1, 0.85, 0.3, 1))]},
         {"name": "PanelTrackPartChoice", "components": [rect((0, 0), (0, 1), (252, -130), (126, 9)),
@@ -157,10 +157,12 @@ def editor_scene():
              button("ButtonChangeCamera", "Camera", (0.5, 0.5), (0.5, 0.5), (110, 44), (-20, 0)),
              button("ButtonViewStationController", "Station panel", (0.5, 0.5), (0.5, 0.5), (150, 44), (120, 0)),
              button("ButtonMainMenu", "Menu", (0.5, 0.5), (0.5, 0.5), (100, 44), (250, 0), colour=(0.45, 0.45, 0.50, 1)),
+             button("TrainSpeedDown", "-", (0.5, 0.5), (0.5, 0.5), (56, 44), (340, 0), "gotClickOnTrainSpeed", (0.65, 0.30, 0.20, 1)),
+             button("TrainSpeedUp", "+", (0.5, 0.5), (0.5, 0.5), (56, 44), (402, 0), "gotClickOnTrainSpeed", (0.22, 0.55, 0.30, 1)),
              slider("SliderCameraZoom", "Zoom", 3, 9, 6.6, (-80, 14)),
              slider("SliderCameraZoomMoveDX", "Pan", -5, 5, 0, (-80, -14))]},
-        speed_panel("/GameController/Canvas"),
-        *marks(),
+    ]}
+    help_canvas = {"name": "HelpCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5}], "children": [
         {"name": "PanelSettingsHelp", "components": [rect((0.5, 0.5), (0.5, 0.5), (520, 260), (0, 30)),
                                                      {"type": "KXUIDragAndHide", "useAnimations": True,
                                                       "buttonActivate": "/GameController/Canvas/TopBar/ButtonHelp"}],
@@ -170,15 +172,14 @@ def editor_scene():
                                 "One train start or road car is needed to play. Type a name and Save to keep the layout;"
                                 " saved tracks load from the list on the right. While running, click a points tile on the"
                                 " station panel to throw it.", 18, sz=(-40, -40), align="UpperLeft")]},
-             ]},
-    ]}
+             ]}]}
     controller = {"name": "GameController", "tag": "GameController", "components": [
-        dict({"type": "KXTrainGameController", "cameraSettings": "/GridCamera",
+        dict({"type": "KXTrainGameController", "stationPanelOverlayRect": [0.62, 0.5, 0.37, 0.42], "cameraSettings": "/GridCamera",
               "defaultCurrentSelectedTrackPartImage": "/GameController/Canvas/PanelTrackPartChoice/PanelToDragSpritesList/railStraight_0",
               "defaultSpriteOnTrackContainer": "RailAndRoadImages/basePlaneBordered"}, **run_fields()),
         {"type": "KXGetScreenShoot"}], "children": [canvas]}
     return {"name": "createTrackScenePlayMode",
-            "objects": [grid_camera()] + common_world() + [prefabs(), grid(), controller]}
+            "objects": [grid_camera()] + common_world() + [prefabs(), grid(), controller, help_canvas]}
 
 
 def demo_scene(name, with_choice):

@@ -97,7 +97,10 @@ void KXTrainGameController::gotButtonClick(tw::GameObject* go) {
     } else if (name == "ButtonViewStationController") {
         if (tw::GameObject* grid = cameraSettings.get()) {
             if (!grid->activeSelf()) {
-                if (auto* camera = grid->GetComponent<tw::Camera>()) camera->clearFlags = tw::Camera::ClearFlags::Depth;
+                if (auto* camera = grid->GetComponent<tw::Camera>()) {
+                    camera->clearFlags = tw::Camera::ClearFlags::Depth;
+                    if (railGameMode == RailGameMode::Running) camera->rect = stationPanelOverlayRect;
+                }
                 grid->SetActive(true);
             } else {
                 grid->SetActive(false);
@@ -364,6 +367,7 @@ TW_COMPONENT(KXTrainGameController, KXRailRunController) {
     r.Field("currentSelectedTrackPartImage", &T::currentSelectedTrackPartImage);
     r.Field("defaultCurrentSelectedTrackPartImage", &T::defaultCurrentSelectedTrackPartImage);
     r.Field("defaultSpriteOnTrackContainer", &T::defaultSpriteOnTrackContainer);
+    r.Field("stationPanelOverlayRect", &T::stationPanelOverlayRect);
     r.Method("setButtons", &T::setButtons);
     r.Method("gotButtonClick", &T::gotButtonClick);
     r.Method("gotClickOnTrackPartSelection", &T::gotClickOnTrackPartSelection);

@@ -35,6 +35,8 @@ public:
     tw::SpriteRef currentSelectedTrackPartImage;
     tw::Ref<tw::GameObject> defaultCurrentSelectedTrackPartImage;
     tw::SpriteRef defaultSpriteOnTrackContainer;
+    // Where on the screen the station panel shows over a run (normalised x, y, width, height).
+    glm::vec4 stationPanelOverlayRect{0.0f, 0.0f, 1.0f, 1.0f};
 
     void Start() override;
 

@@ -172,7 +172,7 @@ TEST_F(EditorTest, TheMessageLineClearsSixSecondsAfterTheFirstMessage) {
 }
 
 TEST_F(EditorTest, SettingsPanelsAndTheZoomSliderLockTheGrid) {
-    auto* help = Find("/GameController/Canvas/PanelSettingsHelp")->GetComponent<KXUIDragAndHide>();
+    auto* help = Find("/HelpCanvas/PanelSettingsHelp")->GetComponent<KXUIDragAndHide>();
     help->gotButtonController();
     EXPECT_TRUE(help->isOpen);
     Lay("railCurve_2", 3);

@@ -138,8 +138,8 @@ TEST_F(RunTest, SpeedButtonsStepByFiveBetweenZeroAndFiftyNine) {
     Play();
     GameObject* loco = world().Find("trainLocomotor_72");
     auto* walker = loco->GetComponent<SplineWalker>();
-    GameObject* up = world().Find("GameController/Canvas/PanelTrainSpeed/TrainSpeedUp");
-    GameObject* down = world().Find("GameController/Canvas/PanelTrainSpeed/TrainSpeedDown");
+    GameObject* up = world().Find("GameController/Canvas/BottomBar/TrainSpeedUp");
+    GameObject* down = world().Find("GameController/Canvas/BottomBar/TrainSpeedDown");
     ASSERT_TRUE(up && down);
     C()->gotClickOnTrainSpeed(up);  // no followed locomotive has reported yet
     C()->gotTrainChangeRailBlock("trainLocomotor_72#72");
