@@ -215,20 +215,28 @@ def demo_scene(name, with_choice):
 
 def menu_scene():
     canvas = {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
-        {"name": "Backdrop", "components": [rect((0, 0), (1, 1), (0, 0)), {"type": "UiImage", "color": [0.09, 0.13, 0.19, 0.55]}]},
-        text("Title", "Trackwright Track Builder", 44, (0, 1), (1, 1), (0, 80), (0, -90)),
-        text("Subtitle", "Lay rails, save layouts, run trains", 22, (0, 1), (1, 1), (0, 40), (0, -150), (0.8, 0.85, 0.9, 1)),
-        button("ButtonCreatePlayMode", "Build a track", (0.5, 0.5), (0.5, 0.5), (340, 64), (0, 80)),
-        button("ButtonPlayGameChooseTheTrack", "Play a built-in track", (0.5, 0.5), (0.5, 0.5), (340, 64), (0, 0)),
-        button("ButtonPlayGameManualSetTheTrack ", "Quick play", (0.5, 0.5), (0.5, 0.5), (340, 64), (0, -80)),
-        button("ButtonViewCreateTrackEditor", "How the editor looks", (0.5, 0.5), (0.5, 0.5), (340, 52), (0, -170), colour=(0.35, 0.38, 0.45, 1)),
+        {"name": "Backdrop", "components": [rect((0, 0), (1, 1), (0, 0)), {"type": "UiImage", "color": [0.09, 0.13, 0.19, 0.25], "raycastTarget": False}]},
+        {"name": "MenuColumn", "components": [rect((0, 0), (0, 1), (460, 0), (230, 0)), {"type": "UiImage", "color": [0.07, 0.10, 0.15, 0.55], "raycastTarget": False}]},
+        text("Title", "Trackwright\nTrack Builder", 40, (0, 1), (0, 1), (440, 110), (230, -110)),
+        text("Subtitle", "Lay rails, save layouts, run trains", 20, (0, 1), (0, 1), (440, 30), (230, -190), (0.85, 0.9, 0.95, 1)),
+        button("ButtonCreatePlayMode", "Build a track", (0, 0.5), (0, 0.5), (340, 64), (230, 40)),
+        button("ButtonPlayGameChooseTheTrack", "Play a built-in track", (0, 0.5), (0, 0.5), (340, 64), (230, -40)),
+        button("ButtonPlayGameManualSetTheTrack ", "Quick play", (0, 0.5), (0, 0.5), (340, 64), (230, -120)),
+        button("ButtonViewCreateTrackEditor", "How the editor looks", (0, 0.5), (0, 0.5), (340, 52), (230, -210), colour=(0.35, 0.38, 0.45, 1)),
         {"name": "TrackEditorImage", "active": False, "components": [rect((1, 0.5), (1, 0.5), (300, 220), (-180, 0)),
                                                                     {"type": "UiImage", "color": [0.10, 0.14, 0.20, 0.95]}],
          "children": [text("Text", "Parts on the left, the grid in the middle, saved tracks on the right,"
                            " buttons below. Play builds the layout into running rails.", 18, sz=(-30, -30))]}]}
+    # Behind the menu a built-in layout runs, seen through the chase camera.
+    files = [n for n, _ in LAYOUTS]
+    backdrop = {"name": "MenuBackdrop", "components": [dict(run_fields(), **{
+        "type": "DemoGameController", "trackIdxToUseInGame": 3, "tracksDataContainer": "/TracksDataContainer",
+        "m_playerTrainLocomotorCameraSettings": [28, 10, 1, 2]})]}
+    container = {"name": "TracksDataContainer", "components": [{"type": "KXTracksContainerScriptable", "layoutFiles": files}]}
     return {"name": "MainMenu", "objects": [
         {"name": "Main Camera", "tag": "MainCamera", "position": [60, 45, -35], "rotation": [35, 10, 0],
-         "components": [{"type": "Camera", "fieldOfView": 50}, {"type": "AudioListener"}]}] + common_world() + [
+         "components": [{"type": "Camera", "fieldOfView": 50, "cullingMask": -257}, {"type": "AudioListener"}]}] + common_world() + [
+        prefabs(), grid(active=False), container, backdrop,
         {"name": "GameController", "tag": "GameController", "components": [
             {"type": "MainMenuController", "trackEditorImage": "/GameController/Canvas/TrackEditorImage"}, {"type": "KXGetScreenShoot"}],
          "children": [canvas]}]}
