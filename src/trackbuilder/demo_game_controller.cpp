@@ -168,6 +168,7 @@ void DemoGameControllerWithChoice::popolateCreatedAssets() {
             if (auto* raw = image->gameObject()->GetComponent<tw::RawImage>()) {
                 tw::ImageResult picture = tw::DecodeImage(entry.bytes);
                 if (picture) {
+                    raw->SetEnabled(true);
                     auto texture = std::make_shared<tw::Texture>(entry.trackname, picture->width, picture->height);
                     texture->SetPixels(picture->pixels);
                     raw->texture = texture;

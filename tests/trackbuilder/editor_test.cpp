@@ -3,6 +3,8 @@
 #include "trackbuilder_fixture.h"
 
 #include "engine/assets/image.h"
+#include "engine/render/render_system.h"
+#include "engine/render/renderer.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
 #include "trackbuilder/slide_panel.h"
@@ -187,6 +189,44 @@ TEST_F(EditorTest, SettingsPanelsAndTheZoomSliderLockTheGrid) {
     C()->OnSliderCameraZoomSliderPointerExit();
     Click(3);
     EXPECT_TRUE(Empty(3));
+}
+
+// A renderer that keeps what it was asked to draw and answers with a blue picture.
+class RecordingRenderer final : public tw::Renderer {
+public:
+    void Render(const tw::RenderFrame& frame, int width, int height) override {
+        cameras = frame.cameras;
+        uiCommands = frame.ui.size();
+        size = {width, height};
+    }
+    std::vector<std::uint8_t> CaptureRGBA(int width, int height) override {
+        std::vector<std::uint8_t> px(std::size_t(width) * std::size_t(height) * 4, 0);
+        for (std::size_t i = 2; i < px.size(); i += 4) px[i] = px[i + 1] = 255;
+        return px;
+    }
+    const char* Name() const override { return "recording"; }
+    std::vector<tw::CameraView> cameras;
+    std::size_t uiCommands = 99;
+    glm::ivec2 size{0};
+};
+
+TEST_F(EditorTest, WithARendererTheThumbnailIsTheGridCameraAlone) {
+    RecordingRenderer renderer;
+    tw::RenderSystem* render = tw::RenderSystem::Current();
+    ASSERT_NE(render, nullptr);
+    render->SetRenderer(&renderer);
+    Lay("railCurve_2", 30);
+    TypeName("drawn");
+    Button("ButtonSaveRailTrack");
+    render->SetRenderer(nullptr);
+    ASSERT_EQ(renderer.cameras.size(), 1u);
+    EXPECT_TRUE(renderer.cameras[0].orthographic);
+    EXPECT_EQ(renderer.cameras[0].cullingMask, 256u);
+    EXPECT_EQ(renderer.uiCommands, 0u);
+    EXPECT_EQ(renderer.size, glm::ivec2(280, 200));
+    tw::ImageResult picture = tw::LoadImageFile(Store() / "RailAndRoad_drawn.png");
+    ASSERT_TRUE(picture);
+    EXPECT_EQ(picture->At(10, 10)[2], 255);
 }
 
 }  // namespace
