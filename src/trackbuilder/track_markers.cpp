@@ -1,5 +1,7 @@
 #include "trackbuilder/track_markers.h"
 
+#include "engine/core/world.h"
+
 namespace Vantor::Trackwright {
 
 TW_COMPONENT(KXOnCreateBaseController, tw::Component) {
@@ -18,5 +20,9 @@ TW_COMPONENT(DataOnTrackPrefab, tw::Component) {
     r.Field("HQDTrackLamps", &DataOnTrackPrefab::HQDTrackLamps);
     r.Field("HQDTrackTrafficLight", &DataOnTrackPrefab::HQDTrackTrafficLight);
 }
+
+void KXTapFeedback::Start() { tw::Destroy(gameObject(), 1.0f); }
+
+TW_COMPONENT(KXTapFeedback, tw::Component) {}
 
 }  // namespace Vantor::Trackwright

@@ -30,4 +30,11 @@ public:
     tw::Ref<tw::GameObject> HQDTrackTrafficLight;
 };
 
+// The built-in "tap" object a click bridge copies: its sound plays on creation and the copy goes a second
+// later.
+class KXTapFeedback final : public tw::Component {
+public:
+    void Start() override;
+};
+
 }  // namespace Vantor::Trackwright

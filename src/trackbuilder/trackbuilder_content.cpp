@@ -183,6 +183,16 @@ GameObject* ChaseCamera(World& w) {
     return g;
 }
 
+GameObject* Tap(World& w) {
+    GameObject* g = w.CreateTemplateObject("tap");
+    auto* source = g->AddComponent<tw::AudioSource>();
+    source->clip = tw::Assets::Get<const tw::AudioClip>("Sounds/tap");
+    source->playOnAwake = true;
+    source->volume = 0.7f;
+    g->AddComponent<KXTapFeedback>();
+    return g;
+}
+
 }  // namespace
 
 std::vector<std::string_view> PaletteParts() {
@@ -227,6 +237,7 @@ void RegisterTrackBuilderContent(World& world) {
     t.Register("TrackBuilder/CompleteRealBaseTrack", &Base3D);
     t.Register("TrackBuilder/playerCar", &RoadCar);
     t.Register("TrackBuilder/MainCameraTrain", &ChaseCamera);
+    t.Register("tap", &Tap);
 }
 
 }  // namespace Vantor::Trackwright
