@@ -171,7 +171,6 @@ std::string KXTrainGameController::WhyNameRefused(const std::string& trackName) 
     if (trackName.size() > kMaxTrackNameBytes)
         return "Name too long: at most " + std::to_string(kMaxTrackNameBytes) + " characters";
     if (trackName == "." || trackName == "..") return "Name not allowed: \"" + trackName + "\"";
-    if (trackName.find("..") != std::string::npos) return "Name not allowed: it may not contain \"..\"";
     for (unsigned char c : trackName) {
         if (c == '/' || c == '\\') return "Name not allowed: it may not contain / or \\";
         if (c < 0x20 || c == 0x7F) return "Name not allowed: it may not contain control characters";

@@ -147,9 +147,12 @@ TEST_F(EditorTest, NamesThatCouldLeaveTheStoreAreRefusedOnTheMessageLine) {
     TypeName("");
     Button("ButtonSaveRailTrack");
     EXPECT_TRUE(CommonStaticData::getAllDirFiles().empty());
-    TypeName("Mein Gleis .1");
-    Button("ButtonSaveRailTrack");
-    EXPECT_TRUE(Exists("RailAndRoad_Mein Gleis .1"));
+    for (const std::string good : {"Mein Gleis .1", "a..b", "x_y z"}) {
+        TypeName(good);
+        Button("ButtonSaveRailTrack");
+        world().Advance(0.05);
+        EXPECT_TRUE(Exists("RailAndRoad_" + good)) << good;
+    }
 }
 
 TEST_F(EditorTest, PlayWithoutTrainOrCarSaysSoAndBuildsNothing) {
