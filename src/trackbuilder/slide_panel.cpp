@@ -53,14 +53,17 @@ void KXUIDragAndHide::Start() {
 
 void KXUIDragAndHide::setPositionsController() {
     if (moveMode != MoveMode::BottonToUp) return;
-    if (tw::GameObject* o = menuBlockerOpen.get()) {
-        glm::vec3 p = o->transform()->localPosition();
-        o->transform()->SetLocalPosition({p.x, p.y + HValue, p.z});
-    }
-    if (tw::GameObject* c = menuBlockerClose.get()) {
-        glm::vec3 p = c->transform()->localPosition();
-        c->transform()->SetLocalPosition({p.x, p.y - HValue, p.z});
-    }
+    auto shift = [this](tw::GameObject* mark, float dy) {
+        if (!mark) return;
+        if (auto* rect = mark->GetComponent<tw::RectTransform>()) {
+            rect->anchoredPosition.y += dy;
+        } else {
+            const glm::vec3 p = mark->transform()->localPosition();
+            mark->transform()->SetLocalPosition({p.x, p.y + dy, p.z});
+        }
+    };
+    shift(menuBlockerOpen.get(), HValue);
+    shift(menuBlockerClose.get(), -HValue);
 }
 
 bool KXUIDragAndHide::IsSettingsPanel() const {
@@ -138,19 +141,40 @@ void KXUIDragAndHide::closeOthersPanels() {
     }
 }
 
+namespace {
+
+// Where an object stands for the slide: a user-interface object's rectangle centre on the screen (so panels
+// and marks under different anchors compare alike), else its local position.
+glm::vec3 SlidePosition(tw::GameObject* g) {
+    if (auto* rect = g->GetComponent<tw::RectTransform>()) {
+        const tw::Rect r = rect->screenRect();
+        if (r.width > 0.0f || r.height > 0.0f) return {r.x + r.width * 0.5f, r.y + r.height * 0.5f, 0.0f};
+    }
+    return g->transform()->localPosition();
+}
+
+}  // namespace
+
 void KXUIDragAndHide::Move(glm::vec3 direction) {
-    tw::Transform* t = gameObject()->transform();
     // The canvas measures in pixels of its reference resolution: one scene unit is a hundred of them.
-    t->SetLocalPosition(t->localPosition() + direction * moveSpeed * 100.0f * tw::Time::fixedDeltaTime());
+    const glm::vec3 step = direction * moveSpeed * 100.0f * tw::Time::fixedDeltaTime();
+    if (auto* rect = gameObject()->GetComponent<tw::RectTransform>())
+        rect->anchoredPosition += glm::vec2(step);
+    else
+        gameObject()->transform()->SetLocalPosition(gameObject()->transform()->localPosition() + step);
     isMoveing = true;
 }
 
 void KXUIDragAndHide::FixedUpdate() {
-    if (useAnimations) return;
-    const glm::vec3 p = gameObject()->transform()->localPosition();
-    const float W = WValue, H = HValue;
+    if (useAnimations || (!open && !close)) return;
+    const glm::vec3 p = SlidePosition(gameObject());
+    float W = WValue, H = HValue;
+    if (auto* rect = gameObject()->GetComponent<tw::RectTransform>()) {
+        const tw::Rect r = rect->screenRect();
+        if (r.width > 0.0f) W = r.width, H = r.height;
+    }
     if (open) {
-        const glm::vec3 m = menuBlockerOpen ? menuBlockerOpen->transform()->localPosition() : p;
+        const glm::vec3 m = menuBlockerOpen ? SlidePosition(menuBlockerOpen.get()) : p;
         bool go = false;
         switch (moveMode) {
             case MoveMode::RightToLeft: go = m.x < p.x + W / 2; break;
@@ -167,7 +191,7 @@ void KXUIDragAndHide::FixedUpdate() {
         }
     }
     if (close) {
-        const glm::vec3 m = menuBlockerClose ? menuBlockerClose->transform()->localPosition() : p;
+        const glm::vec3 m = menuBlockerClose ? SlidePosition(menuBlockerClose.get()) : p;
         bool go = false;
         switch (moveMode) {
             case MoveMode::RightToLeft: go = p.x - W / 2 < m.x; break;
