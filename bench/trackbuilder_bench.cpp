@@ -3,9 +3,9 @@
 //   BM_BuildFullLayout   the assembly's per-tile work for every tile of a full 14 x 10 grid — a copy of the
 //                        part's block template placed in its slot of a new copy of the 3D base, with the
 //                        switch records, locomotives and wagons the parts ask for — without starting the
-//                        vehicles. The grid mixes straights, curves, points, stations, level crossings, buffer
-//                        stops and seven train starts with three wagons. Counter per_tile: CPU time per tile
-//                        (budget 0.2 ms).
+//                        vehicles. The grid mixes straights, curves, points, stations, level crossings,
+//                        buffer stops and seven train starts with three wagons. Counter per_tile: CPU time
+//                        per tile (budget 0.2 ms).
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -41,11 +41,11 @@ protected:
 };
 
 const char* PartFor(int i) {
-    static const std::vector<std::string> mix = {"railStraight_0", "railStraight_1", "railCurve_0",   "railCurve_1",
-                                                 "railCurve_2",    "railCurve_3",    "railSwich_0",   "railSwich_3",
-                                                 "railStation_1",  "roadCross_0",    "railEnd_2",     "railCross_0",
-                                                 "road_1",         "railStraight_1", "railStraight_0", "railSwich_2",
-                                                 "railCurve_1",    "railStation_0",  "railStart_train@3@_3", "railSwich_1"};
+    static const std::vector<std::string> mix = {
+        "railStraight_0", "railStraight_1", "railCurve_0",   "railCurve_1",          "railCurve_2",
+        "railCurve_3",    "railSwich_0",    "railSwich_3",   "railStation_1",        "roadCross_0",
+        "railEnd_2",      "railCross_0",    "road_1",        "railStraight_1",       "railStraight_0",
+        "railSwich_2",    "railCurve_1",    "railStation_0", "railStart_train@3@_3", "railSwich_1"};
     return mix[std::size_t(i) % mix.size()].c_str();
 }
 
@@ -69,7 +69,8 @@ void BM_BuildFullLayout(benchmark::State& state) {
     builder->carPrefab = editor->carPrefab;
     tw::GameObject* baseTemplate = editor->CompleteRealBaseTrack.get();
     for (int i = 0; i < 140; ++i) {
-        tw::GameObject* tile = editor->baseStationController->transform()->Find("base(" + std::to_string(i) + ")")->gameObject();
+        tw::GameObject* tile =
+            editor->baseStationController->transform()->Find("base(" + std::to_string(i) + ")")->gameObject();
         tile->GetComponent<SpriteRenderer>()->sprite =
             tw::Assets::Get<const tw::Sprite>(std::string("RailAndRoadImages/") + PartFor(i));
         tile->GetComponent<KXOnCreateBaseController>()->isEmpty = false;
@@ -90,7 +91,8 @@ void BM_BuildFullLayout(benchmark::State& state) {
         state.ResumeTiming();
     }
     state.counters["tiles"] = double(built) / double(state.iterations());
-    state.counters["per_tile"] = benchmark::Counter(double(built), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
+    state.counters["per_tile"] =
+        benchmark::Counter(double(built), benchmark::Counter::kIsRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_BuildFullLayout)->Unit(benchmark::kMillisecond);
 

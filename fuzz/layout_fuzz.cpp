@@ -8,13 +8,14 @@
 //       -DTRACKWRIGHT_BENCH=OFF     (one command)
 //   cmake --build build/fuzz --target layout_fuzz
 //   build/fuzz/fuzz/layout_fuzz fuzz/corpus/layout -max_total_time=120
+#include <unistd.h>
+
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
-#include <unistd.h>
 #include <string>
 
 #include "engine/core/log.h"
@@ -62,7 +63,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         std::ofstream(tw::TracksDir() / "trackData_fuzz", std::ios::binary) << bytes;
     }
     const std::vector<std::string> lines = CommonStaticData::getStringList("RailAndRoad_fuzz");
-    (void)CreatedRoadsAPI::getCompleteListOfTrackParts("fuzz", CreatedRoadsAPI::TrackTypeAPI::RedAndYellowRaceTrack);
+    (void)CreatedRoadsAPI::getCompleteListOfTrackParts("fuzz",
+                                                       CreatedRoadsAPI::TrackTypeAPI::RedAndYellowRaceTrack);
     CreatedRoadsAPI::createTrackImagesFromFile("RailAndRoad_fuzz", h.palette, "base", false, '\0', false,
                                                CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
     (void)DrawLayoutPicture(lines, 2);

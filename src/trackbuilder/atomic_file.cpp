@@ -1,11 +1,12 @@
 #include "trackbuilder/atomic_file.h"
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <fcntl.h>
 #include <string>
-#include <unistd.h>
 
 #include "trackbuilder/common_static_data.h"
 

@@ -108,7 +108,8 @@ bool CommonStaticData::_fileExists(const std::string& fileName) {
 std::vector<std::string> CommonStaticData::getAllDirFiles() {
     std::vector<std::string> out;
     std::error_code ec;
-    for (std::filesystem::directory_iterator it(tw::TracksDir(), ec), end; !ec && it != end; it.increment(ec)) {
+    for (std::filesystem::directory_iterator it(tw::TracksDir(), ec), end; !ec && it != end;
+         it.increment(ec)) {
         std::error_code typeError;
         if (it->is_regular_file(typeError)) out.push_back(it->path().string());
     }

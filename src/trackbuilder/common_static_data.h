@@ -74,7 +74,8 @@ public:
     // Only the ASCII letters and digits of `text`, in order.
     static std::string RemoveNonAlphanumeric(std::string_view text);
 
-    // The button's interactable flag and its click bridge's enabled flag take `wantActive`; null does nothing.
+    // The button's interactable flag and its click bridge's enabled flag take `wantActive`; null does
+    // nothing.
     static void setButton(tw::GameObject* go, bool wantActive);
     static void setButtonList(const std::vector<tw::Button*>& go, bool wantActive);
 };

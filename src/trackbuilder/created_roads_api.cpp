@@ -22,24 +22,36 @@ namespace {
 using Type = CreatedRoadsAPI::TrackTypeAPI;
 using CSD = CommonStaticData;
 
-constexpr Type kAllTypes[] = {Type::RedAndYellowRaceTrack, Type::SimpleCityRoad, Type::HQDRoad, Type::KartTrack,
-                              Type::RailAndRoad};
+constexpr Type kAllTypes[] = {Type::RedAndYellowRaceTrack, Type::SimpleCityRoad, Type::HQDRoad,
+                              Type::KartTrack, Type::RailAndRoad};
 
-std::string FileNameOf(const std::string& path) { return std::filesystem::path(path).filename().string(); }
-bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+std::string FileNameOf(const std::string& path) {
+    return std::filesystem::path(path).filename().string();
+}
+bool Contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
 
 std::string ExtrasPrefix(Type type) {
     switch (type) {
-        case Type::RedAndYellowRaceTrack: return CreatedRoadsAPI::namePrefixExtraComponentOnRedAndYellowRaceTrack;
-        case Type::SimpleCityRoad: return CreatedRoadsAPI::namePrefixExtraComponentOnSimpleCityRoad;
-        case Type::HQDRoad: return CreatedRoadsAPI::namePrefixExtraComponentOnHQDRoad;
-        case Type::KartTrack: return CreatedRoadsAPI::namePrefixExtraComponentOnKartTrack;
-        case Type::RailAndRoad: return CreatedRoadsAPI::namePrefixExtraComponentOnRailAndRoad;
-        default: return {};
+        case Type::RedAndYellowRaceTrack:
+            return CreatedRoadsAPI::namePrefixExtraComponentOnRedAndYellowRaceTrack;
+        case Type::SimpleCityRoad:
+            return CreatedRoadsAPI::namePrefixExtraComponentOnSimpleCityRoad;
+        case Type::HQDRoad:
+            return CreatedRoadsAPI::namePrefixExtraComponentOnHQDRoad;
+        case Type::KartTrack:
+            return CreatedRoadsAPI::namePrefixExtraComponentOnKartTrack;
+        case Type::RailAndRoad:
+            return CreatedRoadsAPI::namePrefixExtraComponentOnRailAndRoad;
+        default:
+            return {};
     }
 }
 
-bool IsRoadOrRace(Type type) { return int(type) >= 0 && int(type) <= 3; }
+bool IsRoadOrRace(Type type) {
+    return int(type) >= 0 && int(type) <= 3;
+}
 
 // One keyword file: each keyword whose flag is set, in table order; none set leaves no file.
 void SaveKeywords(const std::string& fileName, const std::vector<std::pair<bool, const char*>>& flags) {
@@ -70,7 +82,8 @@ std::unordered_map<std::string, tw::GameObject*> ObjectsByName() {
 // The texture name behind the picture of a palette entry: its "propImage" child's image, else its own.
 std::string EntryTextureName(tw::GameObject* entry) {
     tw::UiImage* image = nullptr;
-    if (tw::Transform* child = entry->transform()->Find("propImage")) image = child->gameObject()->GetComponent<tw::UiImage>();
+    if (tw::Transform* child = entry->transform()->Find("propImage"))
+        image = child->gameObject()->GetComponent<tw::UiImage>();
     if (!image) image = entry->GetComponent<tw::UiImage>();
     if (!image || !image->sprite || !image->sprite->texture) return {};
     return image->sprite->texture->Name();
@@ -82,9 +95,11 @@ struct LayoutLine {
 };
 
 // Splits one layout line; nullopt (logged) for a line without "#" or a bracketed index.
-std::optional<LayoutLine> ParseLine(const std::string& line, const std::string& fileName, std::size_t number) {
+std::optional<LayoutLine> ParseLine(const std::string& line, const std::string& fileName,
+                                    std::size_t number) {
     auto skip = [&](const std::string& why) {
-        tw::Log::Warning("CreatedRoadsAPI: " + fileName + " line " + std::to_string(number) + " skipped: " + why);
+        tw::Log::Warning("CreatedRoadsAPI: " + fileName + " line " + std::to_string(number) +
+                         " skipped: " + why);
         return std::nullopt;
     };
     if (line.find('#') == std::string::npos) return skip("no \"#\"");
@@ -104,13 +119,20 @@ void SizeTile(tw::GameObject* tile, Type type, bool scaleRailAndRoad) {
     float scale = 0.0f, collider = 0.0f;
     switch (type) {
         case Type::SimpleCityRoad:
-        case Type::HQDRoad: scale = 2.0f; collider = 2.56f; break;
+        case Type::HQDRoad:
+            scale = 2.0f;
+            collider = 2.56f;
+            break;
         case Type::RedAndYellowRaceTrack:
-        case Type::KartTrack: scale = 1.0f; collider = 5.12f; break;
+        case Type::KartTrack:
+            scale = 1.0f;
+            collider = 5.12f;
+            break;
         case Type::RailAndRoad:
             if (scaleRailAndRoad) scale = 1.0f, collider = 5.12f;
             break;
-        default: break;
+        default:
+            break;
     }
     if (scale == 0.0f) return;
     tile->transform()->SetLocalScale(glm::vec3(scale));
@@ -163,24 +185,35 @@ void LoadLayout(const std::string& fileName, const std::vector<Entry>& entries, 
 
 std::string CreatedRoadsAPI::LayoutPrefix(TrackTypeAPI type, bool withUnderscore) {
     switch (type) {
-        case Type::RedAndYellowRaceTrack: return withUnderscore ? namePrefixRaceTrack : namePrefixRaceTrackNoUnderscore;
+        case Type::RedAndYellowRaceTrack:
+            return withUnderscore ? namePrefixRaceTrack : namePrefixRaceTrackNoUnderscore;
         case Type::SimpleCityRoad:
             return withUnderscore ? namePrefixSimpleCityRoad : namePrefixSimpleCityRoadNoUnderscore;
-        case Type::HQDRoad: return withUnderscore ? namePrefixHQDRoad : namePrefixHQDRoadNoUnderscore;
-        case Type::KartTrack: return withUnderscore ? namePrefixKartTrack : namePrefixKartTrackNoUnderscore;
-        case Type::RailAndRoad: return withUnderscore ? namePrefixRailAndRoad : namePrefixRailAndRoadNoUnderscore;
-        default: return {};
+        case Type::HQDRoad:
+            return withUnderscore ? namePrefixHQDRoad : namePrefixHQDRoadNoUnderscore;
+        case Type::KartTrack:
+            return withUnderscore ? namePrefixKartTrack : namePrefixKartTrackNoUnderscore;
+        case Type::RailAndRoad:
+            return withUnderscore ? namePrefixRailAndRoad : namePrefixRailAndRoadNoUnderscore;
+        default:
+            return {};
     }
 }
 
 std::string CreatedRoadsAPI::CarPointPrefix(TrackTypeAPI type) {
     switch (type) {
-        case Type::RedAndYellowRaceTrack: return namePrefixCarStartingPointRaceTrak;
-        case Type::SimpleCityRoad: return namePrefixCarStartingPointSimpleCityRoad;
-        case Type::HQDRoad: return namePrefixCarStartingPointHQDRoad;
-        case Type::KartTrack: return namePrefixCarStartingPointKartTrack;
-        case Type::RailAndRoad: return namePrefixCarStartingPointRailAndRoad;
-        default: return {};
+        case Type::RedAndYellowRaceTrack:
+            return namePrefixCarStartingPointRaceTrak;
+        case Type::SimpleCityRoad:
+            return namePrefixCarStartingPointSimpleCityRoad;
+        case Type::HQDRoad:
+            return namePrefixCarStartingPointHQDRoad;
+        case Type::KartTrack:
+            return namePrefixCarStartingPointKartTrack;
+        case Type::RailAndRoad:
+            return namePrefixCarStartingPointRailAndRoad;
+        default:
+            return {};
     }
 }
 
@@ -316,28 +349,31 @@ std::optional<std::vector<CreatedRoadsAPI::TrackPartData>> CreatedRoadsAPI::getC
 
 // ---------------------------------------------------------------- extras
 
-void CreatedRoadsAPI::saveExtraComponentOnRaceTrack(const ExtraComponentOnRaceTrack& d, const std::string& trackName,
-                                                    bool usePrefixAndName) {
+void CreatedRoadsAPI::saveExtraComponentOnRaceTrack(const ExtraComponentOnRaceTrack& d,
+                                                    const std::string& trackName, bool usePrefixAndName) {
     const std::string name = usePrefixAndName ? TrackNameOf(trackName) : trackName;
-    SaveKeywords(namePrefixExtraComponentOnRedAndYellowRaceTrack + name,
-                 {{d.WantFences, "fences"}, {d.WantLamp, "lamp"}, {d.WantLightOnLamp, "lightOnLamp"},
-                  {d.WantTires, "tires"}});
+    SaveKeywords(namePrefixExtraComponentOnRedAndYellowRaceTrack + name, {{d.WantFences, "fences"},
+                                                                          {d.WantLamp, "lamp"},
+                                                                          {d.WantLightOnLamp, "lightOnLamp"},
+                                                                          {d.WantTires, "tires"}});
 }
 
-void CreatedRoadsAPI::saveExtraComponentOnHQDRoad(const ExtraComponentOnHQDRoad& d, const std::string& trackName,
-                                                  bool usePrefixAndName) {
+void CreatedRoadsAPI::saveExtraComponentOnHQDRoad(const ExtraComponentOnHQDRoad& d,
+                                                  const std::string& trackName, bool usePrefixAndName) {
     const std::string name = usePrefixAndName ? TrackNameOf(trackName) : trackName;
     SaveKeywords(namePrefixExtraComponentOnHQDRoad + name,
-                 {{d.WantLampsOnHQDTrack, "HQDLamps"}, {d.WantPropsOnHQDTrack, "HQDProps"},
+                 {{d.WantLampsOnHQDTrack, "HQDLamps"},
+                  {d.WantPropsOnHQDTrack, "HQDProps"},
                   {d.WantTrafficLightsOnHQDTrack, "HQDTrafficLights"}});
 }
 
-void CreatedRoadsAPI::saveExtraComponentOnKartTrack(const ExtraComponentOnKartTrack& d, const std::string& trackName,
-                                                    bool usePrefixAndName) {
+void CreatedRoadsAPI::saveExtraComponentOnKartTrack(const ExtraComponentOnKartTrack& d,
+                                                    const std::string& trackName, bool usePrefixAndName) {
     tw::Log::Info("saveExtraComponentOnKartTrack ---->>> : " + trackName);
     const std::string name = usePrefixAndName ? TrackNameOf(trackName) : trackName;
     SaveKeywords(namePrefixExtraComponentOnKartTrack + name,
-                 {{d.WantPropsOnKartTrack, "WantPropsOnKartTrack"}, {d.WantRailOnKartTrack, "WantRailOnKartTrack"},
+                 {{d.WantPropsOnKartTrack, "WantPropsOnKartTrack"},
+                  {d.WantRailOnKartTrack, "WantRailOnKartTrack"},
                   {d.WantTreesOnKartTrack, "WantTreesOnKartTrack"}});
 }
 
@@ -356,12 +392,14 @@ CreatedRoadsAPI::ExtraComponentOnHQDRoad CreatedRoadsAPI::getExtraComponentValue
 CreatedRoadsAPI::ExtraComponentOnKartTrack CreatedRoadsAPI::getExtraComponentValueOnKartTrack(
     const std::string& trackName) {
     const auto lines = ReadKeywords(namePrefixExtraComponentOnKartTrack + trackName);
-    return {Has(lines, "WantRailOnKartTrack"), Has(lines, "WantPropsOnKartTrack"), Has(lines, "WantTreesOnKartTrack")};
+    return {Has(lines, "WantRailOnKartTrack"), Has(lines, "WantPropsOnKartTrack"),
+            Has(lines, "WantTreesOnKartTrack")};
 }
 
 namespace {
 
-void ApplyToggles(const std::string& fileName, const std::vector<std::pair<tw::Toggle*, const char*>>& toggles) {
+void ApplyToggles(const std::string& fileName,
+                  const std::vector<std::pair<tw::Toggle*, const char*>>& toggles) {
     const bool exists = CSD::_fileExists(fileName);
     const auto lines = ReadKeywords(fileName);
     for (const auto& [toggle, keyword] : toggles) {
@@ -374,7 +412,8 @@ void ApplyToggles(const std::string& fileName, const std::vector<std::pair<tw::T
 }
 
 std::vector<std::string> FlagLines(const std::string& prefix, const std::string& trackName) {
-    const std::string name = trackName.find('_') != std::string::npos ? FieldAt(trackName, '_', 1) : trackName;
+    const std::string name =
+        trackName.find('_') != std::string::npos ? FieldAt(trackName, '_', 1) : trackName;
     return ReadKeywords(prefix + name);
 }
 
@@ -383,8 +422,9 @@ std::vector<std::string> FlagLines(const std::string& prefix, const std::string&
 void CreatedRoadsAPI::setExtraComponentOnTrackRace(tw::Toggle* t_lightOnLamps, tw::Toggle* t_lamps,
                                                    tw::Toggle* t_fences, tw::Toggle* t_tires,
                                                    const std::string& trackName) {
-    ApplyToggles(namePrefixExtraComponentOnRedAndYellowRaceTrack + trackName,
-                 {{t_lightOnLamps, "lightOnLamp"}, {t_lamps, "lamp"}, {t_fences, "fences"}, {t_tires, "tires"}});
+    ApplyToggles(
+        namePrefixExtraComponentOnRedAndYellowRaceTrack + trackName,
+        {{t_lightOnLamps, "lightOnLamp"}, {t_lamps, "lamp"}, {t_fences, "fences"}, {t_tires, "tires"}});
 }
 
 void CreatedRoadsAPI::setExtraComponentOnHQDRoad(tw::Toggle* t_lamps, tw::Toggle* t_props,
@@ -393,10 +433,11 @@ void CreatedRoadsAPI::setExtraComponentOnHQDRoad(tw::Toggle* t_lamps, tw::Toggle
                  {{t_lamps, "HQDLamps"}, {t_props, "HQDProps"}, {t_trafficLights, "HQDTrafficLights"}});
 }
 
-void CreatedRoadsAPI::setExtraComponentOnKartTrack(tw::Toggle* t_trees, tw::Toggle* t_props, tw::Toggle* t_rail,
-                                                   const std::string& trackName) {
-    ApplyToggles(namePrefixExtraComponentOnKartTrack + trackName,
-                 {{t_trees, "WantTreesOnKartTrack"}, {t_props, "WantPropsOnKartTrack"}, {t_rail, "WantRailOnKartTrack"}});
+void CreatedRoadsAPI::setExtraComponentOnKartTrack(tw::Toggle* t_trees, tw::Toggle* t_props,
+                                                   tw::Toggle* t_rail, const std::string& trackName) {
+    ApplyToggles(namePrefixExtraComponentOnKartTrack + trackName, {{t_trees, "WantTreesOnKartTrack"},
+                                                                   {t_props, "WantPropsOnKartTrack"},
+                                                                   {t_rail, "WantRailOnKartTrack"}});
 }
 
 void CreatedRoadsAPI::setExtraComponentOnTrackRace(bool& t_lightOnLamps, bool& t_lamps, bool& t_fences,
@@ -463,7 +504,7 @@ void CreatedRoadsAPI::deleteCompleteTracksFiles(TrackTypeAPI type, const std::st
 }
 
 CreatedRoadsAPI::TrackTypeAPI CreatedRoadsAPI::getTrackTypeBasedOnPrefixName(const std::string& prefix,
-                                                                              bool isWithUnderscoreSign) {
+                                                                             bool isWithUnderscoreSign) {
     for (Type t : {Type::HQDRoad, Type::KartTrack, Type::RedAndYellowRaceTrack, Type::SimpleCityRoad,
                    Type::RailAndRoad})
         if (prefix == LayoutPrefix(t, isWithUnderscoreSign)) return t;

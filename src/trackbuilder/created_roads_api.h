@@ -27,8 +27,14 @@ namespace Vantor::Trackwright {
 
 class CreatedRoadsAPI {
 public:
-    enum class TrackTypeAPI { RedAndYellowRaceTrack = 0, SimpleCityRoad = 1, HQDRoad = 2, KartTrack = 3,
-                              RailAndRoad = 4, Null = 5 };
+    enum class TrackTypeAPI {
+        RedAndYellowRaceTrack = 0,
+        SimpleCityRoad = 1,
+        HQDRoad = 2,
+        KartTrack = 3,
+        RailAndRoad = 4,
+        Null = 5
+    };
     TW_NESTED_ENUM(TrackTypeAPI, "RedAndYellowRaceTrack", "SimpleCityRoad", "HQDRoad", "KartTrack",
                    "RailAndRoad", "Null")
 
@@ -84,44 +90,50 @@ public:
 
     // ---- loading into a grid
     // Puts the parts of layout `fileName` on the tiles named prefix + "(" + index + ")". An entry of
-    // `toDragImgList` matches a part when the texture behind its picture is named like the part. Lines without
-    // "#" or a bracketed index, and lines naming a tile that is not in the scene, are skipped with a log line.
+    // `toDragImgList` matches a part when the texture behind its picture is named like the part. Lines
+    // without
+    // "#" or a bracketed index, and lines naming a tile that is not in the scene, are skipped with a log
+    // line.
     static void createTrackImagesFromFile(const std::string& fileName,
                                           const std::vector<tw::GameObject*>& toDragImgList,
-                                          const std::string& receiverSlotContainerNamePrefix, bool isDropReceiver,
-                                          char charIdxSeparator, bool isReceiverImage, TrackTypeAPI type);
+                                          const std::string& receiverSlotContainerNamePrefix,
+                                          bool isDropReceiver, char charIdxSeparator, bool isReceiverImage,
+                                          TrackTypeAPI type);
     // Sprite variant: entries are sprites; does not mark tiles occupied.
-    static void createTrackImagesFromFile(const std::string& fileName, const std::vector<tw::SpriteRef>& toDragImgList,
-                                          const std::string& receiverSlotContainerNamePrefix, bool isDropReceiver,
-                                          char charIdxSeparator, bool isReceiverImage, TrackTypeAPI type);
+    static void createTrackImagesFromFile(const std::string& fileName,
+                                          const std::vector<tw::SpriteRef>& toDragImgList,
+                                          const std::string& receiverSlotContainerNamePrefix,
+                                          bool isDropReceiver, char charIdxSeparator, bool isReceiverImage,
+                                          TrackTypeAPI type);
 
     // ---- decoding (types 0 to 3; RailAndRoad and Null give none)
-    static std::optional<std::vector<std::string>> getCompleteListOfTrackPartsDirty(const std::string& trackName,
-                                                                                    TrackTypeAPI type);
+    static std::optional<std::vector<std::string>> getCompleteListOfTrackPartsDirty(
+        const std::string& trackName, TrackTypeAPI type);
     static std::optional<std::vector<TrackPartData>> getCompleteListOfTrackParts(const std::string& trackName,
-                                                                                TrackTypeAPI type);
+                                                                                 TrackTypeAPI type);
 
     // ---- extras
-    static void saveExtraComponentOnRaceTrack(const ExtraComponentOnRaceTrack& data, const std::string& trackName,
-                                              bool usePrefixAndName = false);
+    static void saveExtraComponentOnRaceTrack(const ExtraComponentOnRaceTrack& data,
+                                              const std::string& trackName, bool usePrefixAndName = false);
     static void saveExtraComponentOnHQDRoad(const ExtraComponentOnHQDRoad& data, const std::string& trackName,
                                             bool usePrefixAndName = false);
-    static void saveExtraComponentOnKartTrack(const ExtraComponentOnKartTrack& data, const std::string& trackName,
-                                              bool usePrefixAndName = false);
+    static void saveExtraComponentOnKartTrack(const ExtraComponentOnKartTrack& data,
+                                              const std::string& trackName, bool usePrefixAndName = false);
     static ExtraComponentOnRaceTrack getExtraComponentValueOnRaceTrack(const std::string& trackName);
     static ExtraComponentOnHQDRoad getExtraComponentValueOnHQDRoad(const std::string& trackName);
     static ExtraComponentOnKartTrack getExtraComponentValueOnKartTrack(const std::string& trackName);
     // Toggle variants: switches whose keyword is in the file go on, the others keep their state; without a
     // file every switch goes off.
-    static void setExtraComponentOnTrackRace(tw::Toggle* t_lightOnLamps, tw::Toggle* t_lamps, tw::Toggle* t_fences,
-                                             tw::Toggle* t_tires, const std::string& trackName);
-    static void setExtraComponentOnHQDRoad(tw::Toggle* t_lamps, tw::Toggle* t_props, tw::Toggle* t_trafficLights,
-                                           const std::string& trackName);
+    static void setExtraComponentOnTrackRace(tw::Toggle* t_lightOnLamps, tw::Toggle* t_lamps,
+                                             tw::Toggle* t_fences, tw::Toggle* t_tires,
+                                             const std::string& trackName);
+    static void setExtraComponentOnHQDRoad(tw::Toggle* t_lamps, tw::Toggle* t_props,
+                                           tw::Toggle* t_trafficLights, const std::string& trackName);
     static void setExtraComponentOnKartTrack(tw::Toggle* t_trees, tw::Toggle* t_props, tw::Toggle* t_rail,
                                              const std::string& trackName);
     // Flag variants: every flag starts false; a name with "_" is taken as prefixed.
-    static void setExtraComponentOnTrackRace(bool& t_lightOnLamps, bool& t_lamps, bool& t_fences, bool& t_tires,
-                                             const std::string& trackName);
+    static void setExtraComponentOnTrackRace(bool& t_lightOnLamps, bool& t_lamps, bool& t_fences,
+                                             bool& t_tires, const std::string& trackName);
     static void setExtraComponentOnHQDRoad(bool& t_lamps, bool& t_props, bool& t_trafficLights,
                                            const std::string& trackName);
     static void setExtraComponentOnKartTrack(bool& t_trees, bool& t_props, bool& t_rail,
@@ -129,7 +141,8 @@ public:
 
     // ---- car starting point (types 0 to 3)
     static std::string getCarStartingPointIdx(const std::string& trackName, TrackTypeAPI type);
-    static std::string getCarStartingPointIdxUsingPrefixAndName(const std::string& trackName, TrackTypeAPI type);
+    static std::string getCarStartingPointIdxUsingPrefixAndName(const std::string& trackName,
+                                                                TrackTypeAPI type);
     static void setCarStartingPoint(const std::string& trackPerfixAndName, int val, TrackTypeAPI type);
 
     // ---- deletion: the layout and the type's side files; the thumbnail stays

@@ -89,7 +89,9 @@ tw::Coroutine DemoGameControllerBase::StartGame() {
             tw::Log::Warning(gameObject()->name + ": built-in line \"" + line + "\" skipped: no tile index");
             continue;
         }
-        tw::GameObject* tile = baseStationController ? FindChildNamed(baseStationController.get(), "base(" + idx + ")") : nullptr;
+        tw::GameObject* tile = baseStationController
+                                   ? FindChildNamed(baseStationController.get(), "base(" + idx + ")")
+                                   : nullptr;
         if (!tile || line.find('#') == std::string::npos) {
             tw::Log::Warning(gameObject()->name + ": built-in line \"" + line + "\" skipped: no such tile");
             continue;
@@ -97,7 +99,8 @@ tw::Coroutine DemoGameControllerBase::StartGame() {
         const std::string part = line.substr(line.find('#') + 1);
         if (auto* display = tile->GetComponent<SpriteRenderer>()) {
             display->sprite = tw::Assets::Get<const tw::Sprite>(std::string(parts::kSpriteFolder) + part);
-            if (!display->sprite) tw::Log::Warning(gameObject()->name + ": no sprite for part \"" + part + "\"");
+            if (!display->sprite)
+                tw::Log::Warning(gameObject()->name + ": no sprite for part \"" + part + "\"");
             display->Sync();
         }
         if (auto* base = tile->GetComponent<KXOnCreateBaseController>()) base->isEmpty = false;
@@ -105,7 +108,8 @@ tw::Coroutine DemoGameControllerBase::StartGame() {
     CopyBase();
     if (removeTrackContainerTiles)
         if (tw::GameObject* base = CompleteRealBaseTrack.get())
-            for (tw::MeshRenderer* mesh : base->GetComponentsInChildren<tw::MeshRenderer>(true)) mesh->SetEnabled(false);
+            for (tw::MeshRenderer* mesh : base->GetComponentsInChildren<tw::MeshRenderer>(true))
+                mesh->SetEnabled(false);
     co_await tw::WaitForEndOfFrame();
     for (std::size_t i = 0; i < build.size(); ++i) BuildTile(build[i].get(), int(i), removeTilesBasement);
     StartVehicles(false, DetachBlocks());
@@ -151,7 +155,9 @@ void DemoGameControllerWithChoice::popolateCreatedAssets() {
     if (!root) return;
     KXTracksContainerScriptable* container = tracksDataContainer.get();
     if (!container || container->tracksDataList.empty()) {
-        if (tw::GameObject* item = world->templates().Has("CreatedAssetsItemNodata") ? world->templates().Find("CreatedAssetsItemNodata") : nullptr) {
+        if (tw::GameObject* item = world->templates().Has("CreatedAssetsItemNodata")
+                                       ? world->templates().Find("CreatedAssetsItemNodata")
+                                       : nullptr) {
             tw::GameObject* copy = world->Instantiate(*item, root->transform());
             if (tw::Transform* image = copy->transform()->Find("ImageTrackType"))
                 if (auto* raw = image->gameObject()->GetComponent<tw::RawImage>()) raw->texture = nullptr;
@@ -169,7 +175,8 @@ void DemoGameControllerWithChoice::popolateCreatedAssets() {
                 tw::ImageResult picture = tw::DecodeImage(entry.bytes);
                 if (picture) {
                     raw->SetEnabled(true);
-                    auto texture = std::make_shared<tw::Texture>(entry.trackname, picture->width, picture->height);
+                    auto texture =
+                        std::make_shared<tw::Texture>(entry.trackname, picture->width, picture->height);
                     texture->SetPixels(picture->pixels);
                     raw->texture = texture;
                 }
@@ -193,7 +200,8 @@ void DemoGameControllerWithChoice::BeforeStart() {
     KXTracksContainerScriptable* container = tracksDataContainer.get();
     if (!container) return;
     const int i = container->activeTrackToPlay;
-    if (i >= 0 && i < int(container->tracksDataList.size())) trackData = container->tracksDataList[std::size_t(i)].TracksData;
+    if (i >= 0 && i < int(container->tracksDataList.size()))
+        trackData = container->tracksDataList[std::size_t(i)].TracksData;
 }
 
 TW_COMPONENT(DemoGameControllerWithChoice, DemoGameControllerBase) {

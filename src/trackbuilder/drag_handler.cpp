@@ -25,7 +25,8 @@ void KXDragHandler::OnBeginDrag(tw::PointerEventData&) {
         tw::GameObject* copy = self->world()->Instantiate(*self);
         copy->transform()->SetPosition(self->transform()->position());
         copy->transform()->SetRotation(self->transform()->rotation());
-        if (tw::GameObject* home = originalParent.get()) copy->transform()->SetParent(home->transform(), true);
+        if (tw::GameObject* home = originalParent.get())
+            copy->transform()->SetParent(home->transform(), true);
         copy->name = "propImage";
         copy->transform()->SetLocalScale(glm::vec3(1.0f));
         for (tw::Graphic* g : copy->GetComponentsInChildren<tw::Graphic>(true)) g->raycastTarget = true;

@@ -56,7 +56,8 @@ tw::Image DrawGridPicture(tw::GameObject* gridRoot, int tilePixels) {
     for (int i = 0; i < kGridColumns * kGridRows; ++i) {
         tw::Transform* tile = gridRoot->transform()->Find("base(" + std::to_string(i) + ")");
         if (!tile) continue;
-        if (auto* display = tile->gameObject()->GetComponent<SpriteRenderer>()) DrawTile(img, i, display->sprite.get(), tilePixels);
+        if (auto* display = tile->gameObject()->GetComponent<SpriteRenderer>())
+            DrawTile(img, i, display->sprite.get(), tilePixels);
     }
     return img;
 }
@@ -73,7 +74,8 @@ tw::Image DrawLayoutPicture(const std::vector<std::string>& lines, int tilePixel
         } catch (const std::exception&) {
             continue;
         }
-        auto sprite = tw::Assets::Get<const tw::Sprite>(std::string(parts::kSpriteFolder) + FieldAt(line, '#', 1));
+        auto sprite =
+            tw::Assets::Get<const tw::Sprite>(std::string(parts::kSpriteFolder) + FieldAt(line, '#', 1));
         DrawTile(img, index, sprite.get(), tilePixels);
     }
     return img;
@@ -83,7 +85,8 @@ tw::Image GridThumbnail(tw::GameObject* gridRoot, tw::GameObject* gridCamera) {
     tw::RenderSystem* render = tw::RenderSystem::Current();
     tw::Renderer* renderer = render ? render->renderer() : nullptr;
     tw::Camera* camera = gridCamera ? gridCamera->GetComponent<tw::Camera>() : nullptr;
-    if (!renderer || std::strcmp(renderer->Name(), "null") == 0 || !camera || !gridCamera->activeInHierarchy())
+    if (!renderer || std::strcmp(renderer->Name(), "null") == 0 || !camera ||
+        !gridCamera->activeInHierarchy())
         return DrawGridPicture(gridRoot);
     // One frame of the grid camera alone, no user interface, drawn at thumbnail size.
     tw::RenderFrame frame;

@@ -46,8 +46,9 @@ void KXGetScreenShoot::Update() {
 
 void KXGetScreenShoot::Capture() {
     tw::RenderSystem* render = tw::RenderSystem::Current();
-    const glm::ivec2 size = render ? render->screenSize() : glm::ivec2(tw::Platform().Screen().width,
-                                                                       tw::Platform().Screen().height);
+    const glm::ivec2 size = render
+                                ? render->screenSize()
+                                : glm::ivec2(tw::Platform().Screen().width, tw::Platform().Screen().height);
     const std::filesystem::path file = tw::ScreenshotsDir() / NextFileName(size.x, size.y);
     std::optional<tw::Image> picture = render ? render->Capture() : std::nullopt;
     std::string error;

@@ -17,7 +17,9 @@
 namespace Vantor::Trackwright {
 namespace {
 
-bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool Contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
 
 void PlaceAt(tw::GameObject* g, tw::Transform* mark) {
     g->transform()->SetPosition(mark->position());
@@ -42,10 +44,10 @@ void KXRailRunController::FillIndicators(int count) {
         tw::GameObject* tile = Tile(i);
         tw::Transform* train = tile ? tile->transform()->Find("New Sprite") : nullptr;
         tw::Transform* arrow = tile ? tile->transform()->Find("New Sprite (1)") : nullptr;
-        listOfTrainIndicatorOnStationPanel.emplace_back(train ? train->gameObject()->GetComponent<SpriteRenderer>()
-                                                              : nullptr);
-        listOfSwitchIndicatorOnStationPanel.emplace_back(arrow ? arrow->gameObject()->GetComponent<SpriteRenderer>()
-                                                               : nullptr);
+        listOfTrainIndicatorOnStationPanel.emplace_back(
+            train ? train->gameObject()->GetComponent<SpriteRenderer>() : nullptr);
+        listOfSwitchIndicatorOnStationPanel.emplace_back(
+            arrow ? arrow->gameObject()->GetComponent<SpriteRenderer>() : nullptr);
     }
 }
 
@@ -94,8 +96,8 @@ tw::GameObject* KXRailRunController::BuildTile(OnMouseEventController* tile, int
     const std::string path = parts::BlockTemplatePath(part);
     tw::GameObject* blockTemplate = world->templates().Has(path) ? world->templates().Find(path) : nullptr;
     if (!blockTemplate) {
-        tw::Log::Warning("KXTrainGameController: tile " + std::to_string(x) + " skipped: no block template \"" +
-                         path + "\"");
+        tw::Log::Warning("KXTrainGameController: tile " + std::to_string(x) +
+                         " skipped: no block template \"" + path + "\"");
         return nullptr;
     }
     tw::GameObject* base = CompleteRealBaseTrack.get();
@@ -124,9 +126,12 @@ tw::GameObject* KXRailRunController::BuildTile(OnMouseEventController* tile, int
                 arrow->SetEnabled(true);
                 const std::string d = AfterFirstUnderscore(name);
                 float turn = 0.0f;
-                if (d == "3(Clone)") turn = -90.0f;
-                else if (d == "1(Clone)") turn = 90.0f;
-                else if (d == "0(Clone)") turn = -180.0f;
+                if (d == "3(Clone)")
+                    turn = -90.0f;
+                else if (d == "1(Clone)")
+                    turn = 90.0f;
+                else if (d == "0(Clone)")
+                    turn = -180.0f;
                 arrow->gameObject()->transform()->Rotate(glm::vec3(0.0f, 0.0f, turn));
             }
     }
@@ -156,9 +161,12 @@ tw::GameObject* KXRailRunController::BuildTile(OnMouseEventController* tile, int
         loco->name = "trainLocomotor_" + std::to_string(x);
         locomotives_.emplace_back(loco);
         int count = 0;
-        if (n == "1") count = 1;
-        else if (n == "2") count = 2;
-        else if (n == "3") count = 3;
+        if (n == "1")
+            count = 1;
+        else if (n == "2")
+            count = 2;
+        else if (n == "3")
+            count = 3;
         for (int i = 0; i < count && vagonPrefab; ++i) {
             tw::Transform* mark = block->transform()->Find(std::string(parts::kWagonMarks[std::size_t(i)]));
             if (!mark) {
@@ -309,11 +317,16 @@ void KXRailRunController::gotTrainChangeRailBlock(std::string blockId) {
 
 bool KXRailRunController::ArrowRotation(const std::string& d, SwitchState state, glm::quat& out) const {
     const bool turn = state == SwitchState::GoTurn;
-    if (d == "0") out = turn ? arrowRotationleft : arrowRotationDown;
-    else if (d == "1") out = turn ? arrowRotationUp : arrowRotationleft;
-    else if (d == "2") out = turn ? arrowRotationRight : arrowRotationUp;
-    else if (d == "3") out = turn ? arrowRotationDown : arrowRotationRight;
-    else return false;
+    if (d == "0")
+        out = turn ? arrowRotationleft : arrowRotationDown;
+    else if (d == "1")
+        out = turn ? arrowRotationUp : arrowRotationleft;
+    else if (d == "2")
+        out = turn ? arrowRotationRight : arrowRotationUp;
+    else if (d == "3")
+        out = turn ? arrowRotationDown : arrowRotationRight;
+    else
+        return false;
     return true;
 }
 
@@ -334,7 +347,8 @@ void KXRailRunController::setRailSwitchOnRunnigMode(std::string posIdx, SpriteRe
         if (record.positionIdx != pos) continue;
         KXRotateRailSwitch* sw = record.kXRotateRailSwitchScript.get();
         if (!sw) return;
-        const SwitchState next = sw->switchState == SwitchState::GoAhead ? SwitchState::GoTurn : SwitchState::GoAhead;
+        const SwitchState next =
+            sw->switchState == SwitchState::GoAhead ? SwitchState::GoTurn : SwitchState::GoAhead;
         glm::quat rotation;
         if (arrowObject && ArrowRotation(d, next, rotation)) arrowObject->SetLocalRotation(rotation);
         auto* button = SwitchBlockRoot(sw)->GetComponentInChildren<tw::Button>(true);
@@ -353,7 +367,8 @@ void KXRailRunController::updateSwitchRotaion(KXRotateRailSwitch::SwitchMessageS
     auto* display = tile->gameObject()->GetComponent<SpriteRenderer>();
     tw::Transform* arrow = tile->Find("New Sprite (1)");
     glm::quat rotation;
-    if (display && arrow && ArrowRotation(AfterFirstUnderscore(display->spriteName()), mess.switchState, rotation))
+    if (display && arrow &&
+        ArrowRotation(AfterFirstUnderscore(display->spriteName()), mess.switchState, rotation))
         arrow->SetLocalRotation(rotation);
 }
 

@@ -9,11 +9,10 @@
 // slot "base_" + i of the copy of `CompleteRealBaseTrack` and is named "railBlock_" + i.
 #pragma once
 
-#include <string>
-#include <vector>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"

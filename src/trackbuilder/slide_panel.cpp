@@ -20,8 +20,10 @@ void KXUIDragAndHide::Awake() {
 void KXUIDragAndHide::Start() {
     if (useAnimations) {
         const int o = int(moveListClipsOpen), c = int(moveListClipsClose);
-        if (o >= 0 && o <= 3) currentAniOpen = TwEnumNames(static_cast<MoveListClipsOpen*>(nullptr))[std::size_t(o)];
-        if (c >= 0 && c <= 3) currentAniClose = TwEnumNames(static_cast<MoveListClipsClose*>(nullptr))[std::size_t(c)];
+        if (o >= 0 && o <= 3)
+            currentAniOpen = TwEnumNames(static_cast<MoveListClipsOpen*>(nullptr))[std::size_t(o)];
+        if (c >= 0 && c <= 3)
+            currentAniClose = TwEnumNames(static_cast<MoveListClipsClose*>(nullptr))[std::size_t(c)];
     } else {
         if (!cameraToUse) cameraToUse = tw::Camera::main();
         if (auto* rect = gameObject()->GetComponent<tw::RectTransform>()) {
@@ -84,7 +86,8 @@ void KXUIDragAndHide::PlayAnimation(const std::string& state) {
     // A panel without authored animations shows its content while open.
     tw::Transform* t = gameObject()->transform();
     for (int i = 0; i < t->childCount(); ++i)
-        if (t->GetChild(i)->gameObject() != buttonActivate.get()) t->GetChild(i)->gameObject()->SetActive(isOpen);
+        if (t->GetChild(i)->gameObject() != buttonActivate.get())
+            t->GetChild(i)->gameObject()->SetActive(isOpen);
 }
 
 void KXUIDragAndHide::gotButtonController() {
@@ -177,10 +180,18 @@ void KXUIDragAndHide::FixedUpdate() {
         const glm::vec3 m = menuBlockerOpen ? SlidePosition(menuBlockerOpen.get()) : p;
         bool go = false;
         switch (moveMode) {
-            case MoveMode::RightToLeft: go = m.x < p.x + W / 2; break;
-            case MoveMode::LeftToRight: go = m.x > p.x + W / 2; break;
-            case MoveMode::TopToDown: go = m.y < p.y + H / 2; break;
-            case MoveMode::BottonToUp: go = p.y + H / 2 < m.y; break;
+            case MoveMode::RightToLeft:
+                go = m.x < p.x + W / 2;
+                break;
+            case MoveMode::LeftToRight:
+                go = m.x > p.x + W / 2;
+                break;
+            case MoveMode::TopToDown:
+                go = m.y < p.y + H / 2;
+                break;
+            case MoveMode::BottonToUp:
+                go = p.y + H / 2 < m.y;
+                break;
         }
         if (go && menuBlockerOpen) {
             Move(currentVectorDirectionOnOpen);
@@ -194,10 +205,18 @@ void KXUIDragAndHide::FixedUpdate() {
         const glm::vec3 m = menuBlockerClose ? SlidePosition(menuBlockerClose.get()) : p;
         bool go = false;
         switch (moveMode) {
-            case MoveMode::RightToLeft: go = p.x - W / 2 < m.x; break;
-            case MoveMode::LeftToRight: go = m.x < p.x - W / 2; break;
-            case MoveMode::TopToDown: go = p.y - H / 2 < m.y; break;
-            case MoveMode::BottonToUp: go = m.y < p.y - H / 2; break;
+            case MoveMode::RightToLeft:
+                go = p.x - W / 2 < m.x;
+                break;
+            case MoveMode::LeftToRight:
+                go = m.x < p.x - W / 2;
+                break;
+            case MoveMode::TopToDown:
+                go = p.y - H / 2 < m.y;
+                break;
+            case MoveMode::BottonToUp:
+                go = m.y < p.y - H / 2;
+                break;
         }
         if (go && menuBlockerClose) {
             Move(currentVectorDirectionOnClose);

@@ -7,10 +7,9 @@
 // A toggle is refused only while a slide step actually moved the panel (`isMoveing`).
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/component.h"
@@ -24,12 +23,20 @@ class KXUIDragAndHide final : public tw::Component {
 public:
     enum class MoveMode { RightToLeft = 0, LeftToRight = 1, TopToDown = 2, BottonToUp = 3 };
     TW_NESTED_ENUM(MoveMode, "RightToLeft", "LeftToRight", "TopToDown", "BottonToUp")
-    enum class MoveListClipsOpen { chatView = 0, heliDashBoardOpen = 1, PanelSettingsCarRaceOpen = 2,
-                                   PanelGameContainerCarOpen = 3 };
+    enum class MoveListClipsOpen {
+        chatView = 0,
+        heliDashBoardOpen = 1,
+        PanelSettingsCarRaceOpen = 2,
+        PanelGameContainerCarOpen = 3
+    };
     TW_NESTED_ENUM(MoveListClipsOpen, "chatView", "heliDashBoardOpen", "PanelSettingsCarRaceOpen",
                    "PanelGameContainerCarOpen")
-    enum class MoveListClipsClose { chatViewClose = 0, HeliDashBoardClose = 1, PanelSettingsCarRaceClose = 2,
-                                    PanelGameContainerCarClose = 3 };
+    enum class MoveListClipsClose {
+        chatViewClose = 0,
+        HeliDashBoardClose = 1,
+        PanelSettingsCarRaceClose = 2,
+        PanelGameContainerCarClose = 3
+    };
     TW_NESTED_ENUM(MoveListClipsClose, "chatViewClose", "HeliDashBoardClose", "PanelSettingsCarRaceClose",
                    "PanelGameContainerCarClose")
 

@@ -35,7 +35,9 @@ void SpriteRenderer::OnDisable() {
     if (tw::MeshRenderer* q = quad_.get()) q->SetEnabled(false);
 }
 
-void SpriteRenderer::LateUpdate() { Sync(); }
+void SpriteRenderer::LateUpdate() {
+    Sync();
+}
 
 void SpriteRenderer::Sync() {
     tw::MeshRenderer* q = Quad();

@@ -21,7 +21,9 @@ TW_COMPONENT(DataOnTrackPrefab, tw::Component) {
     r.Field("HQDTrackTrafficLight", &DataOnTrackPrefab::HQDTrackTrafficLight);
 }
 
-void KXTapFeedback::Start() { tw::Destroy(gameObject(), 1.0f); }
+void KXTapFeedback::Start() {
+    tw::Destroy(gameObject(), 1.0f);
+}
 
 TW_COMPONENT(KXTapFeedback, tw::Component) {}
 

@@ -7,11 +7,11 @@
 #include "content/sounds/game_sounds.h"
 #include "content/sprites/rail_part_sprites.h"
 #include "engine/assets/assets.h"
+#include "engine/audio/audio_source.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
-#include "engine/audio/audio_source.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
@@ -41,7 +41,8 @@ GameObject* Child(World& w, const std::string& name, GameObject* parent, glm::ve
     return g;
 }
 
-tw::RectTransform* Rect(GameObject* g, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size, glm::vec2 at = {}) {
+tw::RectTransform* Rect(GameObject* g, glm::vec2 anchorMin, glm::vec2 anchorMax, glm::vec2 size,
+                        glm::vec2 at = {}) {
     auto* r = g->AddComponent<tw::RectTransform>();
     r->anchorMin = anchorMin;
     r->anchorMax = anchorMax;
@@ -116,7 +117,8 @@ GameObject* ListItem(World& w, const char* name, const char* buttonName, bool wi
     raw->raycastTarget = false;
     GameObject* text = Child(w, "TextAssetName", g);
     Rect(text, {0, 0}, {1, 1}, {-120, 0}, {58, 0});
-    Label(text, withButton ? "" : "No saved track yet", 15, glm::vec4(0.95f, 0.96f, 0.98f, 1.0f))->wrap = true;
+    Label(text, withButton ? "" : "No saved track yet", 15, glm::vec4(0.95f, 0.96f, 0.98f, 1.0f))->wrap =
+        true;
     raw->SetEnabled(false);
     if (withButton) {
         GameObject* button = Child(w, buttonName, g);
@@ -150,7 +152,8 @@ GameObject* RoadBlock(World& w, std::string_view part) {
     return root;
 }
 
-GameObject* Box(World& w, GameObject* parent, const char* name, glm::vec3 at, glm::vec3 size, glm::vec4 colour) {
+GameObject* Box(World& w, GameObject* parent, const char* name, glm::vec3 at, glm::vec3 size,
+                glm::vec4 colour) {
     GameObject* g = Child(w, name, parent, at);
     g->transform()->SetLocalScale(size);
     auto* r = g->AddComponent<tw::MeshRenderer>();
@@ -209,7 +212,8 @@ void RegisterTrackBuilderContent(World& world) {
     static const bool sprites = [] {
         std::vector<std::string> names;
         for (std::string_view p : PaletteParts()) names.emplace_back(p);
-        for (const char* extra : {"basePlaneBordered", "trainIndicator", "switchArrow"}) names.emplace_back(extra);
+        for (const char* extra : {"basePlaneBordered", "trainIndicator", "switchArrow"})
+            names.emplace_back(extra);
         for (const std::string& name : names)
             tw::Assets::Register<const tw::Sprite>(std::string(parts::kSpriteFolder) + name,
                                                    [name] { return game::DrawRailPartSprite(name); });
@@ -228,7 +232,8 @@ void RegisterTrackBuilderContent(World& world) {
         const std::string name(part);
         t.Register(parts::BlockTemplatePath(part), [name](World& w) { return RoadBlock(w, name); });
     }
-    t.Register("CreatedAssetsItemNodata", [](World& w) { return ListItem(w, "CreatedAssetsItemNodata", "", false); });
+    t.Register("CreatedAssetsItemNodata",
+               [](World& w) { return ListItem(w, "CreatedAssetsItemNodata", "", false); });
     t.Register("CreatedAssetDataItemCreateRunTime", [](World& w) {
         return ListItem(w, "CreatedAssetDataItemCreateRunTime", "ButtonLoadAsset", true);
     });

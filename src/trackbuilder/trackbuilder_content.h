@@ -5,10 +5,9 @@
 #pragma once
 
 #include <array>
+#include <glm/glm.hpp>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace tw {
 class World;
@@ -17,7 +16,8 @@ class World;
 namespace Vantor::Trackwright {
 
 // Road parts of the track builder: a plain road and a road with the road car's start ("_car").
-inline constexpr std::array<std::string_view, 4> kRoadParts = {"road_0", "road_1", "road_car_0", "road_car_1"};
+inline constexpr std::array<std::string_view, 4> kRoadParts = {"road_0", "road_1", "road_car_0",
+                                                               "road_car_1"};
 inline constexpr std::string_view kEmptyTilePart = "basePlaneBordered";
 // Render layer of the station-panel grid; only the grid camera draws it.
 inline constexpr int kGridLayer = 8;

@@ -21,7 +21,9 @@ constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f};
 constexpr const char* kEmptyPart = "basePlaneBordered";
 
-bool Contains(std::string_view s, std::string_view part) { return s.find(part) != std::string_view::npos; }
+bool Contains(std::string_view s, std::string_view part) {
+    return s.find(part) != std::string_view::npos;
+}
 
 tw::UiImage* PropImage(tw::GameObject* entry) {
     if (!entry) return nullptr;
@@ -52,7 +54,8 @@ void KXTrainGameController::Start() {
     trackPartImageContainerList.clear();
     for (tw::GameObject* g : tw::FindGameObjectsWithTag("trackPartImageContainer"))
         if (auto* image = g->GetComponent<tw::UiImage>()) trackPartImageContainerList.emplace_back(image);
-    if (tw::UiImage* image = PropImage(defaultCurrentSelectedTrackPartImage.get())) currentSelectedTrackPartImage = image->sprite;
+    if (tw::UiImage* image = PropImage(defaultCurrentSelectedTrackPartImage.get()))
+        currentSelectedTrackPartImage = image->sprite;
     if (tw::GameObject* entry = defaultCurrentSelectedTrackPartImage.get())
         if (auto* image = entry->GetComponent<tw::UiImage>()) image->color = kGreen;
     popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
@@ -63,12 +66,14 @@ tw::GameObject* KXTrainGameController::Button(tw::Ref<tw::GameObject>& field, co
     return field.get();
 }
 
-void KXTrainGameController::setButtons(bool playButt, bool reload, bool changeCamera, bool save, bool viewPanel) {
+void KXTrainGameController::setButtons(bool playButt, bool reload, bool changeCamera, bool save,
+                                       bool viewPanel) {
     CommonStaticData::setButton(Button(ButtonChangeCamera, "ButtonChangeCamera"), changeCamera);
     CommonStaticData::setButton(Button(ButtonCreateTrack, "ButtonCreateTrack"), playButt);
     CommonStaticData::setButton(Button(ButtonReload, "ButtonReload"), reload);
     CommonStaticData::setButton(Button(ButtonSaveRailTrack, "ButtonSaveRailTrack"), save);
-    CommonStaticData::setButton(Button(ButtonViewStationController, "ButtonViewStationController"), viewPanel);
+    CommonStaticData::setButton(Button(ButtonViewStationController, "ButtonViewStationController"),
+                                viewPanel);
 }
 
 void KXTrainGameController::ForceClosePanels() {
@@ -83,8 +88,10 @@ void KXTrainGameController::gotButtonClick(tw::GameObject* go) {
     if (name == "ButtonCleanTrack") {
         if (tw::GameObject* root = baseStationController.get())
             for (OnMouseEventController* tile : root->GetComponentsInChildren<OnMouseEventController>(true)) {
-                if (auto* display = tile->gameObject()->GetComponent<SpriteRenderer>()) display->sprite = defaultSpriteOnTrackContainer;
-                if (auto* base = tile->gameObject()->GetComponent<KXOnCreateBaseController>()) base->isEmpty = true;
+                if (auto* display = tile->gameObject()->GetComponent<SpriteRenderer>())
+                    display->sprite = defaultSpriteOnTrackContainer;
+                if (auto* base = tile->gameObject()->GetComponent<KXOnCreateBaseController>())
+                    base->isEmpty = true;
             }
     } else if (name == "ButtonChangeCamera") {
         changeCamera();
@@ -140,7 +147,8 @@ void KXTrainGameController::gotClickOnTrackPartContainer(tw::GameObject* go) {
         return;
     }
     auto* base = go->GetComponent<KXOnCreateBaseController>();
-    const std::string emptyName = defaultSpriteOnTrackContainer ? defaultSpriteOnTrackContainer->name : kEmptyPart;
+    const std::string emptyName =
+        defaultSpriteOnTrackContainer ? defaultSpriteOnTrackContainer->name : kEmptyPart;
     if (shown == emptyName) {
         const std::string selected = currentSelectedTrackPartImage ? currentSelectedTrackPartImage->name : "";
         if (Contains(selected, "car"))
@@ -184,8 +192,9 @@ void KXTrainGameController::saveTrack(std::string trackName, CreatedRoadsAPI::Tr
         showMessage(why);
         return;
     }
-    const std::string fileName =
-        type == CreatedRoadsAPI::TrackTypeAPI::RailAndRoad ? CreatedRoadsAPI::namePrefixRailAndRoad + trackName : trackName;
+    const std::string fileName = type == CreatedRoadsAPI::TrackTypeAPI::RailAndRoad
+                                     ? CreatedRoadsAPI::namePrefixRailAndRoad + trackName
+                                     : trackName;
     std::vector<std::string> lines;
     if (tw::GameObject* root = baseStationController.get())
         for (SpriteRenderer* display : root->GetComponentsInChildren<SpriteRenderer>(true)) {
@@ -215,7 +224,8 @@ void KXTrainGameController::popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI 
     tw::GameObject* root = FindObjectNamed("ContentCreatedassetDataRoot");
     const std::vector<std::string> names = CreatedRoadsAPI::getSingleCreatedRoads(currentTrackType);
     auto copyItem = [&](const char* templateName) -> tw::GameObject* {
-        tw::GameObject* item = world->templates().Has(templateName) ? world->templates().Find(templateName) : nullptr;
+        tw::GameObject* item =
+            world->templates().Has(templateName) ? world->templates().Find(templateName) : nullptr;
         if (!item || !root) return nullptr;
         return world->Instantiate(*item, root->transform());
     };
@@ -259,7 +269,8 @@ tw::Coroutine KXTrainGameController::i_gotLoadAssetButtonClick(tw::Ref<tw::GameO
     CreatedRoadsAPI::createTrackImagesFromFile(fileName, palette, "base", false, '\0', false,
                                                CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
     co_await tw::WaitForEndOfFrame();
-    for (KXUIDragAndHide* panel : gameObject()->GetComponentsInChildren<KXUIDragAndHide>()) panel->gotButtonController();
+    for (KXUIDragAndHide* panel : gameObject()->GetComponentsInChildren<KXUIDragAndHide>())
+        panel->gotButtonController();
     if (tw::GameObject* root = FindObjectNamed("ContentCreatedassetDataRoot")) root->SetActive(false);
 }
 
@@ -282,7 +293,8 @@ void KXTrainGameController::SliderCameraZoom(tw::Slider* s) {
 
 tw::Text* KXTrainGameController::MessageLabel() {
     if (!TextMessageOnGameSettings)
-        if (tw::GameObject* g = FindObjectNamed("TextMessageOnGameSettings")) TextMessageOnGameSettings = g->GetComponent<tw::Text>();
+        if (tw::GameObject* g = FindObjectNamed("TextMessageOnGameSettings"))
+            TextMessageOnGameSettings = g->GetComponent<tw::Text>();
     return TextMessageOnGameSettings.get();
 }
 
@@ -301,8 +313,12 @@ tw::Coroutine KXTrainGameController::_showMessage(std::string mess) {
     if (tw::Text* label = MessageLabel()) label->text.clear();
 }
 
-void KXTrainGameController::animatedPanelIsOpen(std::string) { setBaseStationControllerButtons(false); }
-void KXTrainGameController::animatedPanelIsClosed(std::string) { setBaseStationControllerButtons(true); }
+void KXTrainGameController::animatedPanelIsOpen(std::string) {
+    setBaseStationControllerButtons(false);
+}
+void KXTrainGameController::animatedPanelIsClosed(std::string) {
+    setBaseStationControllerButtons(true);
+}
 
 void KXTrainGameController::setBaseStationControllerButtons(bool wantButtActive) {
     if (!mouseListFound_)
@@ -326,7 +342,8 @@ tw::Coroutine KXTrainGameController::createTrack() {
     showMessage("Loading...");
     placedBlocks_.clear();
     std::vector<OnMouseEventController*> tiles;
-    if (tw::GameObject* root = baseStationController.get()) tiles = root->GetComponentsInChildren<OnMouseEventController>(true);
+    if (tw::GameObject* root = baseStationController.get())
+        tiles = root->GetComponentsInChildren<OnMouseEventController>(true);
     bool playable = false;
     for (OnMouseEventController* tile : tiles) {
         auto* base = tile->gameObject()->GetComponent<KXOnCreateBaseController>();

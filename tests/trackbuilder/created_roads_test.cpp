@@ -1,12 +1,11 @@
 // Saved-track names and records: listings with thumbnails, extras, car starting points, deletion, type from
 // prefix, and loading a layout into the editor grid (bad lines skipped, never a crash).
-#include "trackbuilder_fixture.h"
-
 #include <algorithm>
 
 #include "engine/ui/toggle.h"
 #include "trackbuilder/sprite_renderer.h"
 #include "trackbuilder/track_markers.h"
+#include "trackbuilder_fixture.h"
 
 namespace tbtest {
 namespace {
@@ -31,7 +30,8 @@ TEST_F(CreatedRoadsTest, ListingsFilterByPrefixAndThumbnails) {
     EXPECT_EQ(API::getSingleCreatedRoads(Type::RailAndRoad), (std::vector<std::string>{"RailAndRoad_Alpha"}));
     EXPECT_EQ(Sorted(API::getSingleCreatedRoads(Type::Null)),
               (std::vector<std::string>{"RailAndRoad_Alpha", "notes", "trackData_Beta"}));
-    EXPECT_EQ(Sorted(API::getAllCreatedRoads()), (std::vector<std::string>{"RailAndRoad_Alpha", "trackData_Beta"}));
+    EXPECT_EQ(Sorted(API::getAllCreatedRoads()),
+              (std::vector<std::string>{"RailAndRoad_Alpha", "trackData_Beta"}));
     EXPECT_EQ(Sorted(API::getAllCreatedRoadsOnlyName()), (std::vector<std::string>{"Alpha", "Beta"}));
     Write("trackData_Beta.png", "x");
     EXPECT_EQ(Sorted(API::getSingleCreatedRoadsOnlyName(Type::RedAndYellowRaceTrack)),
@@ -99,7 +99,9 @@ TEST_F(CreatedRoadsTest, CarStartingPointIsATrimmedSingleValue) {
     API::setCarStartingPoint("RailAndRoad_Alpha", 5, Type::RailAndRoad);
     EXPECT_FALSE(Exists("RailAndRoadCarPointIdx_Alpha"));
     EXPECT_EQ(API::getCarStartingPointIdx("Alpha", Type::RailAndRoad), "0");
-    EXPECT_EQ(tw::Log::CountContaining("*************setCarStartingPoint : RailAndRoad_Alpha type : RailAndRoad"), 1u);
+    EXPECT_EQ(
+        tw::Log::CountContaining("*************setCarStartingPoint : RailAndRoad_Alpha type : RailAndRoad"),
+        1u);
 }
 
 TEST_F(CreatedRoadsTest, DeletionRemovesTheTypesFilesAndKeepsTheThumbnail) {
@@ -109,7 +111,8 @@ TEST_F(CreatedRoadsTest, DeletionRemovesTheTypesFilesAndKeepsTheThumbnail) {
     API::saveExtraComponentOnRaceTrack({.WantLamp = true}, "Beta");
     API::setCarStartingPoint("trackData_Beta", 2, Type::RedAndYellowRaceTrack);
     API::deleteCompleteTracksFiles(Type::RedAndYellowRaceTrack, "Beta");
-    EXPECT_FALSE(Exists("trackData_Beta") || Exists("trackExtraProps_Beta") || Exists("redYellowCarPointIdx_Beta"));
+    EXPECT_FALSE(Exists("trackData_Beta") || Exists("trackExtraProps_Beta") ||
+                 Exists("redYellowCarPointIdx_Beta"));
     API::deleteCompleteTracksFiles(Type::Null, "notes");
     EXPECT_TRUE(Exists("notes"));
     EXPECT_EQ(tw::Log::CountContaining("deleteCompleteTracksFiles --> : RailAndRoad : Alpha"), 1u);
@@ -124,11 +127,13 @@ TEST(TrackTypeFromPrefix, MatchesExactlyWithOrWithoutUnderscore) {
 
 TEST_F(TrackBuilderTest, LoaderPutsKnownPartsOnTilesAndSkipsTheRest) {
     Load("createTrackScenePlayMode");
-    Write("RailAndRoad_L", "base(12)#railCurve_1\nno hash here\nbase12)#railCurve_1\nbase(999)#railCurve_1\n"
-                           "base(13)#notAPart\nbase(14)#railStraight_0#extra\n");
+    Write("RailAndRoad_L",
+          "base(12)#railCurve_1\nno hash here\nbase12)#railCurve_1\nbase(999)#railCurve_1\n"
+          "base(13)#notAPart\nbase(14)#railStraight_0#extra\n");
     std::vector<GameObject*> palette;
     for (const char* part : {"railCurve_1", "railStraight_0", "railCurve_1"})
-        palette.push_back(Find("/GameController/Canvas/PanelTrackPartChoice/PanelToDragSpritesList/" + std::string(part)));
+        palette.push_back(
+            Find("/GameController/Canvas/PanelTrackPartChoice/PanelToDragSpritesList/" + std::string(part)));
     GameObject* tile12 = Find("/StationPanel/base(12)");
     const glm::vec3 scale = tile12->transform()->localScale();
     API::createTrackImagesFromFile("RailAndRoad_L", palette, "base", false, '\0', false, Type::RailAndRoad);
@@ -136,13 +141,16 @@ TEST_F(TrackBuilderTest, LoaderPutsKnownPartsOnTilesAndSkipsTheRest) {
     EXPECT_FALSE(tile12->GetComponent<KXOnCreateBaseController>()->isEmpty);
     EXPECT_EQ(tile12->transform()->localScale(), scale);
     EXPECT_EQ(Find("/StationPanel/base(14)")->GetComponent<SpriteRenderer>()->spriteName(), "railStraight_0");
-    EXPECT_EQ(Find("/StationPanel/base(13)")->GetComponent<SpriteRenderer>()->spriteName(), "basePlaneBordered");
+    EXPECT_EQ(Find("/StationPanel/base(13)")->GetComponent<SpriteRenderer>()->spriteName(),
+              "basePlaneBordered");
     EXPECT_TRUE(Find("/StationPanel/base(13)")->GetComponent<KXOnCreateBaseController>()->isEmpty);
-    for (const char* why : {"line 2 skipped: no \"#\"", "line 3 skipped: no bracketed tile index",
-                            "line 4 skipped: no tile \"base(999)\"", "line 5 skipped: unknown part \"notAPart\""})
+    for (const char* why :
+         {"line 2 skipped: no \"#\"", "line 3 skipped: no bracketed tile index",
+          "line 4 skipped: no tile \"base(999)\"", "line 5 skipped: unknown part \"notAPart\""})
         EXPECT_EQ(tw::Log::CountContaining(why), 1u) << why;
     // A missing file is logged, not thrown.
-    API::createTrackImagesFromFile("RailAndRoad_Missing", palette, "base", false, '\0', false, Type::RailAndRoad);
+    API::createTrackImagesFromFile("RailAndRoad_Missing", palette, "base", false, '\0', false,
+                                   Type::RailAndRoad);
     EXPECT_EQ(tw::Log::CountContaining("cannot read"), 1u);
 }
 

@@ -1,7 +1,5 @@
 // The editor scene: placing and clearing parts, the one-car rule, saving byte for byte with a thumbnail,
 // the list, loading back, refused names, the play check, the message line and the grid locks.
-#include "trackbuilder_fixture.h"
-
 #include "engine/assets/image.h"
 #include "engine/render/render_system.h"
 #include "engine/render/renderer.h"
@@ -12,6 +10,7 @@
 #include "trackbuilder/track_markers.h"
 #include "trackbuilder/train_game_controller.h"
 #include "trackbuilder/ui_bridges.h"
+#include "trackbuilder_fixture.h"
 
 namespace tbtest {
 namespace {
@@ -34,7 +33,9 @@ protected:
         Click(i);
     }
     void TypeName(const std::string& name) {
-        Find("/GameController/Canvas/TopBar/InputFieldTrackName")->GetComponent<tw::InputField>()->SetText(name);
+        Find("/GameController/Canvas/TopBar/InputFieldTrackName")
+            ->GetComponent<tw::InputField>()
+            ->SetText(name);
     }
     void Button(const std::string& name) { C()->gotButtonClick(FindObjectNamedForTest(name)); }
     GameObject* FindObjectNamedForTest(const std::string& name) {
@@ -84,15 +85,20 @@ TEST_F(EditorTest, SaveWritesFilledTilesInSceneOrderAndAThumbnail) {
     Lay("railStart_train@2@_3", 139);
     TypeName("abc");
     Button("ButtonSaveRailTrack");
-    EXPECT_EQ(Bytes("RailAndRoad_abc"), "base(2)#railSwich_3\nbase(30)#railCurve_2\nbase(139)#railStart_train@2@_3\n");
+    EXPECT_EQ(Bytes("RailAndRoad_abc"),
+              "base(2)#railSwich_3\nbase(30)#railCurve_2\nbase(139)#railStart_train@2@_3\n");
     tw::ImageResult picture = tw::LoadImageFile(Store() / "RailAndRoad_abc.png");
     ASSERT_TRUE(picture) << picture.error;
     EXPECT_EQ(picture->width, 280);
     world().Advance(0.1);  // the save reloads the scene
 
     // The list shows the full name with its picture; its button carries the file name.
-    GameObject* item = Find("/GameController/Canvas/ScrollViewCreatedDataView/ContentCreatedassetDataRoot")->transform()->GetChild(0)->gameObject();
-    EXPECT_EQ(item->transform()->Find("TextAssetName")->gameObject()->GetComponent<tw::Text>()->text, "RailAndRoad_abc");
+    GameObject* item = Find("/GameController/Canvas/ScrollViewCreatedDataView/ContentCreatedassetDataRoot")
+                           ->transform()
+                           ->GetChild(0)
+                           ->gameObject();
+    EXPECT_EQ(item->transform()->Find("TextAssetName")->gameObject()->GetComponent<tw::Text>()->text,
+              "RailAndRoad_abc");
     auto* raw = item->transform()->Find("ImageTrackType")->gameObject()->GetComponent<tw::RawImage>();
     EXPECT_TRUE(raw->enabled());
     ASSERT_NE(raw->texture, nullptr);
@@ -108,7 +114,11 @@ TEST_F(EditorTest, SaveWritesFilledTilesInSceneOrderAndAThumbnail) {
     auto* field = Find("/GameController/Canvas/TopBar/InputFieldTrackName")->GetComponent<tw::InputField>();
     EXPECT_EQ(field->text, "abc");
     EXPECT_FALSE(field->interactable);
-    EXPECT_FALSE(Find("/GameController/Canvas/ScrollViewCreatedDataView")->transform()->Find("ContentCreatedassetDataRoot")->gameObject()->activeSelf());
+    EXPECT_FALSE(Find("/GameController/Canvas/ScrollViewCreatedDataView")
+                     ->transform()
+                     ->Find("ContentCreatedassetDataRoot")
+                     ->gameObject()
+                     ->activeSelf());
 }
 
 TEST_F(EditorTest, ANameWithAnUnderscoreLoadsUnderItsFirstPart) {
@@ -116,7 +126,8 @@ TEST_F(EditorTest, ANameWithAnUnderscoreLoadsUnderItsFirstPart) {
     Load("createTrackScenePlayMode");
     C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_my_yard"));
     world().Advance(0.1);
-    EXPECT_EQ(Find("/GameController/Canvas/TopBar/InputFieldTrackName")->GetComponent<tw::InputField>()->text, "my");
+    EXPECT_EQ(Find("/GameController/Canvas/TopBar/InputFieldTrackName")->GetComponent<tw::InputField>()->text,
+              "my");
     EXPECT_EQ(Part(4), "railStraight_1");
 }
 
@@ -133,7 +144,8 @@ TEST_F(EditorTest, CleanEmptiesTheGridAndASaveThenWritesAnEmptyFile) {
 
 TEST_F(EditorTest, NamesThatCouldLeaveTheStoreAreRefusedOnTheMessageLine) {
     Lay("railCurve_2", 7);
-    for (const std::string& bad : {std::string("../escape"), std::string("a/b"), std::string(".."), std::string("tab\there")}) {
+    for (const std::string& bad :
+         {std::string("../escape"), std::string("a/b"), std::string(".."), std::string("tab\there")}) {
         TypeName(bad);
         Button("ButtonSaveRailTrack");
         EXPECT_NE(Message().find("Name not allowed"), std::string::npos) << bad;

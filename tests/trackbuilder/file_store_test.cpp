@@ -1,9 +1,8 @@
 // The file layer under saved tracks: formats byte for byte, line ends, the two string helpers, buttons,
 // and names that could leave the store.
-#include "trackbuilder_fixture.h"
-
 #include "engine/ui/selectable.h"
 #include "trackbuilder/ui_bridges.h"
+#include "trackbuilder_fixture.h"
 
 namespace tbtest {
 namespace {
@@ -19,7 +18,8 @@ TEST_F(TrackBuilderTest, StringListsAreLfLinesAndReadBackFromEveryLineEnd) {
     EXPECT_EQ(std::filesystem::file_size(Store() / "none"), 0u);
     EXPECT_TRUE(CSD::getStringList("none").empty());
 
-    for (const std::string bytes : {"base(3)#a\r\nbase(4)#b\r\n", "base(3)#a\nbase(4)#b", "base(3)#a\rbase(4)#b\r"}) {
+    for (const std::string bytes :
+         {"base(3)#a\r\nbase(4)#b\r\n", "base(3)#a\nbase(4)#b", "base(3)#a\rbase(4)#b\r"}) {
         Write("other", bytes);
         EXPECT_EQ(CSD::getStringList("other"), (std::vector<std::string>{"base(3)#a", "base(4)#b"})) << bytes;
     }
@@ -67,7 +67,8 @@ TEST_F(TrackBuilderTest, TexturesRoundTripThroughPng) {
 }
 
 TEST_F(TrackBuilderTest, NamesThatLeaveTheStoreAreRefused) {
-    for (const std::string& bad : std::vector<std::string>{"", ".", "..", "../x", "a/b", "a\\b", "a\nb", std::string(231, 'x')}) {
+    for (const std::string& bad :
+         std::vector<std::string>{"", ".", "..", "../x", "a/b", "a\\b", "a\nb", std::string(231, 'x')}) {
         EXPECT_FALSE(CSD::IsValidStoreName(bad)) << bad;
         EXPECT_THROW(CSD::saveStringList({"x"}, bad), TrackFileError) << bad;
         EXPECT_FALSE(CSD::_fileExists(bad));
@@ -85,8 +86,12 @@ TEST(GetValueBetweenChar, TakesTheTextBetweenTheFirstMarkers) {
     struct Case {
         std::string text, want;
     };
-    for (const Case& c : std::vector<Case>{{"base(17)", "17"}, {"base(139)", "139"}, {"(5)", "5"}, {"17)", "7"},
-                                           {"base()", ""}, {"base(3)#railCurve_(2)", "3"}})
+    for (const Case& c : std::vector<Case>{{"base(17)", "17"},
+                                           {"base(139)", "139"},
+                                           {"(5)", "5"},
+                                           {"17)", "7"},
+                                           {"base()", ""},
+                                           {"base(3)#railCurve_(2)", "3"}})
         EXPECT_EQ(CSD::getValueBetweenChar('(', ')', c.text), c.want) << c.text;
     for (const std::string bad : {"base(5", "base)5(", "", "(", "no markers"})
         EXPECT_THROW(CSD::getValueBetweenChar('(', ')', bad), std::invalid_argument) << bad;

@@ -11,7 +11,8 @@
 #include "../../fuzz/layout_fuzz.cpp"
 
 TEST(LayoutFuzzReplay, SeedsAndMutationsNeitherCrashNorThrow) {
-    const std::filesystem::path corpus = std::filesystem::path(TRACKWRIGHT_TEST_DIR) / ".." / "fuzz" / "corpus" / "layout";
+    const std::filesystem::path corpus =
+        std::filesystem::path(TRACKWRIGHT_TEST_DIR) / ".." / "fuzz" / "corpus" / "layout";
     std::vector<std::string> seeds;
     for (const auto& entry : std::filesystem::directory_iterator(corpus)) {
         std::ifstream in(entry.path(), std::ios::binary);
@@ -26,11 +27,18 @@ TEST(LayoutFuzzReplay, SeedsAndMutationsNeitherCrashNorThrow) {
         for (int e = 0; e < edits && !input.empty(); ++e) {
             const std::size_t at = random() % input.size();
             switch (random() % 3) {
-                case 0: input[at] = alphabet[random() % alphabet.size()]; break;
-                case 1: input.erase(at, 1 + random() % 4); break;
-                default: input.insert(at, 1, char(random() % 256)); break;
+                case 0:
+                    input[at] = alphabet[random() % alphabet.size()];
+                    break;
+                case 1:
+                    input.erase(at, 1 + random() % 4);
+                    break;
+                default:
+                    input.insert(at, 1, char(random() % 256));
+                    break;
             }
         }
-        EXPECT_NO_THROW(LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()));
+        EXPECT_NO_THROW(
+            LLVMFuzzerTestOneInput(reinterpret_cast<const std::uint8_t*>(input.data()), input.size()));
     }
 }

@@ -1,6 +1,4 @@
 // Click bridges, slide panels, the drag handler, the framework menu and screenshot names.
-#include "trackbuilder_fixture.h"
-
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/rect_transform.h"
@@ -8,6 +6,7 @@
 #include "trackbuilder/main_menu_controller.h"
 #include "trackbuilder/slide_panel.h"
 #include "trackbuilder/ui_bridges.h"
+#include "trackbuilder_fixture.h"
 
 namespace tbtest {
 namespace {
@@ -54,7 +53,8 @@ TEST_F(PanelsTest, ButtonBridgeSendsOnlyClicks) {
     auto* bridge = b->AddComponent<KXUIButtonMessageForUUI>();
     bridge->setTargetUGUI(probe->gameObject());
     tw::PointerEventData e;
-    for (auto kind : {KXUIButtonMessageForUUI::_EventType::buttUP, KXUIButtonMessageForUUI::_EventType::ButtDown}) {
+    for (auto kind :
+         {KXUIButtonMessageForUUI::_EventType::buttUP, KXUIButtonMessageForUUI::_EventType::ButtDown}) {
         bridge->useEvent = kind;
         bridge->OnPointerClick(e);
     }
@@ -86,7 +86,8 @@ TEST_F(PanelsTest, OpeningClosesListedPanelsAndBringsThemToTheTop) {
     b->gotButtonController();
     EXPECT_FALSE(a->isOpen);
     EXPECT_TRUE(b->isOpen);
-    EXPECT_EQ(canvas->transform()->GetChild(canvas->transform()->childCount() - 1)->gameObject(), a->gameObject());
+    EXPECT_EQ(canvas->transform()->GetChild(canvas->transform()->childCount() - 1)->gameObject(),
+              a->gameObject());
 }
 
 TEST_F(PanelsTest, ASecondToggleBeforeTheFirstStepKeepsOpening) {

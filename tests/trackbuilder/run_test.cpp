@@ -1,7 +1,5 @@
 // Assembly and run: vehicles and wagon counts, the car-only run, switch arrows, speed buttons, the camera
 // cycle, block reports on the station panel, station-panel toggles, and the built-in players' differences.
-#include "trackbuilder_fixture.h"
-
 #include "engine/assets/assets.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/input_field.h"
@@ -12,6 +10,7 @@
 #include "trackbuilder/track_markers.h"
 #include "trackbuilder/train_game_controller.h"
 #include "trackbuilder/ui_bridges.h"
+#include "trackbuilder_fixture.h"
 
 namespace tbtest {
 namespace {
@@ -26,7 +25,8 @@ protected:
     GameObject* Tile(int i) { return Find("/StationPanel/base(" + std::to_string(i) + ")"); }
     void Put(const std::string& part, int i) {
         GameObject* tile = Tile(i);
-        tile->GetComponent<SpriteRenderer>()->sprite = tw::Assets::Get<const tw::Sprite>("RailAndRoadImages/" + part);
+        tile->GetComponent<SpriteRenderer>()->sprite =
+            tw::Assets::Get<const tw::Sprite>("RailAndRoadImages/" + part);
         tile->GetComponent<KXOnCreateBaseController>()->isEmpty = false;
     }
     // Runs the assembly: one tile per frame, then the 2 s wait.
@@ -39,7 +39,8 @@ protected:
     }
     glm::quat Arrow(int i) { return Tile(i)->transform()->Find("New Sprite (1)")->localRotation(); }
     static void ExpectSame(const glm::quat& a, const glm::quat& b) {
-        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f) << "(" << a.x << "," << a.y << "," << a.z << "," << a.w << ")";
+        EXPECT_NEAR(std::abs(glm::dot(a, b)), 1.0f, 1e-4f)
+            << "(" << a.x << "," << a.y << "," << a.z << "," << a.w << ")";
     }
 };
 
@@ -57,7 +58,8 @@ TEST_F(RunTest, ATrainStartWithTwoWagonsMakesALocomotiveAndTwoWagonsTheSecondLas
     ASSERT_NE(loco, nullptr);
     EXPECT_TRUE(loco->activeInHierarchy());
     std::vector<SplineWalker*> wagons;
-    for (GameObject* g : world().FindGameObjectsWithTag("trainVagon")) wagons.push_back(g->GetComponent<SplineWalker>());
+    for (GameObject* g : world().FindGameObjectsWithTag("trainVagon"))
+        wagons.push_back(g->GetComponent<SplineWalker>());
     ASSERT_EQ(wagons.size(), 2u);
     EXPECT_FALSE(wagons[0]->isLastVagon);
     EXPECT_TRUE(wagons[1]->isLastVagon);
@@ -74,7 +76,8 @@ TEST_F(RunTest, ATrainStartWithTwoWagonsMakesALocomotiveAndTwoWagonsTheSecondLas
 }
 
 TEST_F(RunTest, WagonCountsOutsideZeroToThreeGiveALocomotiveAlone) {
-    for (auto [part, wagons] : std::vector<std::pair<std::string, int>>{{"railStart_train@0@_3", 0}, {"railStart_train@3@_3", 3}}) {
+    for (auto [part, wagons] :
+         std::vector<std::pair<std::string, int>>{{"railStart_train@0@_3", 0}, {"railStart_train@3@_3", 3}}) {
         Load("createTrackScenePlayMode");
         Put("railStraight_1", 40);
         Put("railStraight_1", 41);
@@ -92,7 +95,8 @@ TEST_F(RunTest, ACarOnlyRunFollowsTheCarAndHasNoVehicleList) {
     SmoothFollow* follow = C()->smoothFollowOnCamera.get();
     ASSERT_NE(follow, nullptr);
     EXPECT_EQ(follow->target.get(), C()->car());
-    EXPECT_EQ(glm::vec4(follow->distance, follow->height, follow->rotationDamping, follow->heightDamping), glm::vec4(8, 2, 3, 3));
+    EXPECT_EQ(glm::vec4(follow->distance, follow->height, follow->rotationDamping, follow->heightDamping),
+              glm::vec4(8, 2, 3, 3));
     GameObject* changeCamera = nullptr;
     for (GameObject* g : world().AllObjects())
         if (g->name == "ButtonChangeCamera") changeCamera = g;
@@ -110,7 +114,12 @@ TEST_F(RunTest, SwitchArrowsFollowOrientationAndToggles) {
     ExpectSame(Arrow(61), C()->arrowRotationleft);
     ExpectSame(Arrow(62), C()->arrowRotationUp);
     ExpectSame(Arrow(63), C()->arrowRotationRight);
-    EXPECT_TRUE(Tile(62)->transform()->Find("New Sprite (1)")->gameObject()->GetComponent<SpriteRenderer>()->enabled());
+    EXPECT_TRUE(Tile(62)
+                    ->transform()
+                    ->Find("New Sprite (1)")
+                    ->gameObject()
+                    ->GetComponent<SpriteRenderer>()
+                    ->enabled());
     ASSERT_EQ(C()->listOfRotateSwitchController.size(), 4u);
 
     // Station-panel clicks on the orientation-2 tile: GoTurn with the right arrow, then back.
@@ -172,7 +181,9 @@ TEST_F(RunTest, CameraCyclesAndBlockReportsColourTheIndicators) {
     }
     EXPECT_EQ(cycle, (std::vector<int>{1, 2, 0, 1}));
     const std::string followed = C()->playerVehicles[1]->name, other = C()->playerVehicles[2]->name;
-    auto indicator = [&](int i) { return Tile(i)->transform()->Find("New Sprite")->gameObject()->GetComponent<SpriteRenderer>(); };
+    auto indicator = [&](int i) {
+        return Tile(i)->transform()->Find("New Sprite")->gameObject()->GetComponent<SpriteRenderer>();
+    };
     C()->gotTrainChangeRailBlock(followed + "#30");
     EXPECT_TRUE(indicator(30)->enabled());
     EXPECT_EQ(indicator(30)->color, glm::vec4(1, 0, 0, 1));
@@ -217,7 +228,8 @@ TEST_F(TrackBuilderTest, ChoiceListsEveryBuiltInLayoutWithItsPictureAndPlaysTheP
     GameObject* list = world().Find("GameController/Canvas/CanvasTrackChoice/ContentCreatedassetDataRoot");
     ASSERT_EQ(list->transform()->childCount(), int(demo->tracksList.size()));
     GameObject* item = list->transform()->GetChild(4)->gameObject();
-    EXPECT_NE(item->transform()->Find("ImageTrackType")->gameObject()->GetComponent<tw::RawImage>()->texture, nullptr);
+    EXPECT_NE(item->transform()->Find("ImageTrackType")->gameObject()->GetComponent<tw::RawImage>()->texture,
+              nullptr);
     GameObject* play = item->transform()->Find(demo->tracksList[4])->gameObject();
     demo->gotLoadAssetButtonClick(play);
     world().Advance(0.2);

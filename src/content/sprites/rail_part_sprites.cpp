@@ -28,13 +28,19 @@ constexpr vec3 kYellow{0.98f, 0.82f, 0.15f};
 
 vec2 Dir(int heading) {
     switch (heading) {
-        case 0: return {0, -1};
-        case 1: return {-1, 0};
-        case 2: return {0, 1};
-        default: return {1, 0};
+        case 0:
+            return {0, -1};
+        case 1:
+            return {-1, 0};
+        case 2:
+            return {0, 1};
+        default:
+            return {1, 0};
     }
 }
-vec2 RightOf(vec2 d) { return {d.y, -d.x}; }
+vec2 RightOf(vec2 d) {
+    return {d.y, -d.x};
+}
 
 // A track's centre line: a straight from a to b, or a quarter circle of radius 0.5 around `centre`.
 struct Track {
@@ -83,7 +89,8 @@ struct Picture {
 
 vec3 Shade(const Picture& pic, vec2 p) {
     const float edge = std::max(std::abs(p.x), std::abs(p.y));
-    vec3 c = ((int(std::floor((p.x + 0.5f) * 8)) + int(std::floor((p.y + 0.5f) * 8))) % 2) ? kGrassA : kGrassB;
+    vec3 c =
+        ((int(std::floor((p.x + 0.5f) * 8)) + int(std::floor((p.y + 0.5f) * 8))) % 2) ? kGrassA : kGrassB;
     if (pic.empty) c = glm::mix(c, vec3(0.55f, 0.62f, 0.55f), 0.35f);
     if (edge > 0.47f) return kBorder;
     float along = 0.0f;
@@ -134,7 +141,9 @@ int Digit(std::string_view part) {
     return last >= '0' && last <= '3' ? last - '0' : 0;
 }
 
-bool Starts(std::string_view s, std::string_view p) { return s.substr(0, p.size()) == p; }
+bool Starts(std::string_view s, std::string_view p) {
+    return s.substr(0, p.size()) == p;
+}
 
 bool Describe(std::string_view part, Picture& pic) {
     const int d = Digit(part);
@@ -185,7 +194,8 @@ tw::SpriteRef Finish(std::string_view part, const std::vector<glm::vec4>& pixels
     auto texture = std::make_shared<tw::Texture>(std::string(part), size, size);
     auto& out = texture->MutablePixels();
     for (std::size_t i = 0; i < pixels.size(); ++i)
-        for (int c = 0; c < 4; ++c) out[i * 4 + std::size_t(c)] = std::uint8_t(glm::clamp(pixels[i][c], 0.0f, 1.0f) * 255.0f + 0.5f);
+        for (int c = 0; c < 4; ++c)
+            out[i * 4 + std::size_t(c)] = std::uint8_t(glm::clamp(pixels[i][c], 0.0f, 1.0f) * 255.0f + 0.5f);
     texture->MarkChanged();
     return tw::MakeSprite(std::string(part), texture);
 }
