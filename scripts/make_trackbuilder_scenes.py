@@ -223,10 +223,11 @@ def menu_scene():
         button("ButtonPlayGameChooseTheTrack", "Play a built-in track", (0, 0.5), (0, 0.5), (340, 64), (230, -40)),
         button("ButtonPlayGameManualSetTheTrack ", "Quick play", (0, 0.5), (0, 0.5), (340, 64), (230, -120)),
         button("ButtonViewCreateTrackEditor", "How the editor looks", (0, 0.5), (0, 0.5), (340, 52), (230, -210), colour=(0.35, 0.38, 0.45, 1)),
-        {"name": "TrackEditorImage", "active": False, "components": [rect((1, 0.5), (1, 0.5), (300, 220), (-180, 0)),
+        {"name": "TrackEditorImage", "active": False, "components": [rect((1, 0.5), (1, 0.5), (400, 340), (-230, -40)),
                                                                     {"type": "UiImage", "color": [0.10, 0.14, 0.20, 0.95]}],
-         "children": [text("Text", "Parts on the left, the grid in the middle, saved tracks on the right,"
-                           " buttons below. Play builds the layout into running rails.", 18, sz=(-30, -30))]}]}
+         "children": [{"name": "Picture", "components": [rect((0.5, 1), (0.5, 1), (336, 240), (0, -135)), {"type": "RawImage"},
+                                                         {"type": "KXLayoutPicture", "layoutFile": "junction_yard"}]},
+                      text("Text", "Lay parts on the 140-tile grid, save the layout under a name, then Play: it is built into running rails with trains and a road car.", 16, (0, 0), (1, 0), (-30, 80), (0, 45))]}]}
     # Behind the menu a built-in layout runs, seen through the chase camera.
     files = [n for n, _ in LAYOUTS]
     backdrop = {"name": "MenuBackdrop", "components": [dict(run_fields(), **{

@@ -54,6 +54,22 @@ TW_COMPONENT(KXTracksContainerScriptable, tw::Component) {
     r.Method("count", &KXTracksContainerScriptable::count);
 }
 
+void KXLayoutPicture::Awake() {
+    auto* raw = gameObject()->GetComponent<tw::RawImage>();
+    std::ifstream in(tw::Runtime::FindAssets({}) / "layouts" / (layoutFile + ".txt"));
+    if (!raw || !in) return;
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    const tw::Image picture = DrawLayoutPicture(lines, 24);
+    auto texture = std::make_shared<tw::Texture>(layoutFile, picture.width, picture.height);
+    texture->SetPixels(picture.pixels);
+    raw->texture = texture;
+}
+
+TW_COMPONENT(KXLayoutPicture, tw::Component) {
+    r.Field("layoutFile", &KXLayoutPicture::layoutFile);
+}
+
 // ---------------------------------------------------------------- shared
 
 void DemoGameControllerBase::gotButtonClick(tw::GameObject* go) {

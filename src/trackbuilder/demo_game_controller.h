@@ -35,6 +35,13 @@ public:
     int count() const { return int(tracksDataList.size()); }
 };
 
+// Shows the picture of a built-in layout (assets/layouts/<layoutFile>.txt) on the RawImage of its object.
+class KXLayoutPicture final : public tw::Component {
+public:
+    std::string layoutFile;
+    void Awake() override;
+};
+
 class DemoGameControllerBase : public KXRailRunController {
 public:
     bool removeTilesBasement = false;
