@@ -108,7 +108,7 @@ def marks():
 
 def slider(name, label, lo, hi, value, pos):
     path = "/GameController/Canvas/BottomBar/" + name
-    return {"name": name, "components": [rect((1, 0.5), (1, 0.5), (130, 14), pos), {"type": "UiImage", "color": [0.30, 0.34, 0.40, 1]},
+    return {"name": name, "components": [rect((1, 0.5), (1, 0.5), (130, 11), pos), {"type": "UiImage", "color": [0.30, 0.34, 0.40, 1]},
                                          {"type": "Slider", "minValue": lo, "maxValue": hi, "value": value,
                                           "handleRect": path + "/Handle Slide Area/Handle",
                                           "onValueChanged": [{"target": "/GameController", "method": "SliderCameraZoom", "argKind": "Object",
@@ -116,7 +116,7 @@ def slider(name, label, lo, hi, value, pos):
                                          {"type": "EventTrigger",
                                           "onPointerEnter": [{"target": "/GameController", "method": "OnSliderCameraZoomSliderPointerEnter"}],
                                           "onPointerExit": [{"target": "/GameController", "method": "OnSliderCameraZoomSliderPointerExit"}]}],
-            "children": [text("Label", label, 14, (0, 0.5), (0, 0.5), (60, 20), (-34, 0), (0.8, 0.85, 0.9, 1)),
+            "children": [text("Label", label, 13, (0, 0.5), (0, 0.5), (60, 18), (-34, 0), (0.8, 0.85, 0.9, 1)),
                          {"name": "Handle Slide Area", "components": [rect((0, 0), (1, 1), (-14, 0))], "children": [
                              {"name": "Handle", "components": [rect((0, 0), (0, 1), (14, 10)), {"type": "UiImage", "color": [0.9, 0.92, 0.95, 1]}]}]}]}
 
@@ -159,8 +159,9 @@ def editor_scene():
              button("ButtonMainMenu", "Menu", (0.5, 0.5), (0.5, 0.5), (100, 44), (250, 0), colour=(0.45, 0.45, 0.50, 1)),
              button("TrainSpeedDown", "-", (0.5, 0.5), (0.5, 0.5), (56, 44), (340, 0), "gotClickOnTrainSpeed", (0.65, 0.30, 0.20, 1)),
              button("TrainSpeedUp", "+", (0.5, 0.5), (0.5, 0.5), (56, 44), (402, 0), "gotClickOnTrainSpeed", (0.22, 0.55, 0.30, 1)),
-             slider("SliderCameraZoom", "Zoom", 3, 9, 6.6, (-80, 14)),
-             slider("SliderCameraZoomMoveDX", "Pan", -5, 5, 0, (-80, -14))]},
+             slider("SliderCameraZoom", "Zoom", 3, 9, 6.6, (-80, 19)),
+             slider("SliderCameraZoomMoveDX", "Pan", -5, 5, 0, (-80, 0)),
+             slider("SliderCameraZoomMoveUPDOWN", "Up", GRID_Y - 4.4, GRID_Y + 3.6, GRID_Y - 0.4, (-80, -19))]},
     ]}
     help_canvas = {"name": "HelpCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5}], "children": [
         {"name": "PanelSettingsHelp", "components": [rect((0.5, 0.5), (0.5, 0.5), (520, 260), (0, 30)),
