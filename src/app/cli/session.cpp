@@ -2,6 +2,7 @@
 
 #include <unistd.h>
 
+#include "app/cli/signal_cleanup.h"
 #include "app/console/console.h"
 #include "engine/core/log.h"
 #include "engine/platform/paths.h"
@@ -15,11 +16,15 @@ TempDir::TempDir() {
     std::filesystem::path base = std::filesystem::temp_directory_path(ec);
     if (ec) base = "/tmp";
     std::string pattern = (base / "trackwright-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path_ = pattern;
+    if (mkdtemp(pattern.data())) {
+        path_ = std::filesystem::absolute(pattern);
+        signalSlot_ = RemoveOnSignal(path_.c_str());
+    }
 }
 
 TempDir::~TempDir() {
     if (path_.empty()) return;
+    ForgetOnSignal(signalSlot_);
     ReleaseDataDir();
     std::error_code ec;
     std::filesystem::remove_all(path_, ec);

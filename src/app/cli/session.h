@@ -14,7 +14,8 @@ class Runtime;
 
 namespace tw::cli {
 
-// A fresh directory under the system's temporary directory, removed with its contents on destruction.
+// A fresh directory under the system's temporary directory, removed with its contents on destruction,
+// and also when SIGINT or SIGTERM ends the program.
 class TempDir {
 public:
     TempDir();
@@ -26,6 +27,7 @@ public:
 
 private:
     std::filesystem::path path_;
+    int signalSlot_ = -1;
 };
 
 // Boots a runtime on `dataDir` with the options' seed, frame rate and extra asset folders, after

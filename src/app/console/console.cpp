@@ -275,6 +275,14 @@ bool Console::Impl::PrefsGet(const Words& w, std::size_t first, Reading& out, st
     return true;
 }
 
+// A change the store keeps in memory because it cannot write it is a failed command: the run goes on
+// with the value, but nothing says it would survive the game.
+Outcome Console::Impl::Saved() {
+    const std::string problem = tw::Prefs().SaveProblem();
+    if (problem.empty()) return Outcome::Done;
+    return Error("kept in memory, not saved: " + problem);
+}
+
 Outcome Console::Impl::Prefs(const Words& w) {
     if (w.size() < 2) return Usage(w);
     const std::string& verb = w[1].text;
@@ -304,7 +312,7 @@ Outcome Console::Impl::Prefs(const Words& w) {
         } else {
             return Error("prefs types are int, float and string, not \"" + type + "\"");
         }
-        return Outcome::Done;
+        return Saved();
     }
     if (verb == "has") {
         if (w.size() != 3) return Error("usage: prefs has KEY");
@@ -314,12 +322,12 @@ Outcome Console::Impl::Prefs(const Words& w) {
     if (verb == "delete") {
         if (w.size() != 3) return Error("usage: prefs delete KEY");
         tw::Prefs().DeleteKey(w[2].text);
-        return Outcome::Done;
+        return Saved();
     }
     if (verb == "clear") {
         if (w.size() != 2) return Error("usage: prefs clear");
         tw::Prefs().DeleteAll();
-        return Outcome::Done;
+        return Saved();
     }
     return Usage(w);
 }

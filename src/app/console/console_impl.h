@@ -45,6 +45,7 @@ public:
     Outcome Help(const Words& w);
     Outcome Seed(const Words& w);
     Outcome DataDir(const Words& w);
+    Outcome Saved();
     Outcome Prefs(const Words& w);
     Outcome Load(const Words& w);
     Outcome Scenes(const Words& w);

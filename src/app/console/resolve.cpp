@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cctype>
 
+#include "app/console/pose_check.h"
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
@@ -714,6 +715,7 @@ bool Resolver::Write(const Place& p, std::string_view text, bool quoted, std::st
 }
 
 bool Resolver::WriteValue(const Place& p, const Value& v, std::string& error) const {
+    if (p.kind == Place::Kind::Property && !PoseWithinLimits(p.property, v, error)) return false;
     switch (p.kind) {
         case Place::Kind::Field:
             if (!p.type->set || !p.type->set(p.address, v)) {

@@ -12,6 +12,7 @@
 #include <system_error>
 
 #include "engine/core/log.h"
+#include "engine/platform/atomic_file.h"
 
 #if defined(__clang__)
 #pragma clang diagnostic push
@@ -84,6 +85,27 @@ bool JpegHasEnd(std::span<const std::uint8_t> b) {
     return false;
 }
 
+// This stb does not check that a Huffman table (DHT) lists at most 256 codes and writes past its tables
+// when one lists more. Every FF C4 in a JPEG is a DHT marker (scan data stuffs FF as FF 00); each is read
+// the way stb reads it, tables one after another while the segment length says more follow, bytes past
+// the end reading as 0.
+bool JpegHuffmanTablesFit(std::span<const std::uint8_t> b) {
+    auto at = [&](std::size_t i) -> unsigned { return i < b.size() ? b[i] : 0u; };
+    for (std::size_t i = 0; i + 1 < b.size(); ++i) {
+        if (b[i] != 0xFF || b[i + 1] != 0xC4) continue;
+        long remaining = long((at(i + 2) << 8) | at(i + 3)) - 2;
+        std::size_t pos = i + 4;
+        while (remaining > 0) {
+            unsigned codes = 0;
+            for (std::size_t k = 1; k <= 16; ++k) codes += at(pos + k);
+            if (codes > 256) return false;
+            remaining -= 17 + long(codes);
+            pos += 17 + codes;
+        }
+    }
+    return true;
+}
+
 // stb stops reading at the IEND chunk type and never checks its CRC, so a file cut inside that last
 // chunk would still decode; the complete 12-byte end chunk is required instead.
 bool PngHasEnd(std::span<const std::uint8_t> b) {
@@ -149,6 +171,7 @@ ImageResult DecodeImage(std::span<const std::uint8_t> bytes) {
     if (!png && !IsJpeg(bytes)) return Fail("not a PNG or JPEG image");
     if (png && !PngHasEnd(bytes)) return Fail("truncated PNG (no end chunk)");
     if (!png && !JpegHasEnd(bytes)) return Fail("truncated JPEG (no end of image)");
+    if (!png && !JpegHuffmanTablesFit(bytes)) return Fail("corrupt JPEG (a Huffman table lists over 256 codes)");
 
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     int len = static_cast<int>(bytes.size());
@@ -175,11 +198,9 @@ bool SavePng(const std::filesystem::path& path, const Image& image, std::string*
     };
     std::vector<std::uint8_t> png = EncodePng(image);
     if (png.empty()) return fail("cannot encode an invalid image");
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    if (!out) return fail("cannot open " + path.string() + ": " + std::strerror(errno));
-    out.write(reinterpret_cast<const char*>(png.data()), static_cast<std::streamsize>(png.size()));
-    out.close();
-    if (!out) return fail("cannot write " + path.string() + ": " + std::strerror(errno));
+    // Through a temporary and a rename: a failed write (a full disk) leaves an older file of the name whole.
+    std::string why;
+    if (!WriteFileAtomically(path, png, &why)) return fail(why);
     return true;
 }
 

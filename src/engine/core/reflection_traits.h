@@ -3,6 +3,8 @@
 #pragma once
 
 #include <cmath>
+#include <limits>
+#include <utility>
 #include <type_traits>
 #include <vector>
 
@@ -37,13 +39,23 @@ TypeDesc Scalar(Kind kind, const char* name) {
             std::int64_t i;
             if (auto dd = std::get_if<double>(&v); dd && std::trunc(*dd) != *dd) return false;
             if (!ValueToInt(v, i)) return false;
+            if (!std::in_range<T>(i)) return false;  // a value that does not fit is refused, not wrapped
             return x = T(i), true;
         } else if constexpr (std::is_floating_point_v<T>) {
             double dd;
             if (!ValueToDouble(v, dd)) return false;
+            // Infinities and NaN (and doubles beyond a float's range) would spread through every sum.
+            if (!(std::fabs(dd) <= double(std::numeric_limits<T>::max()))) return false;
             return x = T(dd), true;
         } else {
-            if (auto q = std::get_if<T>(&v)) return x = *q, true;
+            if (auto q = std::get_if<T>(&v)) {
+                if constexpr (std::is_same_v<T, glm::vec2> || std::is_same_v<T, glm::vec3> ||
+                              std::is_same_v<T, glm::vec4> || std::is_same_v<T, glm::quat>) {
+                    for (int i = 0; i < T::length(); ++i)
+                        if (!std::isfinite((*q)[i])) return false;
+                }
+                return x = *q, true;
+            }
             return false;
         }
     };

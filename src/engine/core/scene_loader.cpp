@@ -6,6 +6,7 @@
 #include <nlohmann/json.hpp>
 
 #include "engine/core/log.h"
+#include "engine/core/pose_limits.h"
 #include "engine/core/world.h"
 
 namespace tw {
@@ -17,17 +18,26 @@ struct LoadError {
     std::string message;
 };
 
+struct TooDeep {};
+
 class Loader {
 public:
     Loader(World& world, std::string file) : world_(world), file_(std::move(file)) {}
 
-    GameObject* BuildObject(const json& entry, GameObject* parent, const std::string& parentPath) {
+    GameObject* BuildObject(const json& entry, GameObject* parent, const std::string& parentPath, int depth = 1) {
         if (!entry.is_object()) Fail(parentPath + "/?", "", "an object entry must be a JSON object");
+        if (depth > kMaxObjectDepth)
+            Fail(parentPath, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         GameObject* g = nullptr;
         std::string name = entry.contains("name") ? String(entry["name"], parentPath + "/?", "name") : "";
         if (entry.contains("prefab")) {
             std::string prefab = String(entry["prefab"], parentPath + "/" + name, "prefab");
             GameObject* tmpl = world_.templates().Find(prefab);
+            if (!tmpl && world_.templates().Has(prefab)) {
+                const std::string why = world_.templates().BuildError(prefab);
+                Fail(parentPath + "/" + name, "prefab",
+                     "template \"" + prefab + "\" is malformed" + (why.empty() ? "" : " (" + why + ")"));
+            }
             if (!tmpl) Fail(parentPath + "/" + name, "prefab", "no template \"" + prefab + "\"");
             GameObject* holder = parent ? parent : Holder();
             g = world_.Instantiate(*tmpl, holder->transform());
@@ -46,9 +56,9 @@ public:
             if (key == "name" || key == "prefab" || key == "components" || key == "children") continue;
             if (key == "tag") g->SetTag(String(value, path, "tag"));
             else if (key == "active") g->SetActive(Bool(value, path, "active"));
-            else if (key == "position") g->transform()->SetLocalPosition(Vec3(value, path, "position"));
+            else if (key == "position") g->transform()->SetLocalPosition(Position(value, path));
             else if (key == "rotation") g->transform()->SetLocalRotation(Rotation(value, path, "rotation"));
-            else if (key == "scale") g->transform()->SetLocalScale(Vec3(value, path, "scale"));
+            else if (key == "scale") g->transform()->SetLocalScale(Scale(value, path));
             else Fail(path, key, "unknown object key");
         }
         if (entry.contains("components")) {
@@ -59,7 +69,7 @@ public:
         if (entry.contains("children")) {
             const json& kids = entry["children"];
             if (!kids.is_array()) Fail(path, "children", "expected a list");
-            for (const json& k : kids) BuildObject(k, g, path);
+            for (const json& k : kids) BuildObject(k, g, path, depth + 1);
         }
         return g;
     }
@@ -155,8 +165,7 @@ private:
         switch (type.kind) {
             case Kind::Bool: Set(at, type, Value(Bool(v, path, field)), path, field); return;
             case Kind::Int:
-                if (!v.is_number_integer()) Fail(path, field, "expected a whole number");
-                Set(at, type, Value(std::int64_t(v.get<long long>())), path, field);
+                Set(at, type, Value(WholeNumber(v, path, field)), path, field);
                 return;
             case Kind::Float:
                 if (!v.is_number()) Fail(path, field, "expected a number");
@@ -177,7 +186,7 @@ private:
                     Fail(path, field, "no member \"" + v.get<std::string>() + "\"");
                 }
                 if (!v.is_number_integer()) Fail(path, field, "expected a member name");
-                Set(at, type, Value(std::int64_t(v.get<long long>())), path, field);
+                Set(at, type, Value(WholeNumber(v, path, field)), path, field);
                 return;
             }
             case Kind::ObjectRef:
@@ -230,25 +239,48 @@ private:
         if (!v.is_string()) Fail(path, field, "expected a string");
         return v.get<std::string>();
     }
+    // A JSON integer as int64; one beyond it (2^64 - 1, say) is refused rather than wrapped.
+    std::int64_t WholeNumber(const json& v, const std::string& path, const std::string& field) {
+        if (!v.is_number_integer()) Fail(path, field, "expected a whole number");
+        if (v.is_number_unsigned() && v.get<std::uint64_t>() > std::uint64_t(INT64_MAX))
+            Fail(path, field, "value out of range");
+        return v.get<std::int64_t>();
+    }
     glm::vec4 Vec(const json& v, std::size_t n, const std::string& path, const std::string& field) {
         if (!v.is_array() || v.size() != n) Fail(path, field, "expected " + std::to_string(n) + " numbers");
         glm::vec4 out(0.0f);
         for (std::size_t i = 0; i < n; ++i) {
             if (!v[i].is_number()) Fail(path, field, "expected numbers");
-            out[int(i)] = v[i].get<float>();
+            const double d = v[i].get<double>();
+            if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) Fail(path, field, "number out of range");
+            out[int(i)] = float(d);
         }
         return out;
     }
     glm::vec3 Vec3(const json& v, const std::string& path, const std::string& field) {
         return glm::vec3(Vec(v, 3, path, field));
     }
+    glm::vec3 Position(const json& v, const std::string& path) {
+        glm::vec3 p = Vec3(v, path, "position");
+        if (!PositionInRange(p)) Fail(path, "position", "each coordinate must lie within ±1000000");
+        return p;
+    }
+    glm::vec3 Scale(const json& v, const std::string& path) {
+        glm::vec3 s = Vec3(v, path, "scale");
+        if (!ScaleInRange(s)) Fail(path, "scale", "each factor must lie within ±10000");
+        return s;
+    }
     // Three numbers are Euler degrees; four a quaternion (x, y, z, w).
     glm::quat Rotation(const json& v, const std::string& path, const std::string& field) {
         if (v.is_array() && v.size() == 4) {
             glm::vec4 q = Vec(v, 4, path, field);
-            return glm::normalize(glm::quat(q.w, q.x, q.y, q.z));
+            glm::quat r(q.w, q.x, q.y, q.z);
+            if (!RotationUsable(r)) Fail(path, field, "a rotation needs a non-zero quaternion");
+            return glm::normalize(r);
         }
-        return EulerToQuat(Vec3(v, path, field));
+        glm::vec3 e = Vec3(v, path, field);
+        if (!EulerInRange(e)) Fail(path, field, "each angle must lie within ±1000000 degrees");
+        return EulerToQuat(e);
     }
 
     GameObject* FindPath(const std::string& path) {
@@ -281,10 +313,22 @@ bool ParseJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::
     }
     std::stringstream text;
     text << in.rdbuf();
+    return ParseJsonText(text.str(), file.string(), out, error);
+}
+
+bool ParseJsonText(std::string_view text, const std::string& fileName, nlohmann::json& out, std::string& error) {
+    // Nesting is bounded while parsing, so no later walk over the document can run out of stack.
+    auto bounded = [](int depth, json::parse_event_t, json&) {
+        if (depth > kMaxJsonDepth) throw TooDeep{};
+        return true;
+    };
     try {
-        out = nlohmann::json::parse(text.str());
+        out = nlohmann::json::parse(text, bounded);
+    } catch (const TooDeep&) {
+        error = fileName + ": malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        return false;
     } catch (const nlohmann::json::exception& e) {
-        error = file.string() + ": malformed JSON: " + e.what();
+        error = fileName + ": malformed JSON: " + e.what();
         return false;
     }
     return true;
@@ -322,7 +366,12 @@ bool BuildSceneFile(World& world, const std::filesystem::path& file, std::vector
 GameObject* BuildTemplateFile(World& world, const std::filesystem::path& file, std::string& error) {
     nlohmann::json doc;
     if (!ParseJsonFile(file, doc, error)) return nullptr;
-    Loader loader(world, file.string());
+    return BuildTemplateFromJson(world, doc, file.string(), error);
+}
+
+GameObject* BuildTemplateFromJson(World& world, const nlohmann::json& doc, const std::string& fileName,
+                                  std::string& error) {
+    Loader loader(world, fileName);
     GameObject* root = nullptr;
     try {
         root = loader.BuildObject(doc, nullptr, "");
@@ -333,7 +382,7 @@ GameObject* BuildTemplateFile(World& world, const std::filesystem::path& file, s
         return nullptr;
     } catch (const std::exception& e) {
         loader.Cleanup();
-        error = file.string() + ": " + e.what();
+        error = fileName + ": " + e.what();
         return nullptr;
     }
     loader.DropHolder();

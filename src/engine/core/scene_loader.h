@@ -17,10 +17,15 @@
 // A "prefab" entry copies a registered template (keeping its name unless one is given) and applies the
 // entry's settings on top: its components update the first component of the same type or are added.
 // Any unknown type, field, value or path fails the whole load with "file: /object/path: Type.field: reason".
+// Limits that keep any file from crashing the loader: JSON nests at most kMaxJsonDepth levels, objects
+// (through "children") at most kMaxObjectDepth; whole numbers must fit their field (never wrapped), other
+// numbers must be finite and fit a float; positions, scales and rotations keep to engine/core/pose_limits.h;
+// anything after the document is refused.
 #pragma once
 
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <nlohmann/json_fwd.hpp>
@@ -37,8 +42,15 @@ bool BuildSceneFile(World& world, const std::filesystem::path& file, std::vector
                     std::string& error);
 // A template file: one object tree, returned as a template root; nullptr with `error` on failure.
 GameObject* BuildTemplateFile(World& world, const std::filesystem::path& file, std::string& error);
+GameObject* BuildTemplateFromJson(World& world, const nlohmann::json& doc, const std::string& fileName,
+                                  std::string& error);
 
-// Reads JSON text with a clear error on malformed input.
+inline constexpr int kMaxJsonDepth = 256;
+inline constexpr int kMaxObjectDepth = 100;
+
+// Reads JSON text with a clear error on malformed input (also nesting beyond kMaxJsonDepth and trailing
+// content). Settings and other data files read through these too.
 bool ParseJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
+bool ParseJsonText(std::string_view text, const std::string& fileName, nlohmann::json& out, std::string& error);
 
 }  // namespace tw

@@ -22,10 +22,15 @@ void Templates::RegisterFolder(const std::filesystem::path& folder) {
         std::filesystem::path rel = std::filesystem::relative(it->path(), folder, ec);
         std::string key = rel.replace_extension().generic_string();
         std::filesystem::path file = it->path();
-        Register(key, [file](World& w) -> GameObject* {
+        Register(key, [this, key, file](World& w) -> GameObject* {
             std::string error;
             GameObject* root = BuildTemplateFile(w, file, error);
-            if (!root) Log::Error(error);
+            if (root) {
+                errors_.erase(key);
+            } else {
+                Log::Error(error);
+                errors_[key] = error;
+            }
             return root;
         });
     }
@@ -50,6 +55,11 @@ GameObject* Templates::Find(std::string_view path) {
 }
 
 bool Templates::Has(std::string_view path) const { return builders_.count(std::string(path)) > 0; }
+
+std::string Templates::BuildError(std::string_view path) const {
+    auto it = errors_.find(std::string(path));
+    return it == errors_.end() ? std::string() : it->second;
+}
 
 std::vector<std::string> Templates::Paths() const {
     std::vector<std::string> out;

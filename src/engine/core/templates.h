@@ -28,12 +28,15 @@ public:
     // The template at `path`, built on first use; nullptr (and one logged line) when unknown or broken.
     GameObject* Find(std::string_view path);
     bool Has(std::string_view path) const;
+    // Why the last build of `path` from a data file failed (the file's error); empty when it did not.
+    std::string BuildError(std::string_view path) const;
     std::vector<std::string> Paths() const;
 
 private:
     World& world_;
     std::unordered_map<std::string, Builder> builders_;
     std::unordered_map<std::string, GameObject*> built_;
+    std::unordered_map<std::string, std::string> errors_;
 };
 
 }  // namespace tw

@@ -40,6 +40,7 @@ struct Proxy {
     bool inTree = false;         // has a leaf in the static or the moving tree
     bool inTriggerTree = false;  // a trigger's second leaf, in the tree of triggers
     bool inStaticTree = false;
+    bool outsideWorld = false;    // enabled, but its bounds are beyond kWorldExtent: in no tree
     uint64_t lastChangeStep = 0;  // the step count when its pose or shape last changed
     uint32_t generation = 1;
     uint32_t pairCount = 0;
@@ -71,6 +72,12 @@ bool IsFinite(const glm::quat& q) {
     return std::isfinite(q.x) && std::isfinite(q.y) && std::isfinite(q.z) && std::isfinite(q.w);
 }
 
+bool InsideWorld(const Aabb& b) {
+    for (int i = 0; i < 3; ++i)
+        if (!(b.min[i] >= -kWorldExtent && b.max[i] <= kWorldExtent)) return false;  // NaN fails too
+    return true;
+}
+
 // Transforms hand over rotations that are unit length up to rounding; only drifted ones are rescaled.
 glm::quat SafeRotation(const glm::quat& q) {
     const float len2 = glm::dot(q, q);
@@ -87,7 +94,7 @@ struct PhysicsWorld::Impl {
     std::vector<uint8_t> moved;
     std::vector<uint32_t> freeSlots;
     std::vector<uint32_t> moveBuffer;
-    const std::vector<uint32_t> noSlots;
+    const std::vector<uint32_t> noSlots{};
     // Removed proxies that still had pairs: their slots stay reserved until the next Step has raised the
     // Exit events, so a pair's slot indices never name a newer proxy.
     std::vector<uint32_t> pendingFree;
@@ -129,6 +136,14 @@ struct PhysicsWorld::Impl {
 
     void Insert(uint32_t slot, bool toStatic) {
         Proxy& p = proxies[slot];
+        if (!InsideWorld(p.aabb)) {
+            if (!p.outsideWorld)
+                Log::Warning("PhysicsWorld: a collider left the world (beyond ±1000000 units); it is out of "
+                             "ray casts and triggers until it returns");
+            p.outsideWorld = true;
+            return;
+        }
+        p.outsideWorld = false;
         p.inStaticTree = toStatic;
         p.inTree = true;
         (toStatic ? staticTree : movingTree).Create(static_cast<int32_t>(slot), p.aabb);
@@ -172,7 +187,12 @@ struct PhysicsWorld::Impl {
         const glm::vec3 before = p.aabb.min + p.aabb.max;
         physics_detail::PlaceShape(p.shape, position, rotation, scale, p.world, p.aabb);
         p.lastChangeStep = stepCount;
-        if (p.inTree) {
+        if (p.inTree && !InsideWorld(p.aabb)) {
+            Extract(slot);
+            Insert(slot, false);  // logs and stays out
+        } else if (!p.inTree && p.enabled) {
+            Insert(slot, false);  // one that left the world comes back when it returns
+        } else if (p.inTree) {
             if (p.inStaticTree) {
                 Extract(slot);
                 Insert(slot, false);
@@ -229,6 +249,7 @@ ProxyId PhysicsWorld::Add(const ProxyDesc& desc) {
     p.owner = desc.owner;
     p.inTree = false;
     p.inTriggerTree = false;
+    p.outsideWorld = false;
     p.pairCount = 0;
     p.alive = true;
     p.enabled = desc.enabled;
@@ -454,7 +475,7 @@ const std::vector<TriggerEvent>& PhysicsWorld::Step() {
         const Pair pair = w.pairs[i];
         Proxy& a = w.proxies[pair.a];
         Proxy& b = w.proxies[pair.b];
-        const bool live = a.alive && b.alive && a.enabled && b.enabled && Qualifies(a, b);
+        const bool live = a.alive && b.alive && a.inTree && b.inTree && Qualifies(a, b);
         const bool overlapping = live && ((!w.moved[pair.a] && !w.moved[pair.b]) ||
                                           physics_detail::ShapesOverlap(a.world, b.world));
         if (overlapping) {

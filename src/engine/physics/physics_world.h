@@ -88,6 +88,11 @@ struct ProxyHit {
 
 inline constexpr float kInfiniteDistance = std::numeric_limits<float>::infinity();
 
+// Every proxy in the trees lies within ±kWorldExtent on each axis, so sums and halves of bounds never
+// overflow. A proxy whose bounds leave it is left out of the trees (no rays, no pairs; its pairs end)
+// with one log line, and comes back when it returns. Non-finite poses are refused.
+inline constexpr float kWorldExtent = 1.0e6f;
+
 class PhysicsWorld {
 public:
     PhysicsWorld();

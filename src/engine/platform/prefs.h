@@ -1,8 +1,9 @@
 // The preference store: a persistent map from string keys to one int, one float or one string each.
 //
 // A key holds exactly one value of one type; setting it with another type replaces the old value, and a
-// read of the wrong type answers like a read of an absent key (the read's default). No operation reports
-// failure to the caller: stores log what went wrong and keep going. All calls come from the main thread.
+// read of the wrong type answers like a read of an absent key (the read's default). No set or delete
+// fails for the caller: a store that cannot save keeps the change, logs why, answers SaveProblem() with
+// the reason until the change is on disk, and tries again. All calls come from the main thread.
 //
 // Sections: PrefsStore (the interface), MemoryPrefsStore, SqlitePrefsStore, process-wide accessor.
 #pragma once
@@ -54,8 +55,14 @@ public:
     void DeleteAll() { EraseAll(); }
     // Makes sure everything set so far is on disk; stores that commit each set treat it as a retry point.
     void Flush() { Sync(); }
+    // Why changes made so far are not all on disk ("the disk is full"); empty while everything is saved.
+    std::string SaveProblem() const { return Problem(); }
+    // Gives a store that could not save another try when one is due; called once a frame, cheap otherwise.
+    void Poll() { Retry(); }
 
 private:
+    virtual std::string Problem() const { return {}; }
+    virtual void Retry() {}
     virtual std::optional<PrefValue> Read(std::string_view key) = 0;
     virtual void Write(std::string_view key, PrefValue value) = 0;
     virtual void Erase(std::string_view key) = 0;
@@ -84,10 +91,15 @@ private:
 // Every set, delete and delete-all is its own committed transaction before the call returns, so killing
 // the process at any moment loses nothing whose call returned. A file that is not a database or fails
 // its quick check when opened is renamed to "<file>.damaged-<UTC timestamp>" (with its -wal and -shm
-// files) and a fresh store starts. Several stores, in one process or several, may share a file: writers
-// wait for each other (busy timeout) and every read sees the latest committed value. If the file cannot
-// be used at all the store keeps values in memory for the run. Writes that fail are kept in memory,
-// still visible to reads, and retried by Flush.
+// files) and a fresh store starts. Several stores, in one process or several, may share a file: opening
+// waits up to kOpenWaitSeconds for another instance that holds the file (one starting up, say), writers
+// wait for each other (busy timeout) and every read sees the latest committed value.
+//
+// When the file cannot be written (a read-only folder, a full disk, a lock held too long) the store
+// opens it read-only if it can, so stored values still read, and keeps each change in memory, visible
+// to reads. Kept changes are written in the order they were made once a write succeeds; every row
+// carries the time it was written, and a kept change never replaces a row another instance wrote after
+// the change was made. The store tries again on every Flush and, from Poll, every kRetrySeconds.
 class SqlitePrefsStore final : public PrefsStore {
 public:
     // Opens or creates the store at `file` (parent folders are created). Never throws.
@@ -98,8 +110,13 @@ public:
 
     // The database file this store was opened on.
     const std::filesystem::path& File() const;
-    // False when the file could not be used and values live in memory for this run.
+    // False while the file cannot be written (changes are kept in memory until it can).
     bool IsPersistent() const;
+    // True when stored values are read from the file (also when it is open read-only).
+    bool CanRead() const;
+    // How long opening waits for another instance that holds the file, and the pause between retries.
+    static constexpr double kOpenWaitSeconds = 10.0;
+    static constexpr double kRetrySeconds = 2.0;
     // Where a damaged file was moved when this store opened; empty when nothing was moved.
     const std::filesystem::path& MovedAside() const;
 
@@ -111,6 +128,8 @@ private:
     void Erase(std::string_view key) override;
     void EraseAll() override;
     void Sync() override;
+    std::string Problem() const override;
+    void Retry() override;
 
     std::unique_ptr<Impl> impl_;
 };

@@ -10,6 +10,7 @@
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/primitives.h"
 #include "engine/render/render_settings.h"
+#include "engine/render/save_notice.h"
 
 namespace tw {
 namespace {
@@ -57,6 +58,7 @@ void RenderSystem::BuildFrame(RenderFrame& frame) {
         }
     }
     if (uiBuilder_) uiBuilder_(frame.ui, glm::vec2(screen_));
+    AppendSaveNotice(frame.ui, glm::vec2(screen_));
 }
 
 void RenderSystem::Render() {

@@ -97,7 +97,14 @@ void Runtime::SetFrameRate(double hz) {
     if (hz > 0) options_.frameRate = hz;
 }
 
-void Runtime::Frame() { world_->Frame(frameSeconds()); }
-void Runtime::Frame(double realSeconds) { world_->Frame(realSeconds); }
+// After each frame a preference store that could not save gets its next try when one is due.
+void Runtime::Frame() {
+    world_->Frame(frameSeconds());
+    Prefs().Poll();
+}
+void Runtime::Frame(double realSeconds) {
+    world_->Frame(realSeconds);
+    Prefs().Poll();
+}
 
 }  // namespace tw
