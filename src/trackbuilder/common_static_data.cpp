@@ -5,9 +5,9 @@
 #include <sstream>
 
 #include "engine/assets/image.h"
+#include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/ui/selectable.h"
-#include "trackbuilder/atomic_file.h"
 #include "trackbuilder/ui_bridges.h"
 
 namespace Vantor::Trackwright {
@@ -51,6 +51,13 @@ std::filesystem::path CommonStaticData::StorePath(std::string_view fileName) {
 
 namespace {
 
+// Every write replaces the whole file through a temporary and a rename (engine/platform/atomic_file.h).
+void WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
+    std::string error;
+    if (!tw::WriteFileAtomically(path, bytes, &error))
+        throw TrackFileError("cannot write " + path.string() + ": " + error);
+}
+
 std::string ReadWhole(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     if (!in) throw TrackFileError("cannot read " + path.string());
@@ -67,7 +74,7 @@ void CommonStaticData::saveStringList(const std::vector<std::string>& dataList, 
         bytes += line;
         bytes += '\n';
     }
-    WriteFileAtomically(StorePath(fileName), bytes);
+    WriteWhole(StorePath(fileName), bytes);
 }
 
 std::vector<std::string> CommonStaticData::getStringList(const std::string& fileName) {
@@ -92,7 +99,7 @@ std::vector<std::string> CommonStaticData::getStringList(const std::string& file
 }
 
 void CommonStaticData::saveStringToFile(const std::string& fileName, const std::string& val) {
-    WriteFileAtomically(StorePath(fileName), val + "\n");
+    WriteWhole(StorePath(fileName), val + "\n");
 }
 
 std::string CommonStaticData::readOneLineFromFile(const std::string& fileName) {
@@ -111,6 +118,9 @@ std::vector<std::string> CommonStaticData::getAllDirFiles() {
     for (std::filesystem::directory_iterator it(tw::TracksDir(), ec), end; !ec && it != end;
          it.increment(ec)) {
         std::error_code typeError;
+        const std::string name = it->path().filename().string();
+        // A temporary that an interrupted write left behind is no file of the store.
+        if (name.starts_with('.') && name.find(".tmp-") != std::string::npos) continue;
         if (it->is_regular_file(typeError)) out.push_back(it->path().string());
     }
     return out;
@@ -123,8 +133,8 @@ void CommonStaticData::deleteFile(const std::string& fileName) {
 }
 
 void CommonStaticData::saveTexure(const std::string& _name, const std::vector<std::uint8_t>& data) {
-    WriteFileAtomically(StorePath(_name + ".png"),
-                        std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
+    WriteWhole(StorePath(_name + ".png"),
+               std::string_view(reinterpret_cast<const char*>(data.data()), data.size()));
 }
 
 void CommonStaticData::saveTexure(const std::string& _name, const tw::Texture& data) {

@@ -42,6 +42,7 @@ TEST_F(TrackBuilderTest, ListingShowsEveryFileAndMissingFilesAreErrors) {
     CSD::saveStringList({"x"}, "RailAndRoad_A");
     CSD::saveTexure("RailAndRoad_A", std::vector<std::uint8_t>{1, 2, 3});
     std::filesystem::create_directory(Store() / "sub");
+    Write(".RailAndRoad_A.tmp-a1b2c3", "left by a crash");
     std::vector<std::string> files = CSD::getAllDirFiles();
     std::sort(files.begin(), files.end());
     EXPECT_EQ(files, (std::vector<std::string>{(Store() / "RailAndRoad_A").string(),
