@@ -55,7 +55,7 @@ void KXUIDragAndHide::Start() {
 
 void KXUIDragAndHide::setPositionsController() {
     if (moveMode != MoveMode::BottonToUp) return;
-    auto shift = [this](tw::GameObject* mark, float dy) {
+    auto shift = [](tw::GameObject* mark, float dy) {
         if (!mark) return;
         if (auto* rect = mark->GetComponent<tw::RectTransform>()) {
             rect->anchoredPosition.y += dy;
