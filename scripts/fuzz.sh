@@ -12,7 +12,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-targets=(scene template image prefs console)
+targets=(scene template image prefs console layout)
 if [ $# -gt 0 ] && [ "$1" != "all" ] && ! [[ "$1" =~ ^[0-9]+$ ]]; then targets=("$1"); shift; fi
 [ "${1:-}" = "all" ] && shift
 seconds="${1:-12}"
@@ -63,6 +63,7 @@ seed_dirs() {
     image) echo "$seeds/image" ;;
     prefs) echo "$seeds/prefs" ;;
     console) echo fuzz/corpus/console ;;
+    layout) echo fuzz/corpus/layout assets/layouts ;;
   esac
 }
 
