@@ -188,12 +188,14 @@ void PlatformServices::ScheduleNotification(LocalNotification notification) {
     notifications_.push_back(Pending{notification, std::chrono::steady_clock::now() + delay});
     notificationLast_ = notification;
     DoScheduleNotification(notification);
+    SaveNotifications();
 }
 
 void PlatformServices::CancelNotification(int id) {
     ++notificationsCancelled_;
     std::erase_if(notifications_, [&](const Pending& p) { return p.notification.id == id; });
     DoCancelNotification(id);
+    SaveNotifications();
 }
 
 std::vector<LocalNotification> PlatformServices::PendingNotifications() const {
@@ -214,11 +216,13 @@ void PlatformServices::EndFrame() {
     if (movieEndsAtFrameEnd_) EndMovie();
 
     auto now = std::chrono::steady_clock::now();
+    const int deliveredBefore = notificationsDelivered_;
     for (auto it = notifications_.begin(); it != notifications_.end();) {
         bool delivered = it->due <= now && DoDeliverNotification(it->notification);
         if (delivered) ++notificationsDelivered_;
         it = delivered ? notifications_.erase(it) : std::next(it);
     }
+    if (notificationsDelivered_ != deliveredBefore) SaveNotifications();
 
     // Callbacks may ask for more; what they ask for waits for the next frame end.
     std::vector<std::function<void()>> due;

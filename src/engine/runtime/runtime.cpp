@@ -76,6 +76,8 @@ void Runtime::Boot() {
     Log::SetFile(StateDir() / "trackwright.log");
     if (options_.headless) SetPlatform(std::make_unique<HeadlessPlatformServices>());
     if (options_.persistentPrefs) SetPrefs(std::make_unique<SqlitePrefsStore>(PrefsFilePath()));
+    // Local notifications outlast the run wherever progress does.
+    if (options_.persistentPrefs) Platform().UseNotificationStore(DataDir() / "notifications.json");
     else SetPrefs(std::make_unique<MemoryPrefsStore>());
 
     world_->templates().RegisterFolder(assetsDir_ / "prefabs");
