@@ -118,7 +118,7 @@ void DailyRewardsWindow::RefreshTiles() {
         if (!tile) continue;
         const bool claimed = claimable ? day < today : day <= lastDay;
         const bool ready = claimable && day == today;
-        SetTileColour(tile, ready ? glm::vec4(0.98f, 0.76f, 0.18f, 1.0f)
+        SetTileColour(tile, ready ? glm::vec4(0.93f, 0.45f, 0.08f, 1.0f)
                             : claimed ? glm::vec4(0.32f, 0.62f, 0.34f, 1.0f)
                                       : glm::vec4(0.20f, 0.25f, 0.33f, 1.0f));
         if (tw::Transform* t = tile->transform()->Find("Day"))
