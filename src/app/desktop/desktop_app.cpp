@@ -21,6 +21,7 @@
 #include "app/desktop/gl_context.h"
 #include "app/desktop/gl_renderer.h"
 #include "engine/assets/image.h"
+#include "engine/platform/movie_screen.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/paths.h"
@@ -249,7 +250,8 @@ bool DesktopApp::Step() {
     while (SDL_PollEvent(&event)) HandleEvent(event);
     if (quit_ || console_->quitRequested()) return false;
     SyncScreenSize();
-    if (overlay_.moviePlaying() && (overlay_.MovieFinished(start) || !Platform().MoviePlaying())) EndMovie();
+    const bool cardDone = !MovieScreen::Get().showing() && overlay_.MovieFinished(start);
+    if (overlay_.moviePlaying() && (cardDone || !Platform().MoviePlaying())) EndMovie();
 
     runtime_->Frame(interval);
     if (screenshotRequested_) SaveScreenshot();

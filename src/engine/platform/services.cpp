@@ -62,6 +62,8 @@ void PlatformServices::SetKey(std::string_view name, bool down) {
     if (down && !key.held) key.pressed = true;
     if (!down && key.held) key.released = true;
     key.held = down;
+    // The full-screen movie ends on any key, as on a touch.
+    if (down && moviePlaying_) EndMovie();
 }
 
 bool PlatformServices::GetKey(std::string_view name) const {

@@ -58,6 +58,7 @@ public:
     void Vibrate();
 
     // Feeds a key edge (front end or console). Names are case-insensitive; "Escape" is the back key "Back".
+    // A key going down ends a movie that plays.
     void SetKey(std::string_view name, bool down);
     // True while the key is held.
     bool GetKey(std::string_view name) const;
