@@ -1,4 +1,8 @@
 // The splash video's choice and hand-over, the daily-reward window and calendar, and the reminder.
+#include <filesystem>
+
+#include "engine/platform/movie_decoder.h"
+#include "engine/platform/movie_screen.h"
 #include "menus/daily_notification.h"
 #include "menus/daily_rewards_window.h"
 #include "menus/splash_video.h"
@@ -25,17 +29,57 @@ TEST(SplashVideoChoice, FirstFlagSetWins) {
     }
 }
 
-TEST_F(MenuTest, SplashPlaysItsVideoUntilATouchThenTheMenuLoads) {
+TEST_F(MenuTest, SplashVideoEndsOnATouchOrAtItsEndThenTheMenuLoads) {
     auto& headless = dynamic_cast<tw::HeadlessPlatformServices&>(tw::Platform());
     headless.SetMovieAutoEnd(false);
+    // A touch half a second in.
     Load(0);
     EXPECT_EQ(tw::Platform().Query("movie.last"), "Morvane.mp4");
-    Run(5.0);
+    EXPECT_TRUE(tw::MovieScreen::Get().showing()) << "the clip decodes";
+    Run(0.5);
     EXPECT_EQ(rt.world().scenes().activeIndex(), 0) << "the movie is still playing";
-    tw::Platform().EndMovie();  // a touch
+    tw::Platform().EndMovie();
     rt.Frame();
     rt.Frame();
     EXPECT_EQ(rt.world().scenes().activeIndex(), 1);
+
+    // Left alone, the clip plays to its end (about 1.5 s) and hands over by itself; a key ends it too.
+    Load(0);
+    Run(1.0);
+    EXPECT_EQ(rt.world().scenes().activeIndex(), 0);
+    Run(1.0);
+    EXPECT_EQ(rt.world().scenes().activeIndex(), 1);
+    Load(0);
+    tw::Platform().SetKey("Space", true);
+    rt.Frame();
+    rt.Frame();
+    EXPECT_EQ(rt.world().scenes().activeIndex(), 1);
+}
+
+TEST(MovieDecoder, DecodesTheGeneratedClipsFrameByFrame) {
+    tw::MovieDecoder decoder;
+    std::string error;
+    ASSERT_TRUE(decoder.Open(std::filesystem::path(TRACKWRIGHT_BUILD_MOVIES) / "Quellis.mp4", error)) << error;
+    EXPECT_EQ(decoder.width(), 640);
+    EXPECT_EQ(decoder.height(), 360);
+    EXPECT_NEAR(decoder.duration(), 1.52, 0.1);
+    const auto version = decoder.frame()->Version();
+    EXPECT_TRUE(decoder.SeekForward(0.8));
+    EXPECT_GT(decoder.frame()->Version(), version);
+    EXPECT_NEAR(decoder.frameTime(), 0.8, 0.05);
+    // Mid-clip the picture is lit, with the label's name in white across the upper middle.
+    float brightest = 0.0f;
+    for (int x = 100; x < 540; ++x) {
+        const glm::vec4 p = decoder.frame()->GetPixel(x, 110);
+        brightest = std::max(brightest, p.r + p.g + p.b);
+    }
+    EXPECT_GT(brightest, 2.7f);
+    EXPECT_FALSE(decoder.SeekForward(5.0));
+    EXPECT_TRUE(decoder.ended());
+
+    EXPECT_FALSE(decoder.Open(TRACKWRIGHT_TEST_DIR "/menus/menu_fixture.h", error));
+    EXPECT_FALSE(error.empty());
+    EXPECT_FALSE(tw::MovieScreen::Get().Find("../Morvane.mp4")) << "bare names only";
 }
 
 TEST_F(MenuTest, SplashWithNoFlagLoadsTheMenuWithoutAVideo) {
