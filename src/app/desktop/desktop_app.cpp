@@ -37,8 +37,6 @@ namespace {
 enum PointerPhase { kDown, kMove, kUp };
 
 constexpr const char* kTitle = "Trackwright";
-// The scene played until the game's menu scenes are real.
-constexpr const char* kTestbedScene = "MotionTestbed";
 
 // Seconds since the kernel started this process (clock ticks, 10 ms on most systems); 0 if unknown.
 double SecondsSinceProcessStart() {
@@ -188,9 +186,8 @@ bool DesktopApp::ChooseFirstScene(std::string& error) {
             error = "no scene named \"" + name + "\" (scenes: " + known + ")";
             return false;
         }
-    } else if (scenes.Has(kTestbedScene)) {
-        name = kTestbedScene;
     } else {
+        // The game starts where a player's does: build index 0, the splash, then the menu.
         for (const std::string& n : names)
             if (scenes.BuildIndexOf(n) == 0) name = n;
         if (name.empty() && !names.empty()) name = names.front();

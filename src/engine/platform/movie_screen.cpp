@@ -44,7 +44,8 @@ void MovieScreen::Tick(double now) {
         std::string error;
         if (std::optional<std::filesystem::path> path = Find(last)) {
             showing_ = decoder_.Open(*path, error);
-            if (!showing_) Log::Warning("Movie: " + error);
+            if (showing_) Log::Info("Movie: playing " + path->string());
+            else Log::Warning("Movie: " + error);
         } else {
             Log::Warning("Movie: \"" + last + "\" is not on the movie path");
         }
