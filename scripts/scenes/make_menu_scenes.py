@@ -93,18 +93,18 @@ main_menu = panel("MainMenu", [
                        "sizeDelta": [500, 0]}, image([0.03, 0.07, 0.15, 0.80], "MenuSprites/Backdrop")]),
     label("Title", "TRACKWRIGHT", (40, -96), (420, 70), 56, GOLD, "MiddleLeft", (0, 1), (0, 0.5)),
     label("Subtitle", "Railway Driver", (44, -146), (400, 36), 24, [0.85, 0.9, 1, 1], "MiddleLeft", (0, 1), (0, 0.5)),
-    coin_bar("CoinBar", "TotalCoins", (40, -190)),
-    obj("MileageBar", [rect((40, -250), (230, 44), (0, 1), (0, 1)), image([0, 0, 0, 0.45])], [
-        label("MileageLabel", "Mileage", (10, 0), (100, 40), 20, [0.8, 0.85, 0.95, 1], "MiddleLeft", (0, 0.5), (0, 0.5)),
-        label("TotalMileage", "0", (110, 0), (110, 40), 24, WHITE, "MiddleLeft", (0, 0.5), (0, 0.5)),
+    coin_bar("CoinBar", "TotalCoins", (40, -186)),
+    obj("MileageBar", [rect((280, -186), (180, 52), (0, 1), (0, 1)), image([0, 0, 0, 0.45])], [
+        label("MileageLabel", "Mileage", (10, 0), (90, 40), 20, [0.8, 0.85, 0.95, 1], "MiddleLeft", (0, 0.5), (0, 0.5)),
+        label("TotalMileage", "0", (100, 0), (76, 40), 26, WHITE, "MiddleLeft", (0, 0.5), (0, 0.5)),
     ]),
-    button("PlayButton", "PLAY", (160, 36), (300, 84), [binding(MENU, "playButton")], font=40, anchor=(0, 0.5)),
-    button("StoreButton", "STORE", (160, -58), (300, 62), [binding(MENU, "LoadStore")], "MenuSprites/ButtonOrange", anchor=(0, 0.5)),
-    button("DailyRewardButton", "DAILY REWARD", (160, -132), (300, 62), [binding(MENU, "OpenDailyReward")], "MenuSprites/ButtonBlue", anchor=(0, 0.5)),
-    button("SettingsButton", "SETTINGS", (160, -206), (300, 62), [binding(MENU, "settingsDialoug", 1)], "MenuSprites/ButtonGrey", anchor=(0, 0.5)),
-    button("RateButton", "RATE US", (96, 50), (150, 46), [binding(MENU, "rateUSButton")], "MenuSprites/ButtonGrey", 18, anchor=(0, 0)),
-    button("MoreAppsButton", "MORE GAMES", (256, 50), (150, 46), [binding(MENU, "moreAppsButton")], "MenuSprites/ButtonGrey", 18, anchor=(0, 0)),
-    button("PrivacyButton", "PRIVACY", (416, 50), (150, 46), [binding(MENU, "privacyPolicy")], "MenuSprites/ButtonGrey", 18, anchor=(0, 0)),
+    button("PlayButton", "PLAY", (250, 30), (420, 88), [binding(MENU, "playButton")], font=42, anchor=(0, 0.5)),
+    button("StoreButton", "STORE", (250, -64), (420, 62), [binding(MENU, "LoadStore")], "MenuSprites/ButtonOrange", anchor=(0, 0.5)),
+    button("DailyRewardButton", "DAILY REWARD", (250, -138), (420, 62), [binding(MENU, "OpenDailyReward")], "MenuSprites/ButtonBlue", anchor=(0, 0.5)),
+    button("SettingsButton", "SETTINGS", (250, -212), (420, 62), [binding(MENU, "settingsDialoug", 1)], "MenuSprites/ButtonGrey", anchor=(0, 0.5)),
+    button("RateButton", "RATE US", (110, 46), (130, 44), [binding(MENU, "rateUSButton")], "MenuSprites/ButtonGrey", 18, anchor=(0, 0)),
+    button("MoreAppsButton", "MORE GAMES", (250, 46), (130, 44), [binding(MENU, "moreAppsButton")], "MenuSprites/ButtonGrey", 18, anchor=(0, 0)),
+    button("PrivacyButton", "PRIVACY", (390, 46), (130, 44), [binding(MENU, "privacyPolicy")], "MenuSprites/ButtonGrey", 18, anchor=(0, 0)),
 ], active=True)
 
 
@@ -200,7 +200,7 @@ def slider(name, y, method):
                       {"type": "Slider", "fillRect": p + "/Fill Area/Fill", "handleRect": p + "/Handle Slide Area/Handle",
                        "targetGraphic": p + "/Handle Slide Area/Handle", "minValue": 0, "maxValue": 1, "value": 1,
                        "onValueChanged": [{"target": "/RunLongObjects/SoundManager", "method": method, "argKind": "Float", "dynamic": True}]}], [
-        label("Label", name.replace("Slider", ""), (-200, 0), (140, 28), 24, WHITE, "MiddleRight"),
+        label("Label", name.replace("Slider", ""), (-240, 0), (140, 28), 24, WHITE, "MiddleRight"),
         obj("Fill Area", [rect(stretch=True)], [obj("Fill", [rect(stretch=True), image(GOLD, raycast=False)])]),
         obj("Handle Slide Area", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [-24, 0]}],
             [obj("Handle", [{"type": "RectTransform", "anchorMin": [0, 0], "anchorMax": [0, 1], "sizeDelta": [24, 12]}, image(WHITE)])]),
@@ -218,8 +218,9 @@ settings = obj("SettingsDialog", [rect(stretch=True), image([0, 0, 0, 0.6])], [
         slider("MusicSlider", 30, "set_AudioListinerMusic"),
         label("QualityLabel", "Graphics quality", (0, -20), (500, 36), 24, WHITE),
         quality("LowButton", "LOW", -170, 1, "MenuSprites/QualityLowUnselected"),
-        quality("MediumButton", "MEDIUM", 0, 2, "MenuSprites/QualityMediumUnselected"),
-        quality("HighButton", "HIGH", 170, 3, "MenuSprites/QualityHighSelected"),
+        # The engine starts at its configured level (3), which is the medium choice.
+        quality("MediumButton", "MEDIUM", 0, 2, "MenuSprites/QualityMediumSelected"),
+        quality("HighButton", "HIGH", 170, 3, "MenuSprites/QualityHighUnselected"),
         button("CloseButton", "CLOSE", (0, -170), (220, 60), [binding(MENU, "settingsDialoug", 0)], "MenuSprites/ButtonRed", 24),
     ]),
 ], active=False)
@@ -235,7 +236,7 @@ def tile(day):
         obj("Day", [rect((0, 52), (90, 30)), text("Day %d" % day, 18, WHITE)]),
         obj("Coin", [rect((0, 5), (44, 44)), image(WHITE, "MenuSprites/Coin", False)]),
         obj("Amount", [rect((0, -45), (90, 44)), text(str(AMOUNTS[day - 1]), 17, WHITE)]),
-        obj("Tick", [rect((30, 45), (26, 26)), image([0.3, 0.9, 0.4, 1], raycast=False)], active=False),
+        obj("Tick", [rect((0, -66), (90, 8)), image([0.3, 0.9, 0.4, 1], raycast=False)], active=False),
     ])
 
 
@@ -265,7 +266,7 @@ daily = {"name": "DailyRewards", "components": [
     ]),
 ]}
 
-loading = obj("LoadingScreen", [rect(stretch=True), image([0.02, 0.05, 0.11, 1], "MenuSprites/Backdrop")], [
+loading = obj("LoadingScreen", [rect(stretch=True), image([0.03, 0.07, 0.15, 1])], [
     label("Title", "TRACKWRIGHT", (0, 60), (800, 80), 64, GOLD),
     label("Loading", "Loading...", (0, -30), (600, 40), 30, WHITE),
     label("Hint", "Tip: keep to the posted speed limit for a better score.", (0, 80), (1000, 36), 22,
