@@ -14,6 +14,7 @@ TW_BOOT_HOOK(GameSceneOrder) {
         "createTrackScenePlayMode",
         "CreateGameUsingCreatedTrack",
         "CreateGameUsingCreatedTrackAndChoice",
+        "AdsTest",  // the ad test scene (Demo)
     });
 }
 

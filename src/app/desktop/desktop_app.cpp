@@ -262,6 +262,7 @@ bool DesktopApp::Step() {
     }
 
     if (exitDialogRequested_) ShowExitDialog();
+    if (Platform().QuitRequested()) quit_ = true;  // the in-window exit dialog's yes
     ++frames_;
     if (options_.frames > 0 && frames_ >= options_.frames) return false;
     if (quit_) return false;

@@ -156,9 +156,37 @@ void PlatformServices::EndMovie() {
     onMovieEnd_ = nullptr;
 }
 
+namespace {
+
+std::map<std::string, PlatformServices::QuerySource>& QuerySources() {
+    static std::map<std::string, PlatformServices::QuerySource> sources;
+    return sources;
+}
+
+PlatformServices::DialogPresenter& Presenter() {
+    static PlatformServices::DialogPresenter presenter;
+    return presenter;
+}
+
+}  // namespace
+
+void PlatformServices::SetQuerySource(const std::string& prefix, QuerySource source) {
+    if (source)
+        QuerySources()[prefix] = std::move(source);
+    else
+        QuerySources().erase(prefix);
+}
+
+void PlatformServices::SetDialogPresenter(DialogPresenter presenter) {
+    Presenter() = std::move(presenter);
+}
+
 void PlatformServices::ShowExitDialog() {
     ++exitDialogCount_;
-    DoShowExitDialog();
+    if (Presenter().exitDialog)
+        Presenter().exitDialog();
+    else
+        DoShowExitDialog();
 }
 
 void PlatformServices::ShowToast(std::string_view text) {
@@ -243,7 +271,7 @@ std::map<std::string, std::string> PlatformServices::Snapshot() const {
         if (key.held) held += (held.empty() ? "" : " ") + name;
     const LocalNotification none;
     const LocalNotification& last = notificationLast_ ? *notificationLast_ : none;
-    return {
+    std::map<std::string, std::string> all = {
         {"vibrate.count", count(vibrateCount_)},
         {"openURL.last", openUrlLast_},
         {"openURL.count", count(openUrlCount_)},
@@ -275,7 +303,11 @@ std::map<std::string, std::string> PlatformServices::Snapshot() const {
         {"screen.height", count(screen_.height)},
         {"screen.dpi", FloatText(screen_.dpi)},
         {"keys.held", held},
+        {"quit.requested", flag(quitRequests_ > 0)},
     };
+    for (const auto& [prefix, source] : QuerySources())
+        for (auto& [name, value] : source()) all[prefix + "." + name] = std::move(value);
+    return all;
 }
 
 std::optional<std::string> PlatformServices::Query(std::string_view what) const {
@@ -292,6 +324,10 @@ std::vector<std::string> PlatformServices::QueryNames() const {
 }
 
 // ---- headless driver
+
+void HeadlessPlatformServices::DoShowToast(const std::string& text) {
+    if (Presenter().toast) Presenter().toast(text);
+}
 
 bool HeadlessPlatformServices::DoHasPermission(const std::string& name) const {
     auto it = granted_.find(name);

@@ -123,6 +123,24 @@ public:
     // Records a screenshot file written by the screen capture.
     void NoteScreenshot(const std::filesystem::path& file);
 
+    // Asks the program to end (the in-window exit dialog's yes); the front end polls QuitRequested.
+    void RequestQuit() { ++quitRequests_; }
+    bool QuitRequested() const { return quitRequests_ > 0; }
+
+    // Recorded values of the game's own offline services (ads, analytics), answered by Query under
+    // "<prefix>.<name>". Process-wide; setting a prefix again replaces its source, an empty one removes it.
+    using QuerySource = std::function<std::map<std::string, std::string>()>;
+    static void SetQuerySource(const std::string& prefix, QuerySource source);
+
+    // In-window stand-ins for the exit dialog and the toast (process-wide). While installed, an exit
+    // dialog is recorded as usual and then shown by the presenter instead of the driver; a toast goes to
+    // the presenter only where the driver draws none itself (headless: the offscreen render shows it).
+    struct DialogPresenter {
+        std::function<void()> exitDialog;
+        std::function<void(const std::string& text)> toast;
+    };
+    static void SetDialogPresenter(DialogPresenter presenter);
+
     // A recorded value by name ("vibrate.count", "openURL.last", ...); nullopt for an unknown name.
     std::optional<std::string> Query(std::string_view what) const;
     // Every name Query answers, sorted.
@@ -195,6 +213,7 @@ private:
     std::optional<LocalNotification> notificationLast_;
     int screenshotCount_ = 0;
     std::string screenshotLast_;
+    int quitRequests_ = 0;
 };
 
 // Records and does nothing else; its answers are settings that tests change.
@@ -213,7 +232,7 @@ private:
     void DoOpenURL(const std::string&) override {}
     bool DoInternetReachable() const override { return reachable_; }
     bool DoPlayMovie(const std::string&) override { return !movieAutoEnd_; }
-    void DoShowToast(const std::string&) override {}
+    void DoShowToast(const std::string& text) override;
     bool DoHasPermission(const std::string& name) const override;
     bool DoRequestPermissions(const std::vector<std::string>& names) override;
 
