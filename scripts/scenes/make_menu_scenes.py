@@ -162,6 +162,12 @@ def level_grid(first, x0, y0):
 
 def level_panel(name, heading, first, watch_method, watch_name):
     grid = level_grid(first, -340, 90)
+    # The cargo control carries its own reward listener; the transport one is the menu's.
+    target = MENU if watch_method == "watchVideo" else C + "/" + name + "/" + watch_name
+    watch = button(watch_name, "WATCH VIDEO: UNLOCK NEXT LEVEL", (0, 60), (520, 64), [binding(target, "watchVideo")],
+                   "MenuSprites/ButtonOrange", 22, anchor=(0.5, 0))
+    if target != MENU:
+        watch["components"].append({"type": "CargoVideoReward"})
     path = C + "/" + name + "/Grid"
     for b in grid:
         b["components"][-1]["lockIcon"] = b["components"][-1]["lockIcon"].replace("{grid}", path)
@@ -169,14 +175,13 @@ def level_panel(name, heading, first, watch_method, watch_name):
         backdrop(),
         label("Heading", heading, (0, -70), (800, 60), 44, GOLD, anchor=(0.5, 1)),
         obj("Grid", [rect(stretch=True)], grid),
-        button(watch_name, "WATCH VIDEO: UNLOCK NEXT LEVEL", (0, 60), (520, 64), [binding(MENU, watch_method)],
-               "MenuSprites/ButtonOrange", 22, anchor=(0.5, 0)),
+        watch,
         back_button(),
     ])
 
 
 level_selection = level_panel("LevelSelection", "PASSENGER LEVELS", 1, "watchVideo", "WatchVideo")
-cargo_selection = level_panel("CargoLevelSelection", "CARGO LEVELS", 11, "watchVideoCargo", "WatchVideoCargo")
+cargo_selection = level_panel("CargoLevelSelection", "CARGO LEVELS", 11, "cargoReward", "WatchVideoCargo")
 
 store = panel("Store", [
     backdrop(),
@@ -321,9 +326,6 @@ menu_controller = {"name": "MenuController", "components": [{
     "DailyRewardWindow": DR,
     "graphicsSettings_Buttons_Selected": ["MenuSprites/QualityLowSelected", "MenuSprites/QualityMediumSelected", "MenuSprites/QualityHighSelected"],
     "graphicsSettings_Buttons_UnSelected": ["MenuSprites/QualityLowUnselected", "MenuSprites/QualityMediumUnselected", "MenuSprites/QualityHighUnselected"],
-    "storeListingPage": "https://trackwright.example.org/store",
-    "publisherPage": "https://trackwright.example.org/games",
-    "privacyPolicyPage": "https://trackwright.example.org/privacy",
 }]}
 
 train_selector = {"name": "TrainSelector", "active": False, "components": [{
@@ -337,6 +339,7 @@ train_selector = {"name": "TrainSelector", "active": False, "components": [{
 
 menu = {"name": "Menu", "objects": [
     {"prefab": "Fixtures/RunLongObjects"},
+    {"prefab": "Ads/ConsentDialog"},
     {"name": "Main Camera", "tag": "MainCamera", "position": [-5.5, 3.2, -9.5], "rotation": [10, 28, 0],
      "components": [{"type": "Camera", "fieldOfView": 50, "farClipPlane": 400}, {"type": "AudioListener"}]},
     {"name": "Directional Light", "position": [0, 30, 0], "rotation": [45, -35, 0],

@@ -1,6 +1,8 @@
 #include "ads/house_creatives.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdlib>
 #include <cmath>
 #include <future>
 #include <glm/gtc/matrix_transform.hpp>
@@ -193,7 +195,7 @@ tw::TextureRef Render(int creative, int width, int height, HouseFraming framing)
     const float aspect = float(width) / float(height);
 
     // Camera per framing: a low three-quarter view of the train coming towards the viewer.
-    glm::vec3 eye, target;
+    glm::vec3 eye{0.0f}, target{0.0f};
     float fov = 34.0f, horizon = 0.5f;
     switch (framing) {
         case HouseFraming::Poster:
@@ -318,9 +320,23 @@ void WarmHouseCreatives() {
             jobs->push_back({key, {}});
             cache.pictures.emplace(key, jobs->back().made.get_future().share());
         }
+    // At exit the worker stops after its current picture and is waited for, before the statics that
+    // its drawing uses are destroyed (a run that ends during the warm-up crashed there).
+    static std::atomic<bool> stopping{false};
+    static const bool registered = [] {
+        // A tiny picture first makes every static the drawing uses, so that they outlive the wait below.
+        (void)Render(0, 2, 2, HouseFraming::Poster);
+        std::atexit([] {
+            stopping = true;
+            if (Pictures().warming.valid()) Pictures().warming.wait();
+        });
+        return true;
+    }();
+    (void)registered;
     // One worker, drawing one picture after another, so the warm-up never crowds the game's own threads.
     cache.warming = std::async(std::launch::async, [jobs] {
         for (Job& j : *jobs) {
+            if (stopping) break;
             const auto [c, w, h, f] = j.key;
             j.made.set_value(Render(c, w, h, HouseFraming(f)));
         }

@@ -3,6 +3,7 @@
 #include <ctime>
 #include <exception>
 
+#include "ads/game_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
@@ -37,7 +38,7 @@ void DailyNotification::ScheduleCustom() {
         tw::LocalNotification n;
         n.id = kReminderId;
         n.delaySeconds = static_cast<double>(Hours) * 3600.0;
-        n.title = kProductName;
+        n.title = Settings().productName;
         n.text = MessageText;
         n.extras = {
             {"ticker", MessageText},

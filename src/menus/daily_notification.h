@@ -12,7 +12,6 @@ namespace game {
 class DailyNotification : public tw::Component {
 public:
     static constexpr int kReminderId = 1234;
-    static constexpr const char* kProductName = "Trackwright";
 
     int Hours = 24;
     std::string MessageText = "Your trains are waiting! Come back and claim today's reward.";

@@ -1,6 +1,7 @@
 #include "menus/menu_ads.h"
 
-#include "engine/platform/services.h"
+#include "ads/ads_utility.h"
+#include "ads/custom_analytics.h"
 
 namespace game::menu_ads {
 
@@ -11,23 +12,34 @@ MenuAdCounts& Counts() {
 
 void ResetCounts() { Counts() = {}; }
 
-void ShowBanner() { ++Counts().bannerShown; }
+void ShowBanner() {
+    ++Counts().bannerShown;
+    AdsUtility::showBanner();
+}
 
-void HideBanner() { ++Counts().bannerHidden; }
+void HideBanner() {
+    ++Counts().bannerHidden;
+    AdsUtility::hideBanner();
+}
 
-void ShowInterstitial() { ++Counts().interstitials; }
+void ShowInterstitial() {
+    ++Counts().interstitials;
+    AdsUtility::showAd(0);
+}
 
-void ShowRewardedVideo(RewardedVideoListenrer* listener) {
+void ShowRewardedVideo(tw::Component* listener) {
     ++Counts().rewardedVideos;
-    if (listener) listener->RewardedVideoComplete();
+    AdsUtility::showRewardedVideo(listener);
 }
 
 void ExitAd() {
     ++Counts().exitAds;
-    tw::Platform().ShowExitDialog();
-    ShowInterstitial();
+    AdsUtility::showExitAd();
 }
 
-void AnalyticsEvent(std::string_view name) { Counts().lastAnalyticsEvent = std::string(name); }
+void AnalyticsEvent(std::string_view name) {
+    Counts().lastAnalyticsEvent = std::string(name);
+    CustomAnalytics::logDesignEvent(name);
+}
 
 }  // namespace game::menu_ads

@@ -1,19 +1,18 @@
-// The menu's calls to the ads and analytics layer, in one place: banner, interstitial, rewarded video,
-// the exit ad and analytics events. Until the ad manager joins the menu these stand in for it offline:
-// each request is counted (for tests and the console) and a rewarded video completes at once.
+// The menu's calls to the ads and analytics, in one place: banner, interstitial, rewarded video, the exit
+// ad and analytics events, each handed to AdsUtility / CustomAnalytics and counted here, so tests and
+// the console can tell what the menu itself asked for (the ads only show after consent).
 #pragma once
 
 #include <string>
 #include <string_view>
 
-namespace game {
+#include "ads/rewarded_video_listenrer.h"
 
-// A screen that asked for a rewarded video receives its reward through this.
-class RewardedVideoListenrer {
-public:
-    virtual ~RewardedVideoListenrer() = default;
-    virtual void RewardedVideoComplete() = 0;
-};
+namespace tw {
+class Component;
+}
+
+namespace game {
 
 struct MenuAdCounts {
     int bannerShown = 0;
@@ -29,13 +28,14 @@ namespace menu_ads {
 void ShowBanner();
 void HideBanner();
 void ShowInterstitial();
-// Asks for a rewarded video; `listener` receives RewardedVideoComplete when the player earned it.
-void ShowRewardedVideo(RewardedVideoListenrer* listener);
+// Asks for a rewarded video; `listener` (a component implementing RewardedVideoListenrer) receives
+// RewardedVideoComplete once the player has watched it.
+void ShowRewardedVideo(tw::Component* listener);
 // The native exit dialog followed by an interstitial request.
 void ExitAd();
 void AnalyticsEvent(std::string_view name);
 
-// What was asked since the start of the run (or the last Reset).
+// What the menu asked for since the start of the run (or the last Reset).
 MenuAdCounts& Counts();
 void ResetCounts();
 

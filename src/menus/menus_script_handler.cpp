@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/game_settings.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -211,20 +212,7 @@ void Menus_Script_Handler::settingsDialoug(int show) { Show(settings_Dialoug, sh
 
 // ---- videos
 
-namespace {
-// The cargo selection's video pays the cargo reward of whichever menu is live when it completes.
-class CargoVideoReward final : public RewardedVideoListenrer {
-public:
-    void RewardedVideoComplete() override {
-        if (Menus_Script_Handler::msh) Menus_Script_Handler::msh->videoAdShownInCargoSelection();
-    }
-};
-CargoVideoReward cargoVideoReward;
-}  // namespace
-
 void Menus_Script_Handler::watchVideo() { menu_ads::ShowRewardedVideo(this); }
-
-void Menus_Script_Handler::watchVideoCargo() { menu_ads::ShowRewardedVideo(&cargoVideoReward); }
 
 void Menus_Script_Handler::videoAdShown2() {
     keys::kUnlockLevel.Set(keys::kUnlockLevel.Get(1) + 1);
@@ -261,17 +249,20 @@ void Menus_Script_Handler::SetQualitySprites(int selected) {
     }
 }
 
+// A page left empty in the scene comes from the game's settings.
 void Menus_Script_Handler::rateUSButton() {
     menu_ads::AnalyticsEvent("User Rated from Main Menu Button");
-    tw::Platform().OpenURL(storeListingPage);
+    tw::Platform().OpenURL(storeListingPage.empty() ? Settings().storeURL : storeListingPage);
 }
 
 void Menus_Script_Handler::moreAppsButton() {
     menu_ads::AnalyticsEvent("User Rated from Main Menu Button");
-    tw::Platform().OpenURL(publisherPage);
+    tw::Platform().OpenURL(publisherPage.empty() ? Settings().publisherURL : publisherPage);
 }
 
-void Menus_Script_Handler::privacyPolicy() { tw::Platform().OpenURL(privacyPolicyPage); }
+void Menus_Script_Handler::privacyPolicy() {
+    tw::Platform().OpenURL(privacyPolicyPage.empty() ? Settings().privacyLink : privacyPolicyPage);
+}
 
 TW_COMPONENT(Menus_Script_Handler, tw::Component) {
     using M = Menus_Script_Handler;
@@ -315,7 +306,6 @@ TW_COMPONENT(Menus_Script_Handler, tw::Component) {
     r.Method("PlayLevel", &M::PlayLevel);
     r.Method("backButton", &M::backButton);
     r.Method("watchVideo", &M::watchVideo);
-    r.Method("watchVideoCargo", &M::watchVideoCargo);
     r.Method("videoAdShown2", &M::videoAdShown2);
     r.Method("videoAdShownInCargoSelection", &M::videoAdShownInCargoSelection);
     r.Method("settingsDialoug", &M::settingsDialoug);

@@ -45,7 +45,7 @@ public:
     std::vector<tw::SpriteRef> graphicsSettings_Buttons_Selected;    // low, medium, high
     std::vector<tw::SpriteRef> graphicsSettings_Buttons_UnSelected;  // low, medium, high
 
-    // Addresses opened by the rate, more-apps and privacy controls (settings of the scene).
+    // Addresses opened by the rate, more-apps and privacy controls; empty: the game's settings.
     std::string storeListingPage;
     std::string publisherPage;
     std::string privacyPolicyPage;
@@ -64,8 +64,6 @@ public:
     void PlayLevel(int levelNumber);
     void backButton();
     void watchVideo();
-    // The cargo selection's watch-video control: a rewarded video whose reward is the cargo reward.
-    void watchVideoCargo();
     void videoAdShown2();
     void videoAdShownInCargoSelection();
     void settingsDialoug(int show);

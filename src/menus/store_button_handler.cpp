@@ -14,9 +14,21 @@ void StoreButton_Handler::videoAdShown() {
     if (Menus_Script_Handler::msh) Menus_Script_Handler::msh->LoadStore();
 }
 
+void CargoVideoReward::watchVideo() { menu_ads::ShowRewardedVideo(this); }
+
+void CargoVideoReward::RewardedVideoComplete() {
+    if (Menus_Script_Handler::msh) Menus_Script_Handler::msh->videoAdShownInCargoSelection();
+}
+
+TW_COMPONENT(CargoVideoReward, tw::Component) {
+    r.Method("watchVideo", &CargoVideoReward::watchVideo);
+    r.Method("RewardedVideoComplete", &CargoVideoReward::RewardedVideoComplete);
+}
+
 TW_COMPONENT(StoreButton_Handler, tw::Component) {
     r.Method("watchVideo", &StoreButton_Handler::watchVideo);
     r.Method("videoAdShown", &StoreButton_Handler::videoAdShown);
+    r.Method("RewardedVideoComplete", &StoreButton_Handler::RewardedVideoComplete);
 }
 
 }  // namespace game

@@ -16,4 +16,12 @@ public:
     void RewardedVideoComplete() override { videoAdShown(); }
 };
 
+// CargoVideoReward: the cargo level selection's watch-video control. Its video pays the cargo reward
+// (the menu's own video pays the transport one).
+class CargoVideoReward : public tw::Component, public RewardedVideoListenrer {
+public:
+    void watchVideo();
+    void RewardedVideoComplete() override;
+};
+
 }  // namespace game

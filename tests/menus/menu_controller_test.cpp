@@ -143,14 +143,20 @@ TEST_F(MenuTest, EachWatchVideoControlReachesItsOwnReward) {
     LoadMenu();
     menu().playCargo();
     EXPECT_EQ(keys::kSelectedTrain.Get(0), 4);
-    menu().watchVideoCargo();
+    auto* cargo = menu().watchVideoCargoLevels->GetComponent<CargoVideoReward>();
+    ASSERT_NE(cargo, nullptr) << "the cargo control listens for its own reward";
+    cargo->watchVideo();
+    EXPECT_EQ(menu_ads::Counts().rewardedVideos, 1);
+    cargo->RewardedVideoComplete();  // what the ads report once the video was watched
     EXPECT_EQ(keys::kUnlockCargoLevel.Get(0), 12);
     EXPECT_EQ(keys::kUnlockLevel.Get(0), 0) << "the transport reward is not paid";
     EXPECT_TRUE(menu().level[11]->interactable);
     menu().backButton();
     menu().LoadLevelselection();
     menu().watchVideo();
+    menu().RewardedVideoComplete();
     EXPECT_EQ(keys::kUnlockLevel.Get(0), 2);
+    EXPECT_EQ(keys::kUnlockCargoLevel.Get(0), 12);
     EXPECT_TRUE(menu().level[1]->interactable);
 }
 

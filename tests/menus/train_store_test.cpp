@@ -94,9 +94,9 @@ TEST_F(MenuTest, TwoStoreVideosAddTwoThousandCoins) {
     menu().LoadStore();
     auto* store = menu().StoreStuff->GetComponent<StoreButton_Handler>();
     ASSERT_NE(store, nullptr);
-    store->watchVideo();
+    store->RewardedVideoComplete();
     EXPECT_EQ(menu().totalCoins_Text_Store->text, std::to_string(start + 1000));
-    store->watchVideo();
+    store->RewardedVideoComplete();
     EXPECT_EQ(Coins(), start + 2000);
     EXPECT_EQ(menu().totalCoins_Text_Store->text, std::to_string(start + 2000));
     menu().backButton();
