@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <cstdlib>
 #include <cmath>
 #include <future>
 #include <glm/gtc/matrix_transform.hpp>
@@ -195,7 +194,7 @@ tw::TextureRef Render(int creative, int width, int height, HouseFraming framing)
     const float aspect = float(width) / float(height);
 
     // Camera per framing: a low three-quarter view of the train coming towards the viewer.
-    glm::vec3 eye{0.0f}, target{0.0f};
+    glm::vec3 eye, target;
     float fov = 34.0f, horizon = 0.5f;
     switch (framing) {
         case HouseFraming::Poster:
@@ -272,9 +271,22 @@ struct Cache {
     std::mutex mutex;
     std::map<Key, std::shared_future<tw::TextureRef>> pictures;
     std::future<void> warming;
+    std::atomic<bool> stop{false};
+    // At exit the warm-up ends after the picture it is drawing.
+    ~Cache() {
+        stop = true;
+        if (warming.valid()) warming.wait();
+    }
 };
 
 Cache& Pictures() {
+    // Whatever the model builders keep in statics of their own is made here first, on this thread, so
+    // that it outlives the cache and the worker that draws with it.
+    static const bool builders = [] {
+        for (int c = 0; c < kHouseCreativeCount; ++c) Render(c, 2, 2, HouseFraming::Poster);
+        return true;
+    }();
+    (void)builders;
     static Cache cache;
     return cache;
 }
@@ -320,25 +332,11 @@ void WarmHouseCreatives() {
             jobs->push_back({key, {}});
             cache.pictures.emplace(key, jobs->back().made.get_future().share());
         }
-    // At exit the worker stops after its current picture and is waited for, before the statics that
-    // its drawing uses are destroyed (a run that ends during the warm-up crashed there).
-    static std::atomic<bool> stopping{false};
-    static const bool registered = [] {
-        // A tiny picture first makes every static the drawing uses, so that they outlive the wait below.
-        (void)Render(0, 2, 2, HouseFraming::Poster);
-        std::atexit([] {
-            stopping = true;
-            if (Pictures().warming.valid()) Pictures().warming.wait();
-        });
-        return true;
-    }();
-    (void)registered;
     // One worker, drawing one picture after another, so the warm-up never crowds the game's own threads.
     cache.warming = std::async(std::launch::async, [jobs] {
         for (Job& j : *jobs) {
-            if (stopping) break;
             const auto [c, w, h, f] = j.key;
-            j.made.set_value(Render(c, w, h, HouseFraming(f)));
+            j.made.set_value(Pictures().stop ? nullptr : Render(c, w, h, HouseFraming(f)));
         }
     });
 }

@@ -1,0 +1,458 @@
+#!/usr/bin/env python3
+"""Writes assets/scenes/Level1.json: the gameplay scene with its driving display and dialogs.
+
+The scene is data; this script keeps its long user-interface tree readable and consistent (one place for
+colours, sizes and bindings). Run it after changing the layout and commit both files.
+"""
+import json
+import os
+import sys
+
+CTRL = "/GameplayController"
+HUD = "/Canvas/DrivingDisplay"
+
+# ---------------------------------------------------------------- palette
+NAVY = [0.07, 0.11, 0.2, 0.82]
+NAVY_SOLID = [0.09, 0.14, 0.26, 0.97]
+WHITE = [1, 1, 1, 1]
+SOFT = [0.82, 0.88, 0.97, 1]
+GOLD = [1.0, 0.8, 0.25, 1]
+GREEN_TEXT = [0.55, 1.0, 0.5, 1]
+RED_TEXT = [1.0, 0.32, 0.25, 1]
+BTN_GREEN = [0.18, 0.72, 0.36, 1]
+BTN_BLUE = [0.16, 0.5, 0.92, 1]
+BTN_RED = [0.86, 0.2, 0.18, 1]
+BTN_GREY = [0.36, 0.42, 0.52, 1]
+BTN_AMBER = [0.98, 0.64, 0.12, 1]
+
+
+def rect(amin=(0.5, 0.5), amax=None, pos=(0, 0), size=(100, 100), pivot=(0.5, 0.5)):
+    return {"type": "RectTransform", "anchorMin": list(amin), "anchorMax": list(amax or amin),
+            "anchoredPosition": list(pos), "sizeDelta": list(size), "pivot": list(pivot)}
+
+
+def stretch():
+    return rect((0, 0), (1, 1), (0, 0), (0, 0))
+
+
+def image(sprite=None, color=WHITE, raycast=True, **extra):
+    c = {"type": "UiImage", "color": color, "raycastTarget": raycast}
+    if sprite:
+        c["sprite"] = "Sprites/UI/" + sprite
+    c.update(extra)
+    return c
+
+
+def text(value, size=24, align="MiddleCenter", color=WHITE, wrap=True):
+    return {"type": "Text", "text": value, "fontSize": size, "alignment": align, "color": color,
+            "wrap": wrap, "raycastTarget": False}
+
+
+def node(name, comps, children=None, active=True, tag=None):
+    n = {"name": name, "components": comps}
+    if children:
+        n["children"] = children
+    if not active:
+        n["active"] = False
+    if tag:
+        n["tag"] = tag
+    return n
+
+
+def label(name, value, size, pos=(0, 0), dims=(200, 40), align="MiddleCenter", color=WHITE,
+          amin=(0.5, 0.5), amax=None):
+    return node(name, [rect(amin, amax, pos, dims), text(value, size, align, color)])
+
+
+def call(target, method, **arg):
+    b = {"target": target, "method": method}
+    b.update(arg)
+    return b
+
+
+def button(name, caption, binding, pos, size=(220, 64), color=BTN_GREEN, amin=(0.5, 0.5), font=28,
+           active=True, icon=None):
+    kids = []
+    if icon:
+        kids.append(node("Icon", [rect((0, 0.5), None, (size[1] * 0.55, 0), (size[1] * 0.6, size[1] * 0.6)),
+                                   image(icon, WHITE, False)]))
+    kids.append(node("Label", [stretch(), text(caption, font, "MiddleCenter", WHITE)]))
+    return node(name, [rect(amin, None, pos, size), image("panel", color),
+                       {"type": "Button", "onClick": [binding]}], kids, active)
+
+
+def round_button(name, sprite, color, binding, pos, size, amin, caption=None, extra=None, active=True,
+                 icon_scale=0.56):
+    kids = [node("Icon", [rect((0.5, 0.5), None, (0, 6 if caption else 0),
+                               (size * icon_scale, size * icon_scale)), image(sprite, WHITE, False)])]
+    if caption:
+        kids.append(node("Caption", [rect((0.5, 0), None, (0, 20), (size, 24)),
+                                     text(caption, 17, "MiddleCenter", WHITE)]))
+    comps = [rect(amin, None, pos, (size, size)), image("disc", color)]
+    if binding:
+        comps.append({"type": "Button", "onClick": [binding]})
+    comps += extra or []
+    return node(name, comps, kids, active)
+
+
+def pulse(scale=1.15, duration=0.5, enabled=False):
+    return {"type": "Animator", "enabled": enabled, "defaultState": "Pulse",
+            "states": [{"name": "Pulse", "motion": "Pulse", "from": [1, 1, 1], "to": [scale, scale, 1],
+                        "duration": duration, "loop": True}]}
+
+
+def backdrop(name, panel, active=False, alpha=0.6):
+    return node(name, [stretch(), image(None, [0.02, 0.04, 0.08, alpha])], [panel], active)
+
+
+def panel(name, size, children, color=NAVY_SOLID):
+    return node(name, [rect((0.5, 0.5), None, (0, 0), size), image("panel", color)], children)
+
+
+# ---------------------------------------------------------------- driving display
+def accelerator():
+    return node("Accelerator", [rect((1, 0), None, (-86, 250), (78, 330)), image("panel", NAVY),
+                                {"type": "Slider", "direction": "BottomToTop", "value": 0,
+                                 "fillRect": HUD + "/gp_1/Accelerator/FillArea/Fill",
+                                 "handleRect": HUD + "/gp_1/Accelerator/HandleArea/Handle"}], [
+        node("FillArea", [rect((0.5, 0), (0.5, 1), (0, 0), (26, -40))], [
+            node("Fill", [rect((0, 0), (1, 0), (0, 0), (0, 0)), image("panel", [0.3, 0.9, 0.4, 0.95], False)]),
+        ]),
+        node("Notches", [rect((0.5, 0), (0.5, 1), (0, 0), (60, -40))],
+             [node("N%d" % i, [rect((0.5, i / 4), None, (0, 0), (58, 3)), image(None, [1, 1, 1, 0.35], False)])
+              for i in range(5)]),
+        node("HandleArea", [rect((0, 0), (1, 1), (0, 0), (0, -40))], [
+            node("Handle", [rect((0.5, 0), None, (0, 0), (104, 52)), image("knob", [0.96, 0.97, 1, 1])]),
+        ]),
+        label("Title", "THROTTLE", 18, (0, 22), (140, 30), color=SOFT, amin=(0.5, 1)),
+        label("Max", "FULL", 14, (-60, -20), (60, 20), "MiddleRight", SOFT, amin=(0.5, 1)),
+        label("Min", "IDLE", 14, (-60, 20), (60, 20), "MiddleRight", SOFT, amin=(0.5, 0)),
+    ])
+
+
+def brake_button():
+    return round_button("BrakeButton", "brake", BTN_RED, None, (-230, 120), 138, (1, 0), "BRAKE", [
+        {"type": "EventTrigger",
+         "onPointerDown": [call(HUD, "applyBrakes_Down")],
+         "onPointerUp": [call(HUD, "applyBrakes_Up")]}])
+
+
+def junction_control():
+    return node("Junction", [rect((0, 0), None, (210, 80), (300, 76)), image("panel", NAVY),
+                             {"type": "Scrollbar", "value": 0.5, "size": 0.34,
+                              "handleRect": HUD + "/gp_2/Junction/SlidingArea/Handle"},
+                             {"type": "EventTrigger", "onPointerUp": [call(HUD, "scrollBar_Up")]}], [
+        node("Centre", [rect((0.5, 0.5), None, (0, 0), (4, 56)), image(None, [1, 1, 1, 0.3], False)]),
+        node("SlidingArea", [rect((0, 0), (1, 1), (0, 0), (-12, -12))], [
+            node("Handle", [rect((0, 0), (1, 1), (0, 0), (0, 0)), image("panel", [0.95, 0.96, 1, 1])], [
+                node("Grip", [rect((0.5, 0.5), None, (0, 0), (40, 40)), image("disc", [0.16, 0.5, 0.92, 1], False)]),
+            ]),
+        ]),
+        node("LeftArrow", [rect((0, 0.5), None, (-34, 0), (46, 46)), image("arrowLeft", GOLD, False)]),
+        node("RightArrow", [rect((1, 0.5), None, (34, 0), (46, 46)), image("arrowRight", GOLD, False)]),
+        label("Title", "JUNCTION", 18, (0, 22), (200, 30), color=SOFT, amin=(0.5, 1)),
+    ])
+
+
+def readouts():
+    return [
+        # Score and mileage, top left.
+        node("ScorePanel", [rect((0, 1), None, (170, -62), (300, 104)), image("panel", NAVY)], [
+            label("ScoreTitle", "SCORE", 17, (-70, 24), (120, 24), "MiddleLeft", SOFT),
+            node("ScoreText", [rect((0.5, 0.5), None, (-70, -10), (130, 44)),
+                               text("0", 38, "MiddleLeft", GREEN_TEXT)]),
+            label("MileageTitle", "MILEAGE", 17, (70, 24), (120, 24), "MiddleLeft", SOFT),
+            node("MileageText", [rect((0.5, 0.5), None, (70, -10), (130, 44)), text("0", 38, "MiddleLeft", WHITE)]),
+        ]),
+        # Countdown, top centre.
+        node("TimerPanel", [rect((0.5, 1), None, (0, -50), (210, 80)), image("panel", NAVY)], [
+            label("TimerTitle", "TIME LEFT", 15, (0, 24), (160, 20), color=SOFT),
+            node("TimerText", [rect((0.5, 0.5), None, (0, -8), (200, 50)), text("180", 42, "MiddleCenter", WHITE),
+                               pulse(1.12, 0.4)]),
+        ]),
+        node("NextStopPanel", [rect((0.5, 1), None, (0, -112), (250, 36)), image("panel", [0.98, 0.72, 0.12, 0.92])], [
+            node("NextStopText", [stretch(), text("", 20, "MiddleCenter", [0.12, 0.08, 0.02, 1])]),
+        ]),
+        # Speedometer and posted limit, bottom centre.
+        node("SpeedPanel", [rect((0.5, 0), None, (-30, 70), (250, 110)), image("panel", NAVY)], [
+            node("SpeedText", [rect((0.5, 0.5), None, (-20, 8), (150, 70)), text("0", 62, "MiddleRight", RED_TEXT)]),
+            label("Unit", "km/h", 20, (78, -4), (70, 30), "MiddleLeft", SOFT),
+            label("SpeedTitle", "SPEED", 15, (0, -38), (160, 22), color=SOFT),
+        ]),
+        node("LimitSign", [rect((0.5, 0), None, (160, 76), (96, 96)), image("limitSign", WHITE, False)], [
+            node("LimitText", [rect((0.5, 0.5), None, (0, 0), (80, 50)),
+                               text("30", 34, "MiddleCenter", [0.08, 0.08, 0.1, 1])]),
+            label("LimitTitle", "LIMIT", 14, (0, -60), (90, 20), color=SOFT),
+        ]),
+    ]
+
+
+def tutorials():
+    def prompt(name, msg, pos, amin, anim=False):
+        comps = [rect(amin, None, pos, (330, 84)), image("panel", [0.98, 0.72, 0.12, 0.96], False)]
+        if anim:
+            comps.append(pulse(1.08, 0.45))
+        return node(name, comps, [node("Text", [rect((0, 0), (1, 1), (0, 0), (-24, -10)),
+                                                 text(msg, 21, "MiddleCenter", [0.12, 0.08, 0.02, 1])])],
+                    active=False)
+    return [
+        prompt("AccelerateTutorial", "Push the THROTTLE up to move off", (-300, 330), (1, 0)),
+        prompt("TurnRightTutorial", "Junction ahead: slide the lever RIGHT and hold it", (260, 190), (0, 0)),
+        prompt("BrakeTutorial", "Hold BRAKE to stop inside the yellow platform marks", (-330, 240), (1, 0), True),
+    ]
+
+
+def driving_display():
+    door = lambda name, binding, active: round_button(
+        name, "doorOpen", BTN_BLUE, binding, (-130, 40), 150, (1, 0.5), "DOORS", active=active)
+    return node("DrivingDisplay", [stretch(), {
+        "type": "HUD", "accel_Slider": HUD + "/gp_1/Accelerator", "leftRight_scroll": HUD + "/gp_2/Junction",
+        "slidingIncreaingDecresingFactor": 0.1, "slidingIncreaingDecresingFactorForBreak": 0.025}], [
+        *readouts(),
+        node("gp_1", [stretch()], [accelerator(), brake_button()]),
+        node("gp_2", [stretch()], [
+            junction_control(),
+            round_button("HornButton", "horn", BTN_AMBER, call(CTRL, "playHorn_Sound"), (110, 230), 116, (0, 0),
+                         "HORN", [pulse(1.2, 0.35)]),
+        ]),
+        node("gp_3", [stretch()], [
+            round_button("PauseButton", "pause", [0.12, 0.16, 0.26, 0.9], call(CTRL, "pause_game_play"),
+                         (-60, -56), 84, (1, 1)),
+            round_button("CameraButton", "camera", [0.12, 0.16, 0.26, 0.9], call(CTRL, "changeCamera_Angles"),
+                         (-160, -56), 84, (1, 1)),
+        ]),
+        door("OpenDoorButton", call(CTRL, "openDoor"), False),
+        door("OtherDoorButton", call(CTRL, "trainStopped_PeopleInit"), False),
+        node("SkipButton", [rect((1, 1), None, (-120, -160), (170, 60)), image("panel", [0.1, 0.14, 0.24, 0.88]),
+                            {"type": "Button", "onClick": [call(CTRL, "skipanimations")]}], [
+            label("Label", "SKIP", 26, (-18, 0), (100, 50), color=WHITE),
+            node("Icon", [rect((0.5, 0.5), None, (46, 0), (34, 34)), image("skip", WHITE, False)]),
+        ], active=False),
+        *tutorials(),
+    ])
+
+
+# ---------------------------------------------------------------- dialogs
+CONTROLS = ("Keyboard / game controller\n"
+            "Throttle up / down: Up, W / Down, S  (pad: D-pad, triggers)\n"
+            "Brake (hold): Space, B  (pad: B)\n"
+            "Horn: H  (pad: Y)\n"
+            "Junction left / right (hold): Left, A / Right, D  (pad: D-pad)\n"
+            "Camera: C  (pad: X)      Pause / resume: P, Esc  (pad: Start, Back)\n"
+            "Confirm the highlighted button: Return  (pad: A)")
+
+
+def dialog_title(value, color=GOLD, y=None, size=44):
+    return label("Title", value, size, (0, y), (600, 60), color=color)
+
+
+def dialogs():
+    objective = backdrop("ObjectiveDialog", panel("Panel", (700, 380), [
+        dialog_title("YOUR JOB", y=130),
+        node("Text", [rect((0.5, 0.5), None, (0, 20), (600, 150)), text("", 28, "MiddleCenter", WHITE)]),
+        button("OkButton", "LET'S GO", call(CTRL, "Ok_dailoug_pressed"), (0, -130), (260, 70)),
+    ]))
+    pause = backdrop("PauseDialog", panel("Panel", (860, 560), [
+        dialog_title("PAUSED", y=220),
+        node("Controls", [rect((0.5, 0.5), None, (0, 50), (780, 230)),
+                          text(CONTROLS, 21, "MiddleLeft", SOFT)]),
+        button("ResumeButton", "RESUME", call(CTRL, "resume_game_play"), (-250, -200), (230, 70)),
+        button("RestartButton", "RESTART", call(CTRL, "restart_game_play"), (0, -200), (230, 70), BTN_BLUE),
+        button("HomeButton", "MENU", call(CTRL, "home"), (250, -200), (230, 70), BTN_GREY),
+    ]))
+    failed = backdrop("LevelFailed", panel("Panel", (700, 380), [
+        dialog_title("LEVEL FAILED", RED_TEXT, 120),
+        label("Reason", "The train did not make it in time.", 26, (0, 30), (600, 60), color=SOFT),
+        button("RestartButton", "TRY AGAIN", call(CTRL, "restart_game_play"), (-140, -110), (250, 70)),
+        button("HomeButton", "MENU", call(CTRL, "home"), (140, -110), (250, 70), BTN_GREY),
+    ]), alpha=0.65)
+    complete = backdrop("LevelComplete", panel("Panel", (760, 500), [
+        dialog_title("LEVEL COMPLETE!", y=190, size=48),
+        label("Subtitle", "All passengers delivered on time", 24, (0, 135), (640, 40), color=SOFT),
+        node("CoinRow", [rect((0.5, 0.5), None, (0, 55), (560, 80)), image("panel", [0.05, 0.08, 0.15, 0.9])], [
+            node("CoinIcon", [rect((0, 0.5), None, (48, 0), (56, 56)), image("coin", WHITE, False)]),
+            label("CoinTitle", "COINS", 22, (-130, 0), (140, 40), "MiddleLeft", SOFT),
+            node("CoinText", [rect((0.5, 0.5), None, (110, 0), (260, 60)), text("0", 42, "MiddleRight", GOLD)]),
+        ]),
+        node("MileageRow", [rect((0.5, 0.5), None, (0, -35), (560, 80)), image("panel", [0.05, 0.08, 0.15, 0.9])], [
+            label("MileageTitle", "DISTANCE", 22, (-130, 0), (160, 40), "MiddleLeft", SOFT),
+            node("MileageText", [rect((0.5, 0.5), None, (110, 0), (260, 60)), text("0", 42, "MiddleRight", WHITE)]),
+        ]),
+        node("CongratsText", [rect((0.5, 0.5), None, (0, -100), (640, 40)),
+                              text("Mileage bonus! +10000 coins", 26, "MiddleCenter", GREEN_TEXT)], active=False),
+        button("NextButton", "NEXT", call(CTRL, "next_button_pressed"), (220, -180), (220, 70)),
+        button("RestartButton", "REPLAY", call(CTRL, "restart_game_play"), (0, -180), (200, 70), BTN_BLUE),
+        button("HomeButton", "MENU", call(CTRL, "home"), (-210, -180), (200, 70), BTN_GREY),
+    ]))
+    rate = backdrop("RateUs", panel("Panel", (640, 320), [
+        dialog_title("ENJOYING THE RIDE?", y=100, size=38),
+        label("Text", "Tell other drivers what you think.", 24, (0, 20), (560, 50), color=SOFT),
+        button("RateButton", "RATE US", call(CTRL, "rateUSButton"), (-130, -95), (220, 66), BTN_AMBER),
+        button("NotNowButton", "NOT NOW", call(CTRL, "not_now_rate"), (130, -95), (220, 66), BTN_GREY),
+    ]))
+    unlock = backdrop("UnlockNewTrain", panel("Panel", (660, 330), [
+        dialog_title("NEW LOCOMOTIVE!", y=105, size=40),
+        label("Text", "You have enough coins to buy a faster locomotive.", 24, (0, 20), (580, 70), color=SOFT),
+        button("UnlockButton", "UNLOCK NOW", call(CTRL, "unlockNow"), (-140, -100), (250, 66), BTN_AMBER),
+        button("NotNowButton", "NOT NOW", call(CTRL, "notNowUnlock_Train"), (140, -100), (220, 66), BTN_GREY),
+    ]), alpha=0.3)
+    ticket = node("TicketCounterCutScene", [stretch(), image(None, [0.55, 0.75, 0.95, 1])], [
+        node("Ground", [rect((0, 0), (1, 0.32), (0, 0), (0, 0)), image(None, [0.62, 0.6, 0.55, 1], False)]),
+        node("Building", [rect((0.5, 0.32), None, (0, 170), (640, 340)), image(None, [0.86, 0.74, 0.56, 1], False)], [
+            node("Roof", [rect((0.5, 1), None, (0, 20), (700, 50)), image(None, [0.48, 0.2, 0.16, 1], False)]),
+            node("Sign", [rect((0.5, 1), None, (0, -60), (420, 64)), image("panel", [0.12, 0.22, 0.45, 1], False)], [
+                label("Text", "TICKET OFFICE", 34, (0, 0), (400, 60), color=WHITE)]),
+            node("WindowL", [rect((0.5, 0.5), None, (-150, -40), (180, 130)), image("panel", [0.3, 0.45, 0.6, 1], False)], [
+                node("Clerk", [rect((0.5, 0), None, (0, 30), (50, 60)), image("disc", [0.9, 0.72, 0.58, 1], False)])]),
+            node("WindowR", [rect((0.5, 0.5), None, (150, -40), (180, 130)), image("panel", [0.3, 0.45, 0.6, 1], False)], [
+                node("Clerk", [rect((0.5, 0), None, (0, 30), (50, 60)), image("disc", [0.7, 0.5, 0.36, 1], False)])]),
+        ]),
+        node("Queue", [rect((0.5, 0.32), None, (0, 40), (600, 80))],
+             [node("Person%d" % i, [rect((0.5, 0.5), None, (-240 + 80 * i, 0), (44, 90)),
+                                    image("panel", [[0.85, 0.25, 0.2, 1], [0.2, 0.45, 0.8, 1], [0.25, 0.6, 0.3, 1],
+                                                    [0.9, 0.7, 0.2, 1], [0.5, 0.3, 0.6, 1], [0.3, 0.3, 0.35, 1],
+                                                    [0.8, 0.5, 0.2, 1]][i], False)]) for i in range(7)]),
+        node("Caption", [rect((0.5, 0), None, (0, 60), (700, 60)), image("panel", NAVY, False)], [
+            label("Text", "Passengers are buying their tickets...", 28, (0, 0), (680, 56), color=WHITE)]),
+    ], active=False)
+    loading = node("LoadingScreen", [stretch(), image(None, [0.06, 0.1, 0.2, 1])], [
+        node("Glow", [rect((0.5, 0.5), None, (0, 60), (900, 900)), image("glow", [0.2, 0.45, 0.9, 0.35], False)]),
+        label("Title", "TRACKWRIGHT", 84, (0, 110), (900, 110), color=WHITE),
+        label("Subtitle", "TRAIN DRIVER", 30, (0, 40), (600, 40), color=GOLD),
+        node("Bar", [rect((0.5, 0.5), None, (0, -60), (520, 22)), image("panel", [1, 1, 1, 0.15], False)], [
+            node("Fill", [rect((0, 0), (1, 1), (0, 0), (0, 0)), image("panel", [0.3, 0.85, 0.45, 1], False),
+                          {"type": "Animator", "defaultState": "Grow",
+                           "states": [{"name": "Grow", "motion": "Scale", "from": [0.05, 1, 1], "to": [1, 1, 1],
+                                       "duration": 4.0}]}]),
+        ]),
+        label("Tip", "Tip: slow down before the yellow platform marks and hold the brake to stop.", 24,
+              (0, -130), (1000, 40), color=SOFT),
+        label("Loading", "Loading...", 26, (0, -200), (300, 40), color=SOFT),
+    ], active=False)
+    water = node("WaterOverlay", [stretch(), image(None, [0.25, 0.55, 0.85, 0.07], False)], active=False)
+    return [water, ticket, objective, pause, failed, complete, rate, unlock, loading]
+
+
+# ---------------------------------------------------------------- scene
+# Allotments measured too short for the slowest locomotive: level 1's route takes train 0 about 200 s of
+# driving plus the stop, and the tutorial level must be finishable with the first locomotive.
+COUNTDOWN_FLOOR = {1: 300}
+
+
+def route_facts():
+    """Objective and countdown of each level, as its route description states them."""
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    objectives, times = [], []
+    for n in range(1, 21):
+        objective = ("Take the passengers to the last station, stopping where the line asks you to."
+                     if n <= 10 else "Haul the freight to the yard before the clock runs out.")
+        countdown = 180
+        path = os.path.join(root, "assets", "levels", "level%d.route" % n)
+        if os.path.exists(path):
+            for line in open(path):
+                words = line.strip().split(None, 1)
+                if len(words) == 2 and words[0] == "objective":
+                    objective = json.loads(words[1])
+                elif len(words) == 2 and words[0] == "countdown":
+                    countdown = int(words[1])
+        objectives.append(objective)
+        times.append(max(countdown, COUNTDOWN_FLOOR.get(n, 0)))
+    return objectives, times
+
+
+def scene():
+    objectives, times = route_facts()
+    level_templates = [""] + ["Levels/Level%d" % n for n in range(1, 21)]
+    train_templates = ["Trains/Train%d" % i for i in range(5)]
+    controller = {
+        "name": "GameplayController",
+        "components": [
+            {"type": "AudioSource", "clip": "Sounds/horn", "volume": 0.9},
+            {"type": "Gameplay_Script_Handler",
+             "objective_dailoug": "/Canvas/Dialogs/ObjectiveDialog",
+             "objectiveText": objectives,
+             "gp_1": HUD + "/gp_1", "gp_2": HUD + "/gp_2", "gp_3": HUD + "/gp_3",
+             "loadingScreenObject": "/Canvas/Dialogs/LoadingScreen",
+             "pause_dailoug": "/Canvas/Dialogs/PauseDialog",
+             "level_fail": "/Canvas/Dialogs/LevelFailed",
+             "level_complete": "/Canvas/Dialogs/LevelComplete",
+             "AccelerateTutorial": HUD + "/AccelerateTutorial",
+             "TurnRightTutorial": HUD + "/TurnRightTutorial",
+             "BrakeTutorial": HUD + "/BrakeTutorial",
+             "rate_us_dialoug": "/Canvas/Dialogs/RateUs",
+             "openDoor_button": HUD + "/OpenDoorButton",
+             "_hud": HUD,
+             "speedText": HUD + "/SpeedPanel/SpeedText",
+             "currentScoreText": HUD + "/ScorePanel/ScoreText",
+             "currentLimit": HUD + "/LimitSign/LimitText",
+             "totalTime_Aloted": times,
+             "doors": ["Sprites/UI/doorOpen", "Sprites/UI/doorClosed"],
+             "door_Open_button": HUD + "/OpenDoorButton/Icon",
+             "otherDoor_OpenButton": HUD + "/OtherDoorButton",
+             "directionLight": "/Sun",
+             "CargoEnviornment": "/CargoEnviornment",
+             "TransportEnviornment": "/TransportEnviornment",
+             "waterEffect": "/WaterEffect",
+             "waterEffect_image": "/Canvas/Dialogs/WaterOverlay",
+             "TicketCounterCutScene": ["/Canvas/Dialogs/TicketCounterCutScene"],
+             "mileageText": HUD + "/ScorePanel/MileageText",
+             "Skip": HUD + "/SkipButton",
+             "HornButton": HUD + "/gp_2/HornButton",
+             "congratsText": "/Canvas/Dialogs/LevelComplete/Panel/CongratsText",
+             "milageText": "/Canvas/Dialogs/LevelComplete/Panel/MileageRow/MileageText",
+             "coinText": "/Canvas/Dialogs/LevelComplete/Panel/CoinRow/CoinText",
+             "unlockNewTrain": "/Canvas/Dialogs/UnlockNewTrain",
+             "hornClip": "Sounds/horn",
+             "nextStopText": HUD + "/NextStopPanel/NextStopText",
+             "levelTemplates": level_templates,
+             "trainTemplates": train_templates},
+            {"type": "TimeScript", "TimerText": HUD + "/TimerPanel/TimerText", "mm_ss": True},
+            {"type": "PickUp_SecondStage", "doorOpen": HUD + "/OtherDoorButton"},
+            {"type": "DrivingKeys", "hud": HUD, "confirmButtons": [
+                "/Canvas/Dialogs/ObjectiveDialog/Panel/OkButton",
+                "/Canvas/Dialogs/PauseDialog/Panel/ResumeButton",
+                "/Canvas/Dialogs/RateUs/Panel/NotNowButton",
+                "/Canvas/Dialogs/UnlockNewTrain/Panel/NotNowButton",
+                "/Canvas/Dialogs/LevelComplete/Panel/NextButton",
+                "/Canvas/Dialogs/LevelFailed/Panel/RestartButton",
+                HUD + "/OpenDoorButton",
+                HUD + "/OtherDoorButton",
+            ]},
+        ],
+    }
+    return {
+        "name": "Level1",
+        "objects": [
+            {"prefab": "Fixtures/RunLongObjects"},
+            {"name": "RenderSettings", "components": [
+                {"type": "SceneRenderSettings", "ambientLight": [0.5, 0.52, 0.58, 1], "fog": False,
+                 "fogColor": [0.7, 0.8, 0.88, 1], "fogDensity": 0.0025, "skyColor": [0.3, 0.55, 0.9, 1],
+                 "horizonColor": [0.82, 0.9, 0.97, 1]}]},
+            {"name": "Main Camera", "tag": "MainCamera", "position": [0, 8, -20], "components": [
+                {"type": "Camera", "fieldOfView": 55, "farClipPlane": 2500, "nearClipPlane": 0.3},
+                {"type": "AudioListener"},
+                {"type": "ChaseCamera", "distance": 17, "height": 6.5, "lookAhead": 12}]},
+            {"prefab": "Scenery/Sun", "name": "Sun"},
+            {"prefab": "Scenery/TransportEnviornment", "name": "TransportEnviornment"},
+            {"prefab": "Scenery/CargoEnviornment", "name": "CargoEnviornment"},
+            {"prefab": "Scenery/WaterEffect", "name": "WaterEffect"},
+            {"name": "Canvas", "components": [
+                {"type": "RectTransform"},
+                {"type": "Canvas", "referenceResolution": [1280, 720], "matchWidthOrHeight": 0.5}],
+             "children": [driving_display(), node("Dialogs", [stretch()], dialogs())]},
+            controller,
+        ],
+    }
+
+
+def main():
+    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+    out = os.path.join(root, "assets", "scenes", "Level1.json")
+    with open(out, "w") as f:
+        json.dump(scene(), f, indent=1)
+        f.write("\n")
+    print("wrote", out)
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,40 @@
+#include "level/chase_camera.h"
+
+#include <cmath>
+
+#include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
+
+namespace game {
+
+void ChaseCamera::LateUpdate() {
+    if (!target) {
+        if (tw::GameObject* loco = world()->FindWithTag("Player")) target = loco;
+        if (!target) return;
+    }
+    const tw::Transform* t = target->transform();
+    glm::vec3 fwd = t->forward();
+    fwd.y = 0.0f;
+    if (glm::dot(fwd, fwd) < 1e-6f) fwd = heading_;
+    fwd = glm::normalize(fwd);
+    const float dt = tw::Time::deltaTime();
+    const float k = placed_ ? 1.0f - std::exp(-stiffness * dt) : 1.0f;
+    heading_ = glm::normalize(glm::mix(heading_, fwd, k));
+    const glm::vec3 goal = t->position() - heading_ * distance + glm::vec3(0.0f, height, 0.0f);
+    const glm::vec3 now = placed_ ? glm::mix(transform()->position(), goal, k) : goal;
+    placed_ = true;
+    transform()->SetPosition(now);
+    transform()->LookAt(t->position() + heading_ * lookAhead + glm::vec3(0.0f, lookHeight, 0.0f));
+}
+
+TW_COMPONENT(ChaseCamera, tw::Component) {
+    r.Field("target", &ChaseCamera::target);
+    r.Field("distance", &ChaseCamera::distance);
+    r.Field("height", &ChaseCamera::height);
+    r.Field("lookAhead", &ChaseCamera::lookAhead);
+    r.Field("lookHeight", &ChaseCamera::lookHeight);
+    r.Field("stiffness", &ChaseCamera::stiffness);
+}
+
+}  // namespace game

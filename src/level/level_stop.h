@@ -1,0 +1,16 @@
+// LevelStop: on an intermediate stop's volume, what the level controller hands to PickUp_SecondStage for
+// the level's stop slot: the people waiting there and the board that holds the train.
+#pragma once
+
+#include "engine/core/component.h"
+#include "engine/core/game_object.h"
+
+namespace game {
+
+class LevelStop : public tw::Component {
+public:
+    tw::Ref<tw::GameObject> passengers;
+    tw::Ref<tw::GameObject> endStopper;
+};
+
+}  // namespace game

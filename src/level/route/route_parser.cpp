@@ -1,0 +1,406 @@
+// The route description parser: one statement per line, words and key=value pairs, "#" comments.
+#include <cctype>
+#include <cmath>
+#include <cstdlib>
+#include <fstream>
+#include <set>
+#include <sstream>
+
+#include "level/route/route_description.h"
+
+namespace game::route {
+namespace {
+
+// Track-side item kinds that may be written bare; any other kind is written "item KIND ...".
+const std::set<std::string, std::less<>> kItemWords = {"board",   "signal",   "crossing",      "tutorial",
+                                                       "ambient", "windmill", "blinkingBoard", "trees",
+                                                       "houses",  "lake",     "hill"};
+
+constexpr std::size_t kMaxLineLength = 4096;
+
+struct Word {
+    std::string key;  // empty for a positional word
+    std::string value;
+};
+
+bool ParseNumber(const std::string& s, double& out) {
+    if (s.empty()) return false;
+    const char* begin = s.c_str();
+    char* end = nullptr;
+    double v = std::strtod(begin, &end);
+    if (end != begin + s.size() || !std::isfinite(v)) return false;
+    out = v;
+    return true;
+}
+
+class Parser {
+public:
+    Parser(std::string_view file, RouteParseResult& result) : file_(file), result_(result) {
+        route_.file = std::string(file);
+    }
+
+    void Line(std::string_view raw, int line) {
+        line_ = line;
+        if (raw.size() > kMaxLineLength) return Error("line is longer than 4096 characters");
+        std::vector<Word> words;
+        if (!Tokenize(raw, words)) return;
+        if (words.empty()) return;
+        if (!words[0].key.empty())
+            return Error("a statement starts with a word, not '" + words[0].key + "='");
+        Statement(words);
+    }
+
+    void Finish() {
+        line_ = 0;
+        if (!sawLevel_) Error("no 'level' statement");
+        if (!sawMode_) Error("no 'mode' statement (passenger or cargo)");
+        if (!sawCountdown_) Error("no 'countdown' statement");
+        if (route_.pieces.empty() || route_.pieces.front().kind != PieceKind::Station)
+            Error("the route must begin with a 'station' piece");
+        if (route_.pieces.empty() || route_.pieces.back().kind != PieceKind::Final)
+            Error("the route must end with a 'final' piece");
+        if (finalCount_ > 1) Error("the route has more than one 'final' piece");
+        if (stationCount_ > 1) Error("the route has more than one opening 'station'");
+        if (junctionCount_ == 0) Error("the route has no junction");
+        if (result_.errors.empty()) result_.route = std::move(route_);
+    }
+
+private:
+    void Error(const std::string& message) { result_.errors.push_back({std::string(file_), line_, message}); }
+
+    bool Tokenize(std::string_view s, std::vector<Word>& out) {
+        std::size_t i = 0;
+        while (i < s.size()) {
+            unsigned char c = static_cast<unsigned char>(s[i]);
+            if (c == '#') break;
+            if (std::isspace(c)) {
+                ++i;
+                continue;
+            }
+            Word w;
+            std::string text;
+            bool quoted = false;
+            if (!ReadToken(s, i, text, quoted)) return false;
+            if (!quoted && i < s.size() && s[i] == '=') {
+                ++i;
+                w.key = text;
+                if (w.key.empty()) {
+                    Error("'=' without a key");
+                    return false;
+                }
+                bool q2 = false;
+                if (i >= s.size() || std::isspace(static_cast<unsigned char>(s[i]))) {
+                    Error("'" + w.key + "=' has no value");
+                    return false;
+                }
+                if (!ReadToken(s, i, w.value, q2)) return false;
+            } else {
+                w.value = text;
+            }
+            out.push_back(std::move(w));
+        }
+        return true;
+    }
+
+    // One word or one double-quoted text; stops at space, '=' (unquoted) or a comment.
+    bool ReadToken(std::string_view s, std::size_t& i, std::string& out, bool& quoted) {
+        if (s[i] == '"') {
+            quoted = true;
+            std::size_t close = s.find('"', i + 1);
+            if (close == std::string_view::npos) {
+                Error("a quoted text is not closed");
+                return false;
+            }
+            out = std::string(s.substr(i + 1, close - i - 1));
+            i = close + 1;
+            return true;
+        }
+        std::size_t start = i;
+        while (i < s.size() && !std::isspace(static_cast<unsigned char>(s[i])) && s[i] != '=' &&
+               s[i] != '#' && s[i] != '"')
+            ++i;
+        out = std::string(s.substr(start, i - start));
+        if (i < s.size() && s[i] == '"') {
+            Error("a quote inside a word");
+            return false;
+        }
+        return true;
+    }
+
+    // Splits words into positional values and named parameters; a key given twice is an error.
+    bool Split(const std::vector<Word>& words, std::vector<std::string>& positional, RouteParams& params) {
+        for (std::size_t i = 1; i < words.size(); ++i) {
+            if (words[i].key.empty()) {
+                positional.push_back(words[i].value);
+            } else if (!params.values.emplace(words[i].key, words[i].value).second) {
+                Error("'" + words[i].key + "' is given twice");
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool Number(const std::string& what, const std::string& text, double lo, double hi, double& out) {
+        if (!ParseNumber(text, out)) {
+            Error(what + " must be a number, not '" + text + "'");
+            return false;
+        }
+        if (out < lo || out > hi) {
+            std::ostringstream m;
+            m << what << " must be between " << lo << " and " << hi << ", not " << text;
+            Error(m.str());
+            return false;
+        }
+        return true;
+    }
+
+    // A named number with a default; false (and an error) when present but bad.
+    bool Named(const RouteParams& p, const std::string& key, double lo, double hi, double fallback,
+               double& out) {
+        if (!p.Has(key)) {
+            out = fallback;
+            return true;
+        }
+        return Number(key, p.Text(key), lo, hi, out);
+    }
+
+    bool Positionals(const std::string& word, const std::vector<std::string>& pos, std::size_t min,
+                     std::size_t max) {
+        if (pos.size() < min || pos.size() > max) {
+            std::ostringstream m;
+            m << "'" << word << "' takes ";
+            if (min == max)
+                m << min;
+            else
+                m << min << " to " << max;
+            m << " value" << (max == 1 ? "" : "s") << " before its named ones, not " << pos.size();
+            Error(m.str());
+            return false;
+        }
+        return true;
+    }
+
+    bool SideWord(const std::string& text, Side& out) {
+        if (text == "left") {
+            out = Side::Left;
+            return true;
+        }
+        if (text == "right") {
+            out = Side::Right;
+            return true;
+        }
+        Error("side must be 'left' or 'right', not '" + text + "'");
+        return false;
+    }
+
+    void Statement(const std::vector<Word>& words) {
+        const std::string& w = words[0].value;
+        std::vector<std::string> pos;
+        RouteParams params;
+        if (!Split(words, pos, params)) return;
+        double v = 0;
+
+        if (w == "level") {
+            if (!Positionals(w, pos, 1, 1) || !Number("level", pos[0], 1, 99, v)) return;
+            if (v != std::floor(v)) return Error("level must be a whole number");
+            route_.level = int(v);
+            sawLevel_ = true;
+        } else if (w == "mode") {
+            if (!Positionals(w, pos, 1, 1)) return;
+            if (pos[0] != "passenger" && pos[0] != "cargo")
+                return Error("mode must be 'passenger' or 'cargo', not '" + pos[0] + "'");
+            route_.cargo = pos[0] == "cargo";
+            sawMode_ = true;
+        } else if (w == "countdown") {
+            if (!Positionals(w, pos, 1, 1) || !Number("countdown", pos[0], 10, 3600, v)) return;
+            route_.countdown = float(v);
+            sawCountdown_ = true;
+        } else if (w == "water") {
+            if (!Positionals(w, pos, 1, 1)) return;
+            if (pos[0] != "yes" && pos[0] != "no") return Error("water must be 'yes' or 'no'");
+            route_.water = pos[0] == "yes";
+        } else if (w == "seed") {
+            if (!Positionals(w, pos, 1, 1) || !Number("seed", pos[0], 0, 1e9, v)) return;
+            route_.seed = int(v);
+        } else if (w == "name" || w == "objective") {
+            if (!Positionals(w, pos, 1, 1)) return;
+            (w == "name" ? route_.name : route_.objective) = pos[0];
+        } else if (w == "station" || w == "stop" || w == "final") {
+            PlatformPiece(w, pos, params);
+        } else if (w == "straight") {
+            TrackPiece p = Piece(PieceKind::Straight, params);
+            if (!Positionals(w, pos, 1, 1) || !Number("length", pos[0], 1, 5000, v)) return;
+            p.length = float(v);
+            route_.pieces.push_back(std::move(p));
+        } else if (w == "curve") {
+            TrackPiece p = Piece(PieceKind::Curve, params);
+            if (!Positionals(w, pos, 2, 2) || !SideWord(pos[0], p.side) ||
+                !Number("angle", pos[1], 1, 180, v))
+                return;
+            p.angle = float(v);
+            double r = 0;
+            if (!params.Has("radius")) return Error("'curve' needs radius=metres");
+            if (!Number("radius", params.Text("radius"), 60, 5000, r)) return;
+            p.radius = float(r);
+            route_.pieces.push_back(std::move(p));
+        } else if (w == "grade") {
+            TrackPiece p = Piece(PieceKind::Grade, params);
+            if (!Positionals(w, pos, 1, 1) || !Number("rise", pos[0], -100, 100, v)) return;
+            double len = 0;
+            if (!params.Has("length")) return Error("'grade' needs length=metres");
+            if (!Number("length", params.Text("length"), 20, 5000, len)) return;
+            if (std::abs(v) / len > 0.06)
+                return Error("a grade steeper than 6 in 100 is too steep for a train");
+            p.rise = float(v);
+            p.length = float(len);
+            route_.pieces.push_back(std::move(p));
+        } else if (w == "junction") {
+            TrackPiece p = Piece(PieceKind::Junction, params);
+            if (!Positionals(w, pos, 0, 0)) return;
+            std::string c = params.Text("correct");
+            if (c == "left")
+                p.correct = Choice::Left;
+            else if (c == "right")
+                p.correct = Choice::Right;
+            else if (c == "straight")
+                p.correct = Choice::Straight;
+            else
+                return Error("'junction' needs correct=left, straight or right");
+            ++junctionCount_;
+            route_.pieces.push_back(std::move(p));
+        } else if (w == "item" || kItemWords.count(w)) {
+            RouteItem item;
+            if (w == "item") {
+                if (pos.empty()) return Error("'item' needs a kind");
+                item.kind = pos[0];
+                pos.erase(pos.begin());
+            } else {
+                item.kind = w;
+            }
+            if (!pos.empty()) return Error("'" + item.kind + "' takes named values only (key=value)");
+            ItemCommon(item, params);
+        } else {
+            Error("unknown statement '" + w + "'");
+        }
+    }
+
+    TrackPiece Piece(PieceKind kind, const RouteParams& params) {
+        if (!route_.pieces.empty() && route_.pieces.back().kind == PieceKind::Final && !afterFinalReported_) {
+            afterFinalReported_ = true;
+            Error("no track can follow the 'final' station");
+        }
+        TrackPiece p;
+        p.kind = kind;
+        p.line = line_;
+        p.params = params;
+        return p;
+    }
+
+    void PlatformPiece(const std::string& w, const std::vector<std::string>& pos, const RouteParams& params) {
+        PieceKind kind = w == "station" ? PieceKind::Station
+                         : w == "stop"  ? PieceKind::Stop
+                                        : PieceKind::Final;
+        TrackPiece p = Piece(kind, params);
+        if (!Positionals(w, pos, 1, 1)) return;
+        p.name = pos[0];
+        double len = 0;
+        if (!Named(params, "length", 70, 400, kind == PieceKind::Final ? 100 : 80, len)) return;
+        p.length = float(len);
+        if (kind == PieceKind::Station) {
+            if (!route_.pieces.empty()) return Error("the opening 'station' must be the first piece");
+            ++stationCount_;
+        }
+        if (kind == PieceKind::Final) ++finalCount_;
+        route_.pieces.push_back(std::move(p));
+    }
+
+    void ItemCommon(RouteItem& item, const RouteParams& params) {
+        item.line = line_;
+        item.afterPiece = int(route_.pieces.size());
+        item.params = params;
+        double v = 0;
+        if (!Named(params, "at", -5000, 5000, 0, v)) return;
+        item.at = float(v);
+        if (params.Has("side")) {
+            Side s;
+            if (!SideWord(params.Text("side"), s)) return;
+            item.side = s;
+        }
+        if (params.Has("offset")) {
+            if (!Named(params, "offset", 0, 2000, 0, v)) return;
+            item.offset = float(v);
+        }
+        if (item.kind == "board") {
+            if (!params.Has("limit")) return Error("'board' needs limit=speed");
+            if (!Named(params, "limit", 0, 300, 0, v)) return;
+        }
+        route_.items.push_back(std::move(item));
+    }
+
+    std::string_view file_;
+    RouteParseResult& result_;
+    RouteDescription route_;
+    int line_ = 0;
+    bool sawLevel_ = false, sawMode_ = false, sawCountdown_ = false;
+    int stationCount_ = 0, finalCount_ = 0, junctionCount_ = 0;
+    bool afterFinalReported_ = false;
+};
+
+}  // namespace
+
+std::string RouteParams::Text(std::string_view key, std::string fallback) const {
+    auto it = values.find(std::string(key));
+    return it == values.end() ? fallback : it->second;
+}
+
+double RouteParams::Number(std::string_view key, double fallback) const {
+    double v = 0;
+    return ParseNumber(Text(key), v) ? v : fallback;
+}
+
+std::string_view ChoiceTag(Choice c) {
+    switch (c) {
+        case Choice::Left:
+            return "Turn Left";
+        case Choice::Right:
+            return "Turn Right";
+        default:
+            return "Straight";
+    }
+}
+
+std::string RouteError::ToString() const {
+    return file + ":" + std::to_string(line) + ": " + message;
+}
+
+RouteParseResult ParseRoute(std::string_view text, std::string_view file) {
+    RouteParseResult result;
+    Parser parser(file, result);
+    int line = 0;
+    std::size_t start = 0;
+    while (start <= text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string_view::npos) end = text.size();
+        std::string_view l = text.substr(start, end - start);
+        if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+        parser.Line(l, ++line);
+        if (result.errors.size() >= 50) break;  // a file of garbage says enough in fifty lines
+        start = end + 1;
+    }
+    if (result.errors.size() < 50) parser.Finish();
+    return result;
+}
+
+RouteParseResult ParseRouteFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        RouteParseResult r;
+        r.errors.push_back({path, 0, "cannot read the file"});
+        return r;
+    }
+    std::ostringstream s;
+    s << in.rdbuf();
+    return ParseRoute(s.str(), path);
+}
+
+}  // namespace game::route

@@ -1,0 +1,238 @@
+#include "level/route/route_scenery.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/matrix_transform.hpp>
+#include <map>
+
+#include "content/models/model_parts.h"
+#include "content/models/route_models.h"
+#include "content/models/scenery_models.h"
+#include "engine/core/world.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace game::route {
+namespace {
+
+constexpr float kCell = 20.0f;
+// Merged scenery meshes cover squares this wide, so the renderer can skip the ones out of view.
+constexpr float kChunk = 160.0f;
+
+const tw::Mesh& TreeMesh(int variant) {
+    static std::map<int, tw::Mesh> meshes;
+    auto it = meshes.find(variant);
+    if (it == meshes.end()) it = meshes.emplace(variant, MakeTreeMesh(variant)).first;
+    return it->second;
+}
+
+const tw::Mesh& HouseMesh(int variant) {
+    static const glm::vec4 walls[] = {
+        {0.90f, 0.85f, 0.72f, 1}, {0.82f, 0.62f, 0.48f, 1}, {0.93f, 0.93f, 0.9f, 1}, {0.7f, 0.72f, 0.62f, 1}};
+    static const glm::vec4 roofs[] = {
+        {0.62f, 0.22f, 0.16f, 1}, {0.3f, 0.3f, 0.34f, 1}, {0.5f, 0.3f, 0.2f, 1}};
+    static std::map<int, tw::Mesh> meshes;
+    auto it = meshes.find(variant);
+    if (it == meshes.end())
+        it = meshes.emplace(variant, MakeHouseMesh(walls[variant % 4], roofs[variant % 3])).first;
+    return it->second;
+}
+
+// Scenery meshes merged by ground square, one object per square and kind.
+class Chunks {
+public:
+    void Add(const std::string& kind, const tw::Mesh& mesh, glm::vec3 at, float yaw, float scale = 1.0f) {
+        auto key = std::make_tuple(kind, int(std::floor(at.x / kChunk)), int(std::floor(at.z / kChunk)));
+        glm::mat4 m = glm::translate(glm::mat4(1.0f), at) *
+                      glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)) *
+                      glm::scale(glm::mat4(1.0f), glm::vec3(scale));
+        builders_[key].Append(mesh, m);
+    }
+    void Finish(tw::World& w, tw::GameObject* parent) {
+        for (auto& [key, b] : builders_) {
+            tw::GameObject* g = w.CreateGameObject(std::get<0>(key), parent->transform());
+            auto* r = g->AddComponent<tw::MeshRenderer>();
+            r->mesh = b.BuildShared();
+            r->isStatic = true;
+        }
+        builders_.clear();
+    }
+
+private:
+    std::map<std::tuple<std::string, int, int>, tw::MeshBuilder> builders_;
+};
+
+float YawFacing(glm::vec3 from, glm::vec3 to) {
+    glm::vec3 d = to - from;
+    return std::atan2(d.x, d.z);
+}
+
+void Draw(SceneryContext& ctx, const std::string& name, tw::Mesh mesh, glm::vec3 at, float yaw) {
+    tw::GameObject* g = ctx.world.CreateGameObject(name, ctx.parent->transform());
+    g->transform()->SetPosition(at);
+    g->transform()->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    auto* r = g->AddComponent<tw::MeshRenderer>();
+    r->mesh = tw::ShareMesh(std::move(mesh));
+    r->isStatic = true;
+}
+
+void Trees(SceneryContext& ctx, Chunks& chunks, glm::vec3 centre, glm::vec3 along, float spreadAlong,
+           glm::vec3 across, float spreadAcross, int count) {
+    for (int i = 0, tries = 0; i < count && tries < count * 6; ++tries) {
+        glm::vec3 p = centre + along * ctx.planner.Uniform(-spreadAlong, spreadAlong) +
+                      across * ctx.planner.Uniform(-spreadAcross, spreadAcross);
+        p.y = 0.0f;
+        if (!ctx.planner.Free(p, 2.5f)) continue;
+        ctx.planner.Block(p, 2.2f);
+        chunks.Add("trees", TreeMesh(ctx.planner.Below(6)), p, ctx.planner.Uniform(0.0f, 6.28f),
+                   ctx.planner.Uniform(0.8f, 1.35f));
+        ++i;
+    }
+}
+
+bool House(SceneryContext& ctx, Chunks& chunks, glm::vec3 at, glm::vec3 lookAt) {
+    at.y = 0.0f;
+    if (!ctx.planner.Free(at, 8.0f)) return false;
+    ctx.planner.Block(at, 7.0f);
+    // The house model's front faces -Z: turn it so the front looks at the line.
+    float yaw = YawFacing(at, lookAt) + 3.14159265f;
+    chunks.Add("houses", HouseMesh(ctx.planner.Below(12)), at, yaw);
+    return true;
+}
+
+}  // namespace
+
+void SceneryPlanner::Block(glm::vec3 at, float radius) {
+    Circle c{{at.x, at.z}, radius};
+    cells_[Key(int(std::floor(at.x / kCell)), int(std::floor(at.z / kCell)))].push_back(c);
+}
+
+bool SceneryPlanner::Free(glm::vec3 at, float radius) const {
+    // Blocked circles are at most ~40 units across; look that far beyond the asked radius.
+    const float reach = radius + 40.0f;
+    const int x0 = int(std::floor((at.x - reach) / kCell)), x1 = int(std::floor((at.x + reach) / kCell));
+    const int z0 = int(std::floor((at.z - reach) / kCell)), z1 = int(std::floor((at.z + reach) / kCell));
+    const glm::vec2 p(at.x, at.z);
+    for (int x = x0; x <= x1; ++x)
+        for (int z = z0; z <= z1; ++z) {
+            auto it = cells_.find(Key(x, z));
+            if (it == cells_.end()) continue;
+            for (const Circle& c : it->second)
+                if (glm::length(c.c - p) < c.r + radius) return false;
+        }
+    return true;
+}
+
+float SceneryPlanner::Uniform(float lo, float hi) {
+    state_ ^= state_ << 13;
+    state_ ^= state_ >> 17;
+    state_ ^= state_ << 5;
+    return lo + (hi - lo) * float(state_ & 0xffffff) / float(0xffffff);
+}
+
+int SceneryPlanner::Below(int n) {
+    return std::min(n - 1, int(Uniform(0.0f, float(n))));
+}
+
+SceneryDefaults DefaultsFor(std::string_view kind) {
+    if (kind == "board") return {Side::Right, 3.2f};
+    if (kind == "signal") return {Side::Right, 3.0f};
+    if (kind == "blinkingBoard") return {Side::Right, 4.0f};
+    if (kind == "windmill") return {Side::Left, 45.0f};
+    if (kind == "trees") return {Side::Left, 16.0f};
+    if (kind == "houses") return {Side::Right, 28.0f};
+    if (kind == "lake") return {Side::Left, 70.0f};
+    if (kind == "hill") return {Side::Left, 200.0f};
+    if (kind == "ambient") return {Side::Left, 9.0f};
+    return {Side::Right, 0.0f};
+}
+
+bool PlaceScenery(SceneryContext& ctx, const RouteItem& item, const ItemPlacement& place) {
+    const std::string& k = item.kind;
+    if (k != "trees" && k != "houses" && k != "lake" && k != "hill") return false;
+    Chunks chunks;
+    const float sign = place.lineSide == Side::Right ? 1.0f : -1.0f;
+    if (k == "trees") {
+        const int count = std::clamp(int(item.params.Number("count", 8)), 1, 200);
+        const float spread = float(item.params.Number("length", 40.0));
+        Trees(ctx, chunks, place.position, place.forward, spread, place.right * sign, 8.0f, count);
+    } else if (k == "houses") {
+        const int count = std::clamp(int(item.params.Number("count", 2)), 1, 40);
+        for (int i = 0, tries = 0; i < count && tries < count * 8; ++tries) {
+            glm::vec3 at = place.position + place.forward * ctx.planner.Uniform(-25.0f, 25.0f) +
+                           place.right * sign * ctx.planner.Uniform(-6.0f, 10.0f);
+            if (House(ctx, chunks, at, place.linePoint)) ++i;
+        }
+    } else if (k == "lake") {
+        const float length = float(item.params.Number("length", 120.0));
+        const float width = float(item.params.Number("width", 60.0));
+        glm::vec3 at = place.position;
+        at.y = 0.0f;
+        float yaw = std::atan2(place.forward.x, place.forward.z);
+        Draw(ctx, "lake", MakeLakeMesh(width * 0.5f, length * 0.5f, ctx.route.seed), at, yaw);
+        // Cover the oval with circles across its width.
+        for (float a = -0.5f; a <= 0.5f; a += 0.1f)
+            for (float b = -0.45f; b <= 0.45f; b += 0.15f)
+                ctx.planner.Block(at + place.forward * (a * length) + place.right * (b * width),
+                                  std::min(length, width) * 0.22f);
+    } else {
+        const float radius = float(item.params.Number("radius", 90.0));
+        const float height = float(item.params.Number("height", 25.0));
+        glm::vec3 at = place.position;
+        at.y = 0.0f;
+        Draw(ctx, "hill", MakeHillMesh(radius, height, parts::Shade(palette::kGrass, 0.9f), ctx.route.seed),
+             at, 0.0f);
+    }
+    chunks.Finish(ctx.world, ctx.parent);
+    return true;
+}
+
+void GrowScenery(SceneryContext& ctx) {
+    Chunks chunks;
+    const Polyline& line = ctx.layout.main;
+    const float length = line.Length();
+    SceneryPlanner& rnd = ctx.planner;
+    const bool cargo = ctx.route.cargo;
+    // Single trees and copses near the line, woods further out.
+    for (float s = 0.0f; s < length; s += 9.0f) {
+        LineSample at = line.At(s);
+        glm::vec3 r = RightOf(at.tangent);
+        for (float side : {-1.0f, 1.0f}) {
+            if (rnd.Uniform(0, 1) < (cargo ? 0.35f : 0.55f))
+                Trees(ctx, chunks, at.position + r * side * rnd.Uniform(11.0f, 50.0f), at.tangent, 4.0f, r,
+                      3.0f, 1);
+            if (std::fmod(s, 36.0f) < 9.0f && rnd.Uniform(0, 1) < 0.6f)
+                Trees(ctx, chunks, at.position + r * side * rnd.Uniform(60.0f, 150.0f), at.tangent, 14.0f, r,
+                      14.0f, int(rnd.Uniform(3, 8)));
+        }
+        // A farm or a cottage now and then, facing the line.
+        if (std::fmod(s, 180.0f) < 9.0f && rnd.Uniform(0, 1) < 0.7f) {
+            float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
+            glm::vec3 h = at.position + r * side * rnd.Uniform(30.0f, 75.0f);
+            if (House(ctx, chunks, h, at.position)) {
+                Trees(ctx, chunks, h + at.tangent * 12.0f, at.tangent, 6.0f, r, 6.0f, 3);
+                if (rnd.Uniform(0, 1) < 0.5f)
+                    House(ctx, chunks, h + at.tangent * rnd.Uniform(14.0f, 22.0f), at.position);
+            }
+        }
+    }
+    // Hills on the horizon, clear of every track.
+    int hills = 0;
+    for (int tries = 0; tries < 60 && hills < 12; ++tries) {
+        LineSample at = line.At(rnd.Uniform(0.0f, length));
+        float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
+        float radius = rnd.Uniform(70.0f, 140.0f);
+        glm::vec3 c = at.position + RightOf(at.tangent) * side * (radius + rnd.Uniform(160.0f, 320.0f));
+        c.y = 0.0f;
+        if (!rnd.Free(c, radius + 20.0f)) continue;
+        rnd.Block(c, radius);
+        glm::vec4 colour = cargo ? glm::vec4(0.55f, 0.56f, 0.36f, 1)
+                                 : parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
+        Draw(ctx, "hill", MakeHillMesh(radius, rnd.Uniform(14.0f, 38.0f), colour, ctx.route.seed + tries), c,
+             0.0f);
+        ++hills;
+    }
+    chunks.Finish(ctx.world, ctx.parent);
+}
+
+}  // namespace game::route

@@ -1,0 +1,62 @@
+// The line-side scenery of a route: trees, houses and farms, hills, lakes, and the route's own scenery
+// items ("trees", "houses", "lake", "hill"), kept clear of the track, platforms and roads.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+#include "level/route/route_description.h"
+#include "level/route/route_items.h"
+#include "level/route/route_layout.h"
+
+namespace tw {
+class GameObject;
+class World;
+}  // namespace tw
+
+namespace game::route {
+
+// Where scenery may go: places taken by the track, platforms, roads and earlier scenery, as circles on
+// the ground (a coarse grid keeps the queries cheap), and the route's own deterministic random numbers.
+class SceneryPlanner {
+public:
+    explicit SceneryPlanner(int seed) : state_(std::uint32_t(seed) * 2654435761u + 1u) {}
+    void Block(glm::vec3 at, float radius);
+    bool Free(glm::vec3 at, float radius) const;
+    float Uniform(float lo, float hi);
+    int Below(int n);
+
+private:
+    struct Circle {
+        glm::vec2 c;
+        float r;
+    };
+    static std::int64_t Key(int x, int z) { return (std::int64_t(x) << 32) ^ std::uint32_t(z); }
+    std::unordered_map<std::int64_t, std::vector<Circle>> cells_;
+    std::uint32_t state_;
+};
+
+// Where an item stands when its statement names no side or offset.
+struct SceneryDefaults {
+    Side side = Side::Right;
+    float offset = 0.0f;  // 0: on the line
+};
+SceneryDefaults DefaultsFor(std::string_view kind);
+
+struct SceneryContext {
+    tw::World& world;
+    const RouteDescription& route;
+    const RouteLayout& layout;
+    tw::GameObject* parent;
+    SceneryPlanner& planner;
+};
+
+// Builds the item if it is one of the route's own scenery kinds; false for every other kind.
+bool PlaceScenery(SceneryContext& ctx, const RouteItem& item, const ItemPlacement& place);
+// Trees along the whole line, houses and farms, distant hills: everything not written by hand.
+void GrowScenery(SceneryContext& ctx);
+
+}  // namespace game::route
