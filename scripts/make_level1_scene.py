@@ -138,7 +138,7 @@ def brake_button():
 
 
 def junction_control():
-    return node("Junction", [rect((0, 0), None, (210, 80), (300, 76)), image("panel", NAVY),
+    return node("Junction", [rect((0, 0), None, (250, 80), (300, 76)), image("panel", NAVY),
                              {"type": "Scrollbar", "value": 0.5, "size": 0.34,
                               "handleRect": HUD + "/gp_2/Junction/SlidingArea/Handle"},
                              {"type": "EventTrigger", "onPointerUp": [call(HUD, "scrollBar_Up")]}], [
@@ -209,7 +209,8 @@ def driving_display():
         "type": "HUD", "accel_Slider": HUD + "/gp_1/Accelerator", "leftRight_scroll": HUD + "/gp_2/Junction",
         "slidingIncreaingDecresingFactor": 0.1, "slidingIncreaingDecresingFactorForBreak": 0.025}], [
         *readouts(),
-        node("gp_1", [stretch()], [accelerator(), brake_button()]),
+        # The accelerate prompt sits with the throttle, so it shows only once driving can begin.
+        node("gp_1", [stretch()], [accelerator(), brake_button(), tutorials()[0]]),
         node("gp_2", [stretch()], [
             junction_control(),
             round_button("HornButton", "horn", BTN_AMBER, call(CTRL, "playHorn_Sound"), (110, 230), 116, (0, 0),
@@ -228,7 +229,7 @@ def driving_display():
             label("Label", "SKIP", 26, (-18, 0), (100, 50), color=WHITE),
             node("Icon", [rect((0.5, 0.5), None, (46, 0), (34, 34)), image("skip", WHITE, False)]),
         ], active=False),
-        *tutorials(),
+        *tutorials()[1:],
     ])
 
 
@@ -376,7 +377,7 @@ def scene():
              "pause_dailoug": "/Canvas/Dialogs/PauseDialog",
              "level_fail": "/Canvas/Dialogs/LevelFailed",
              "level_complete": "/Canvas/Dialogs/LevelComplete",
-             "AccelerateTutorial": HUD + "/AccelerateTutorial",
+             "AccelerateTutorial": HUD + "/gp_1/AccelerateTutorial",
              "TurnRightTutorial": HUD + "/TurnRightTutorial",
              "BrakeTutorial": HUD + "/BrakeTutorial",
              "rate_us_dialoug": "/Canvas/Dialogs/RateUs",
@@ -403,6 +404,7 @@ def scene():
              "coinText": "/Canvas/Dialogs/LevelComplete/Panel/CoinRow/CoinText",
              "unlockNewTrain": "/Canvas/Dialogs/UnlockNewTrain",
              "hornClip": "Sounds/horn",
+             "announcementClip": "Sounds/stationChime",
              "nextStopText": HUD + "/NextStopPanel/NextStopText",
              "levelTemplates": level_templates,
              "trainTemplates": train_templates},
@@ -431,7 +433,7 @@ def scene():
             {"name": "Main Camera", "tag": "MainCamera", "position": [0, 8, -20], "components": [
                 {"type": "Camera", "fieldOfView": 55, "farClipPlane": 2500, "nearClipPlane": 0.3},
                 {"type": "AudioListener"},
-                {"type": "ChaseCamera", "distance": 17, "height": 6.5, "lookAhead": 12}]},
+                {"type": "ChaseCamera", "distance": 27, "height": 8.5, "lookAhead": 14}]},
             {"prefab": "Scenery/Sun", "name": "Sun"},
             {"prefab": "Scenery/TransportEnviornment", "name": "TransportEnviornment"},
             {"prefab": "Scenery/CargoEnviornment", "name": "CargoEnviornment"},

@@ -53,6 +53,7 @@ tw::Coroutine Gameplay_Script_Handler::disable_game_play_buttons_on_start(float 
     if (door_Open_button && doors.size() > 1)
         if (auto* img = door_Open_button->GetComponent<tw::UiImage>()) img->sprite = doors[1];
     tw::Log::Info("Level number" + std::to_string(selectedLevel_Prefs));
+    announceStation();
     if (tw::GameObject* people = Child(Child(levelObject(), 0), 0)) people->SendMessage("initalize_Movement");
     co_await tw::WaitForSeconds(disable_time);
     SetDoorsOpen(player.get(), true);

@@ -44,4 +44,8 @@ void Gameplay_Script_Handler::playHorn_Sound() {
     StopHornAnimation();
 }
 
+void Gameplay_Script_Handler::announceStation() {
+    if (tw::AudioSource* src = hornSource(); src && announcementClip) src->PlayOneShot(announcementClip, 0.8f);
+}
+
 }  // namespace game

@@ -509,6 +509,7 @@ TW_COMPONENT(Gameplay_Script_Handler, tw::Component) {
     r.Field("coinText", &G::coinText);
     r.Field("unlockNewTrain", &G::unlockNewTrain);
     r.Field("hornClip", &G::hornClip);
+    r.Field("announcementClip", &G::announcementClip);
     r.Field("storePageAddress", &G::storePageAddress);
     r.Field("levelTemplates", &G::levelTemplates);
     r.Field("trainTemplates", &G::trainTemplates);
@@ -537,6 +538,7 @@ TW_COMPONENT(Gameplay_Script_Handler, tw::Component) {
     r.Method("StarHornAnimation", &G::StarHornAnimation);
     r.Method("StopHornAnimation", &G::StopHornAnimation);
     r.Method("playHorn_Sound", &G::playHorn_Sound);
+    r.Method("announceStation", &G::announceStation);
     r.Method("addScore", &G::addScore);
     r.Method("level_complete_dailoug", &G::level_complete_dailoug);
     r.Method("level_fail_dailoug", &G::level_fail_dailoug);

@@ -108,6 +108,9 @@ public:
     tw::Ref<tw::GameObject> unlockNewTrain;
     // The horn; the controller's own sound source (on its object) plays it.
     tw::ClipRef hornClip;
+    // The platform chime played when boarding starts and when the train stands at a stop or the final
+    // station (over anything else the controller's source plays).
+    tw::ClipRef announcementClip;
     // The store page the rating button opens (a setting).
     std::string storePageAddress;
     // Templates behind empty entries: level n is copied from levelTemplates[n] ("Levels/Level<n>") when
@@ -162,6 +165,8 @@ public:
     void StarHornAnimation();
     void StopHornAnimation();
     void playHorn_Sound();
+    // The station chime (announcementClip) as a one-shot on the controller's source.
+    void announceStation();
 
     // ---- score and outcome
     tw::Coroutine checkScore();

@@ -118,6 +118,8 @@ void BuildCutScene(tw::World&, tw::GameObject*, const ItemPlacement& p, const Ro
     auto* end = p.object->AddComponent<AnimationEndEvent>();
     end->state = "CutScene";
     end->method = "doorEnabler";
+    // The glide keeps the train in view, and the boarding after it is watched from where it ends.
+    p.object->AddComponent<LookAtTrain>();
 }
 
 const bool registered = [] {

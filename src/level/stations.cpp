@@ -72,7 +72,10 @@ tw::Coroutine LevelCompleteCall_Handler::delayedLevel_Complete() {
     if (auto* walker = GetComponent<SplineWalker>()) walker->speed = 0.0f;
     StopEffects();
     PlayDoors();
-    if (auto* gsh = Gameplay_Script_Handler::gsh.get()) gsh->hide_all_game_play_buttons();
+    if (auto* gsh = Gameplay_Script_Handler::gsh.get()) {
+        gsh->hide_all_game_play_buttons();
+        gsh->announceStation();
+    }
     co_await tw::WaitForSeconds(2.0f);
     if (auto* gsh = Gameplay_Script_Handler::gsh.get()) gsh->level_complete_dailoug();
 }
@@ -89,6 +92,7 @@ tw::Coroutine LevelCompleteCall_Handler::delayedPickUpStation_Init(tw::GameObjec
     if (gsh) gsh->hide_all_game_play_buttons();
     Show(Child(stopRef.get(), 0), true);
     ReleaseBrakes();
+    if (gsh) gsh->announceStation();
     if (gsh)
         if (auto* pick = gsh->GetComponent<PickUp_SecondStage>()) {
             const int slot = Gameplay_Script_Handler::StopSlotForLevel(gsh->selectedLevel_Prefs);

@@ -28,6 +28,7 @@
 #include "engine/platform/prefs.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
+#include "state/pref_keys.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system.h"
 
@@ -196,6 +197,9 @@ bool DesktopApp::ChooseFirstScene(std::string& error) {
             return false;
         }
     }
+    // The menu's choice, made on the command line: the gameplay scene reads it when it is created.
+    if (options_.level) game::keys::kSelectedLevel.Set(*options_.level);
+    if (options_.train) game::keys::kSelectedTrain.Set(*options_.train);
     std::string why;
     if (!scenes.LoadNow(name, &why)) {
         error = "scene \"" + name + "\" does not load: " + why;
@@ -355,6 +359,15 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
             OpenControllers();
+            break;
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP: {
+            const std::string name = PadButtonName(e.cbutton.button);
+            if (!name.empty() && !console_->open()) Platform().SetKey(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            break;
+        }
+        case SDL_CONTROLLERAXISMOTION:
+            if (!console_->open()) PadAxis(e.caxis.axis, e.caxis.value);
             break;
         default:
             break;

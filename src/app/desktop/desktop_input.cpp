@@ -1,8 +1,11 @@
 #include "app/desktop/desktop_input.h"
 
+#include <SDL2/SDL_gamecontroller.h>
 #include <SDL2/SDL_keyboard.h>
 
 #include <algorithm>
+
+#include "engine/platform/services.h"
 
 namespace tw::desktop {
 
@@ -38,6 +41,44 @@ std::string KeyName(SDL_Keycode key) {
     std::string name = SDL_GetKeyName(key);
     std::erase(name, ' ');
     return name;
+}
+
+std::string PadButtonName(int button) {
+    switch (button) {
+        case SDL_CONTROLLER_BUTTON_A: return "PadA";
+        case SDL_CONTROLLER_BUTTON_B: return "PadB";
+        case SDL_CONTROLLER_BUTTON_X: return "PadX";
+        case SDL_CONTROLLER_BUTTON_Y: return "PadY";
+        case SDL_CONTROLLER_BUTTON_START: return "PadStart";
+        case SDL_CONTROLLER_BUTTON_BACK: return "Back";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PadLeftShoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "PadRightShoulder";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "PadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "PadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
+        default: return {};
+    }
+}
+
+void PadAxis(int axis, int value) {
+    constexpr int kHalf = 16384;
+    auto edge = [](const char* name, bool held) {
+        if (Platform().GetKey(name) != held) Platform().SetKey(name, held);
+    };
+    switch (axis) {
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: edge("PadLT", value > kHalf); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: edge("PadRT", value > kHalf); break;
+        case SDL_CONTROLLER_AXIS_LEFTX:
+            edge("PadLeft", value < -kHalf);
+            edge("PadRight", value > kHalf);
+            break;
+        case SDL_CONTROLLER_AXIS_LEFTY:
+            edge("PadUp", value < -kHalf);
+            edge("PadDown", value > kHalf);
+            break;
+        default: break;
+    }
 }
 
 glm::vec2 WindowToDrawable(glm::vec2 window, glm::ivec2 windowSize, glm::ivec2 drawableSize) {

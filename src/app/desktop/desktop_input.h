@@ -18,6 +18,15 @@ namespace tw::desktop {
 // ("LeftShift"). Empty for an unknown key.
 std::string KeyName(SDL_Keycode key);
 
+// The platform key name of a game-controller button: "PadA", "PadB", "PadX", "PadY", "PadStart",
+// "Back" (the controller's back button is the back key), "PadLeftShoulder", "PadRightShoulder",
+// "PadUp", "PadDown", "PadLeft", "PadRight" (the d-pad). Empty for others.
+std::string PadButtonName(int button);
+
+// Keys held by a controller's analogue axes, each past half travel: the triggers "PadLT" / "PadRT",
+// the left stick "PadLeft" / "PadRight" / "PadUp" / "PadDown". Feeds the edges to the platform keys.
+void PadAxis(int axis, int value);
+
 // A mouse position in whole window units (top-left origin) as drawable pixels (bottom-left origin, y
 // up), at the centre of the window unit.
 glm::vec2 WindowToDrawable(glm::vec2 window, glm::ivec2 windowSize, glm::ivec2 drawableSize);

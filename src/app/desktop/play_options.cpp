@@ -50,6 +50,16 @@ bool ParsePlayOptions(int argc, char** argv, int first, PlayOptions& out, std::s
             if (!r.TakeValue("a number of frames", error, false)) return false;
             if (!Whole(value, out.frames))
                 return error = "--frames needs a whole number, not \"" + value + "\"", false;
+        } else if (arg == "--level" || arg == "--train") {
+            const bool level = arg == "--level";
+            if (!r.TakeValue(level ? "a level number" : "a train index", error, false)) return false;
+            std::int64_t n = 0;
+            const std::int64_t lo = level ? 1 : 0, hi = level ? 20 : 4;
+            if (!Whole(value, n) || n < lo || n > hi)
+                return error = arg + " needs a whole number from " + std::to_string(lo) + " to " +
+                               std::to_string(hi) + ", not \"" + value + "\"",
+                       false;
+            (level ? out.level : out.train) = static_cast<int>(n);
         } else if (arg == "--size") {
             if (!r.TakeValue("a size such as 1280x720", error, false)) return false;
             if (!Size(value, out.width, out.height))
@@ -63,13 +73,14 @@ bool ParsePlayOptions(int argc, char** argv, int first, PlayOptions& out, std::s
 }
 
 std::string PlayUsage() {
-    return "usage: trackwright play [--scene NAME] [--data-dir DIR] [--size WxH] [--fullscreen] [--assets "
-           "DIR]\n"
-           "                        [--frames N] [--verbose]\n"
+    return "usage: trackwright play [--scene NAME] [--level N] [--train T] [--data-dir DIR] [--size WxH]\n"
+           "                        [--fullscreen] [--assets DIR] [--frames N] [--verbose]\n"
            "\n"
            "Opens the game window and starts the first scene (or NAME; the track builder starts at "
            "MainMenu).\n"
            "  --scene NAME      the scene to start at\n"
+           "  --level N         the level the gameplay scene plays (1-20; stored as Selected_level)\n"
+           "  --train T         the locomotive it drives (0-4; stored as Selected_Train)\n"
            "  --data-dir DIR    where progress, saved tracks and screenshots go (default: XDG folders)\n"
            "  --size WxH        first window size (default 1280x720)\n"
            "  --fullscreen      start full screen (F11 toggles)\n"

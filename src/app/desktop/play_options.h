@@ -21,6 +21,9 @@ struct PlayOptions {
     // --size WxH: the window's first size in window units.
     int width = 1280;
     int height = 720;
+    // --level N / --train T: written to "Selected_level" / "Selected_Train" before the first scene loads.
+    std::optional<int> level;
+    std::optional<int> train;
     bool fullscreen = false;  // --fullscreen
     bool verbose = false;     // --verbose: engine log on standard error
     bool help = false;        // --help

@@ -15,7 +15,7 @@ struct Entry {
     tw::ClipRef (*make)();
 };
 
-constexpr std::array<Entry, 11> kEntries{{
+constexpr std::array<Entry, 12> kEntries{{
     {"menuMusic", MakeMenuMusic},
     {"gameplayMusic", MakeGameplayMusic},
     {"click", MakeClick},
@@ -27,6 +27,7 @@ constexpr std::array<Entry, 11> kEntries{{
     {"horn", MakeHorn},
     {"trainRunning", MakeTrainRunning},
     {"stopping", MakeStopping},
+    {"stationChime", MakeStationChime},
 }};
 
 constexpr std::array<std::string_view, kEntries.size()> kNames = [] {

@@ -38,9 +38,12 @@ tw::ClipRef MakeTrainRunning();
 // A train braking to a stop: slowing wheels, squealing brakes, a settling clunk and an air release.
 tw::ClipRef MakeStopping();
 
+// Station announcement chime: three falling bell tones over a faint loudspeaker hum.
+tw::ClipRef MakeStationChime();
+
 // The clip named `name` ("menuMusic", "gameplayMusic", "click", "levelFail", "levelComplete", "doors",
-// "explosion", "brakeSqueal", "horn", "trainRunning", "stopping"), rendered on first request and shared
-// afterwards; an unknown name gives an empty reference. Safe to call from any thread.
+// "explosion", "brakeSqueal", "horn", "trainRunning", "stopping", "stationChime"), rendered on first
+// request and shared afterwards; an unknown name gives an empty reference. Safe to call from any thread.
 std::shared_ptr<const tw::AudioClip> GameSound(std::string_view name);
 // Every name `GameSound` knows, in a fixed order.
 std::span<const std::string_view> GameSoundNames();

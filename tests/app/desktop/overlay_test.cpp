@@ -63,6 +63,9 @@ TEST(PlayOptions, ParsesAndRefuses) {
         {{"--frames", "-1"}, false, "--frames needs a whole number, not \"-1\""},
         {{"--wat"}, false, "unknown option --wat"},
         {{"level1"}, false, "unexpected argument level1"},
+        {{"--level", "21"}, false, "--level needs a whole number from 1 to 20, not \"21\""},
+        {{"--level", "0"}, false, "--level needs a whole number from 1 to 20, not \"0\""},
+        {{"--train", "5"}, false, "--train needs a whole number from 0 to 4, not \"5\""},
     };
     for (const Case& c : cases) {
         std::vector<char*> argv{const_cast<char*>("trackwright"), const_cast<char*>("play")};
@@ -81,6 +84,14 @@ TEST(PlayOptions, ParsesAndRefuses) {
             EXPECT_EQ(o.frames, 5);
         }
     }
+    std::vector<char*> argv{const_cast<char*>("trackwright"), const_cast<char*>("play"),
+                            const_cast<char*>("--level"), const_cast<char*>("12"), const_cast<char*>("--train"),
+                            const_cast<char*>("4")};
+    tw::desktop::PlayOptions o;
+    std::string error;
+    ASSERT_TRUE(tw::desktop::ParsePlayOptions(static_cast<int>(argv.size()), argv.data(), 2, o, error)) << error;
+    EXPECT_EQ(o.level.value_or(0), 12);
+    EXPECT_EQ(o.train.value_or(0), 4);
 }
 
 }  // namespace

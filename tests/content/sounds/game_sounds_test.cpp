@@ -33,6 +33,7 @@ const Expected kSounds[] = {
     {"horn", game::MakeHorn, 0.8, 3.0, false, false},
     {"trainRunning", game::MakeTrainRunning, 2.0, 10.0, true, true},
     {"stopping", game::MakeStopping, 2.0, 8.0, false, false},
+    {"stationChime", game::MakeStationChime, 1.5, 4.0, false, false},
 };
 
 std::uint64_t Hash(const tw::AudioClip& clip) {
