@@ -48,17 +48,19 @@ int main(int argc, char** argv) {
         return 2;
     }
     Canvas c;
-    c.Disc(128, 128, 124, {0.20f, 0.50f, 0.86f, 1});     // sky
-    for (int y = 172; y < 252; ++y)                        // grass inside the disc
+    c.Disc(128, 128, 124, {0.20f, 0.50f, 0.86f, 1});  // sky
+    for (int y = 172; y < 252; ++y)                   // grass inside the disc
         for (int x = 0; x < kSize; ++x)
-            if (std::hypot(x + 0.5f - 128, y + 0.5f - 128) < 123.5f) c.Paint(x, y, {0.30f, 0.62f, 0.26f, 1}, 1);
+            if (std::hypot(x + 0.5f - 128, y + 0.5f - 128) < 123.5f)
+                c.Paint(x, y, {0.30f, 0.62f, 0.26f, 1}, 1);
     // Rails running toward the viewer.
     for (int y = 176; y < 250; ++y) {
         float spread = 40 + (y - 176) * 0.9f;
         for (int side : {-1, 1})
             for (int w = 0; w < 5; ++w) {
                 const float x = 128 + side * spread + w - 2;
-                if (std::hypot(x + 0.5f - 128, y + 0.5f - 128) < 123.5f) c.Paint(x, y, {0.85f, 0.86f, 0.90f, 1}, 1);
+                if (std::hypot(x + 0.5f - 128, y + 0.5f - 128) < 123.5f)
+                    c.Paint(x, y, {0.85f, 0.86f, 0.90f, 1}, 1);
             }
     }
     // The locomotive's face: body, cab windows, stripe, lamp and buffers.

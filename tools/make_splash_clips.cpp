@@ -4,8 +4,8 @@
 // half at 640x360: rails running toward a vanishing point under the label's colour, the name fading in.
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -33,8 +33,8 @@ struct Label {
     float r, g, b;
 };
 constexpr Label kLabels[] = {
-    {"Morvane.mp4", "MORVANE", 0.10f, 0.28f, 0.55f},  {"Quellis.mp4", "QUELLIS", 0.45f, 0.12f, 0.42f},
-    {"Bravort.mp4", "BRAVORT", 0.55f, 0.20f, 0.08f},  {"Sendrick.mp4", "SENDRICK", 0.08f, 0.40f, 0.28f},
+    {"Morvane.mp4", "MORVANE", 0.10f, 0.28f, 0.55f}, {"Quellis.mp4", "QUELLIS", 0.45f, 0.12f, 0.42f},
+    {"Bravort.mp4", "BRAVORT", 0.55f, 0.20f, 0.08f}, {"Sendrick.mp4", "SENDRICK", 0.08f, 0.40f, 0.28f},
     {"Pallory.mp4", "PALLORY", 0.30f, 0.30f, 0.36f},
 };
 
@@ -163,7 +163,8 @@ bool Encode(const std::filesystem::path& file, const Label& label, TextPainter& 
     Picture pic;
     for (int i = 0; ok && i < kFrames; ++i) {
         Render(pic, label, i, text);
-        for (std::size_t k = 0; k < rgb.size(); ++k) rgb[k] = static_cast<std::uint8_t>(pic.rgb[k] * 255.0f + 0.5f);
+        for (std::size_t k = 0; k < rgb.size(); ++k)
+            rgb[k] = static_cast<std::uint8_t>(pic.rgb[k] * 255.0f + 0.5f);
         const std::uint8_t* src[1] = {rgb.data()};
         const int stride[1] = {kWidth * 3};
         av_frame_make_writable(frame);

@@ -19,13 +19,16 @@ namespace {
 std::string Fill(std::string format, const std::vector<std::string>& args) {
     for (std::size_t i = 0; i < args.size(); ++i) {
         const std::string slot = "{" + std::to_string(i) + "}";
-        for (std::size_t at = format.find(slot); at != std::string::npos; at = format.find(slot, at + args[i].size()))
+        for (std::size_t at = format.find(slot); at != std::string::npos;
+             at = format.find(slot, at + args[i].size()))
             format.replace(at, slot.size(), args[i]);
     }
     return format;
 }
 
-void ClickSound() { SoundManager_Script::_instance->buttonClickSound(); }
+void ClickSound() {
+    SoundManager_Script::_instance->buttonClickSound();
+}
 
 void SetTileColour(tw::GameObject* tile, glm::vec4 colour) {
     if (auto* image = tile->GetComponent<tw::UiImage>()) image->color = colour;
@@ -104,7 +107,8 @@ void DailyRewardsWindow::OnClaimPrize(int day) {
     if (day >= 1 && day <= tw::DailyRewards::kDays && MyStorePlugin::instance) {
         MyStorePlugin& economy = *MyStorePlugin::instance;
         economy.setTotalCoins(economy.getTotalCoins() + kClaimCoins);
-        if (Menus_Script_Handler::msh) SetLabel(Menus_Script_Handler::msh->totalCoins_Text, economy.getTotalCoins());
+        if (Menus_Script_Handler::msh)
+            SetLabel(Menus_Script_Handler::msh->totalCoins_Text, economy.getTotalCoins());
     }
 }
 
@@ -118,11 +122,12 @@ void DailyRewardsWindow::RefreshTiles() {
         if (!tile) continue;
         const bool claimed = claimable ? day < today : day <= lastDay;
         const bool ready = claimable && day == today;
-        SetTileColour(tile, ready ? glm::vec4(0.93f, 0.45f, 0.08f, 1.0f)
+        SetTileColour(tile, ready     ? glm::vec4(0.93f, 0.45f, 0.08f, 1.0f)
                             : claimed ? glm::vec4(0.32f, 0.62f, 0.34f, 1.0f)
                                       : glm::vec4(0.20f, 0.25f, 0.33f, 1.0f));
         if (tw::Transform* t = tile->transform()->Find("Day"))
-            if (auto* text = t->gameObject()->GetComponent<tw::Text>()) text->SetText("Day " + std::to_string(day));
+            if (auto* text = t->gameObject()->GetComponent<tw::Text>())
+                text->SetText("Day " + std::to_string(day));
         if (tw::Transform* t = tile->transform()->Find("Amount"))
             if (auto* text = t->gameObject()->GetComponent<tw::Text>()) {
                 const DailyRewardRecord r = Record(day);

@@ -31,8 +31,9 @@ public:
     tw::Ref<tw::Text> rewardText;
     tw::Ref<tw::UiImage> rewardImage;
     tw::Ref<tw::GameObject> claimButton;
-    tw::Ref<tw::Text> statusText;             // "Come back in ..." or the claim offer
-    std::vector<tw::Ref<tw::GameObject>> tiles;  // day 1-7; each with a UiImage, children "Day", "Amount", "Tick"
+    tw::Ref<tw::Text> statusText;  // "Come back in ..." or the claim offer
+    std::vector<tw::Ref<tw::GameObject>>
+        tiles;  // day 1-7; each with a UiImage, children "Day", "Amount", "Tick"
     // The seven records, by day - 1 (parallel lists, as scene data writes them).
     std::vector<std::string> units;
     std::vector<int> rewards;

@@ -10,7 +10,9 @@ MenuAdCounts& Counts() {
     return counts;
 }
 
-void ResetCounts() { Counts() = {}; }
+void ResetCounts() {
+    Counts() = {};
+}
 
 void ShowBanner() {
     ++Counts().bannerShown;

@@ -68,7 +68,8 @@ tw::SpriteRef Lock() {
         if (y < 0.45f && r > 0.16f && r < 0.25f) return body;
         // Body with a keyhole.
         if (x > 0.2f && x < 0.8f && y > 0.42f && y < 0.92f) {
-            bool hole = (std::hypot(x - 0.5f, y - 0.60f) < 0.07f) || (std::abs(x - 0.5f) < 0.03f && y > 0.6f && y < 0.8f);
+            bool hole = (std::hypot(x - 0.5f, y - 0.60f) < 0.07f) ||
+                        (std::abs(x - 0.5f) < 0.03f && y > 0.6f && y < 0.8f);
             return hole ? glm::vec4(0.15f, 0.15f, 0.2f, 1.0f) : body;
         }
         return clear;
@@ -114,17 +115,39 @@ TW_BOOT_HOOK(MenuAssets) {
         Locomotive(1, {0.14f, 0.36f, 0.72f, 1.0f});  // blue
         Locomotive(2, {0.16f, 0.52f, 0.28f, 1.0f});  // green
         Locomotive(3, {0.92f, 0.64f, 0.10f, 1.0f});  // gold
-        RegisterSprite("MenuSprites/ButtonGreen", [] { return ButtonFace("btnGreen", {0.36f, 0.80f, 0.30f, 1}, {0.14f, 0.52f, 0.14f, 1}); });
-        RegisterSprite("MenuSprites/ButtonBlue", [] { return ButtonFace("btnBlue", {0.30f, 0.62f, 0.96f, 1}, {0.10f, 0.34f, 0.72f, 1}); });
-        RegisterSprite("MenuSprites/ButtonOrange", [] { return ButtonFace("btnOrange", {1.0f, 0.70f, 0.22f, 1}, {0.88f, 0.40f, 0.06f, 1}); });
-        RegisterSprite("MenuSprites/ButtonGrey", [] { return ButtonFace("btnGrey", {0.55f, 0.58f, 0.63f, 1}, {0.32f, 0.35f, 0.40f, 1}); });
-        RegisterSprite("MenuSprites/ButtonRed", [] { return ButtonFace("btnRed", {0.95f, 0.36f, 0.30f, 1}, {0.68f, 0.12f, 0.10f, 1}); });
-        RegisterSprite("MenuSprites/QualityLowSelected", [] { return ButtonFace("qLowOn", {1.0f, 0.80f, 0.25f, 1}, {0.90f, 0.52f, 0.06f, 1}); });
-        RegisterSprite("MenuSprites/QualityMediumSelected", [] { return ButtonFace("qMedOn", {1.0f, 0.80f, 0.25f, 1}, {0.90f, 0.52f, 0.06f, 1}); });
-        RegisterSprite("MenuSprites/QualityHighSelected", [] { return ButtonFace("qHighOn", {1.0f, 0.80f, 0.25f, 1}, {0.90f, 0.52f, 0.06f, 1}); });
-        RegisterSprite("MenuSprites/QualityLowUnselected", [] { return ButtonFace("qLowOff", {0.45f, 0.48f, 0.54f, 1}, {0.26f, 0.28f, 0.33f, 1}); });
-        RegisterSprite("MenuSprites/QualityMediumUnselected", [] { return ButtonFace("qMedOff", {0.45f, 0.48f, 0.54f, 1}, {0.26f, 0.28f, 0.33f, 1}); });
-        RegisterSprite("MenuSprites/QualityHighUnselected", [] { return ButtonFace("qHighOff", {0.45f, 0.48f, 0.54f, 1}, {0.26f, 0.28f, 0.33f, 1}); });
+        RegisterSprite("MenuSprites/ButtonGreen", [] {
+            return ButtonFace("btnGreen", {0.36f, 0.80f, 0.30f, 1}, {0.14f, 0.52f, 0.14f, 1});
+        });
+        RegisterSprite("MenuSprites/ButtonBlue", [] {
+            return ButtonFace("btnBlue", {0.30f, 0.62f, 0.96f, 1}, {0.10f, 0.34f, 0.72f, 1});
+        });
+        RegisterSprite("MenuSprites/ButtonOrange", [] {
+            return ButtonFace("btnOrange", {1.0f, 0.70f, 0.22f, 1}, {0.88f, 0.40f, 0.06f, 1});
+        });
+        RegisterSprite("MenuSprites/ButtonGrey", [] {
+            return ButtonFace("btnGrey", {0.55f, 0.58f, 0.63f, 1}, {0.32f, 0.35f, 0.40f, 1});
+        });
+        RegisterSprite("MenuSprites/ButtonRed", [] {
+            return ButtonFace("btnRed", {0.95f, 0.36f, 0.30f, 1}, {0.68f, 0.12f, 0.10f, 1});
+        });
+        RegisterSprite("MenuSprites/QualityLowSelected", [] {
+            return ButtonFace("qLowOn", {1.0f, 0.80f, 0.25f, 1}, {0.90f, 0.52f, 0.06f, 1});
+        });
+        RegisterSprite("MenuSprites/QualityMediumSelected", [] {
+            return ButtonFace("qMedOn", {1.0f, 0.80f, 0.25f, 1}, {0.90f, 0.52f, 0.06f, 1});
+        });
+        RegisterSprite("MenuSprites/QualityHighSelected", [] {
+            return ButtonFace("qHighOn", {1.0f, 0.80f, 0.25f, 1}, {0.90f, 0.52f, 0.06f, 1});
+        });
+        RegisterSprite("MenuSprites/QualityLowUnselected", [] {
+            return ButtonFace("qLowOff", {0.45f, 0.48f, 0.54f, 1}, {0.26f, 0.28f, 0.33f, 1});
+        });
+        RegisterSprite("MenuSprites/QualityMediumUnselected", [] {
+            return ButtonFace("qMedOff", {0.45f, 0.48f, 0.54f, 1}, {0.26f, 0.28f, 0.33f, 1});
+        });
+        RegisterSprite("MenuSprites/QualityHighUnselected", [] {
+            return ButtonFace("qHighOff", {0.45f, 0.48f, 0.54f, 1}, {0.26f, 0.28f, 0.33f, 1});
+        });
         RegisterSprite("MenuSprites/Coin", &Coin);
         RegisterSprite("MenuSprites/Lock", &Lock);
         RegisterSprite("MenuSprites/ArrowLeft", [] { return Arrow("arrowLeft", false); });

@@ -23,6 +23,8 @@ inline void SetLabel(const tw::Ref<tw::Text>& label, const std::string& text) {
     if (tw::Text* t = label.get()) t->SetText(text);
 }
 
-inline void SetLabel(const tw::Ref<tw::Text>& label, int value) { SetLabel(label, std::to_string(value)); }
+inline void SetLabel(const tw::Ref<tw::Text>& label, int value) {
+    SetLabel(label, std::to_string(value));
+}
 
 }  // namespace game

@@ -51,7 +51,8 @@ void Menus_Script_Handler::Start() {
         keys::kComingFromGP.Delete();
         keys::kChartBoastPart.Set(1);
     }
-    SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound, kMenuMusicVolume);
+    SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound,
+                                                    kMenuMusicVolume);
     Invoke("dailyRewardCheck", 3.0f);
 }
 
@@ -66,7 +67,8 @@ tw::Coroutine Menus_Script_Handler::LoadingScreenSequence() {
 tw::Coroutine Menus_Script_Handler::DelayedTrainStep() {
     co_await tw::WaitForSeconds(1.0f);
     if (TrainSelectionstuff.size() > 1 && TrainSelectionstuff[1])
-        if (auto* trains = TrainSelectionstuff[1]->GetComponent<TrainSelectionScript>()) trains->Right_pressed();
+        if (auto* trains = TrainSelectionstuff[1]->GetComponent<TrainSelectionScript>())
+            trains->Right_pressed();
     keys::kUnlockIt.Set(2);
 }
 
@@ -96,7 +98,9 @@ void Menus_Script_Handler::dailyRewardCheck() {
 
 // ---- screens
 
-void Menus_Script_Handler::SetTrainSelectionShown(bool shown) { ShowAll(TrainSelectionstuff, shown); }
+void Menus_Script_Handler::SetTrainSelectionShown(bool shown) {
+    ShowAll(TrainSelectionstuff, shown);
+}
 
 void Menus_Script_Handler::playButton() {
     menu_ads::HideBanner();
@@ -157,7 +161,9 @@ void Menus_Script_Handler::CargoButtonPass() {
     }
 }
 
-void Menus_Script_Handler::PlayLevel(int levelNumber) { StartCoroutine(PlaySequence(levelNumber)); }
+void Menus_Script_Handler::PlayLevel(int levelNumber) {
+    StartCoroutine(PlaySequence(levelNumber));
+}
 
 tw::Coroutine Menus_Script_Handler::PlaySequence(int levelNumber) {
     Show(loadingScreenObject, true);
@@ -169,7 +175,8 @@ tw::Coroutine Menus_Script_Handler::PlaySequence(int levelNumber) {
         keys::kSelectedTrain.Set(kCargoTrain);
     } else {
         // A transport level never starts with a locomotive the player has not bought (nor the cargo one).
-        const int owned = std::clamp(keys::kUnlockedTrain.Get(0), 0, TrainSelectionScript::kLastTransportTrain);
+        const int owned =
+            std::clamp(keys::kUnlockedTrain.Get(0), 0, TrainSelectionScript::kLastTransportTrain);
         const int chosen = keys::kSelectedTrain.Get(0);
         if (chosen < 0 || chosen > owned) keys::kSelectedTrain.Set(owned);
     }
@@ -206,13 +213,19 @@ void Menus_Script_Handler::LoadStore() {
     Show(StoreStuff, true);
 }
 
-void Menus_Script_Handler::OpenDailyReward() { Show(DailyRewardWindow, true); }
+void Menus_Script_Handler::OpenDailyReward() {
+    Show(DailyRewardWindow, true);
+}
 
-void Menus_Script_Handler::settingsDialoug(int show) { Show(settings_Dialoug, show != 0); }
+void Menus_Script_Handler::settingsDialoug(int show) {
+    Show(settings_Dialoug, show != 0);
+}
 
 // ---- videos
 
-void Menus_Script_Handler::watchVideo() { menu_ads::ShowRewardedVideo(this); }
+void Menus_Script_Handler::watchVideo() {
+    menu_ads::ShowRewardedVideo(this);
+}
 
 void Menus_Script_Handler::videoAdShown2() {
     keys::kUnlockLevel.Set(keys::kUnlockLevel.Get(1) + 1);
@@ -244,7 +257,8 @@ void Menus_Script_Handler::SetQualitySprites(int selected) {
     for (int i = 0; i < 3; ++i) {
         tw::GameObject* button = buttons[i]->get();
         tw::UiImage* image = button ? button->GetComponent<tw::UiImage>() : nullptr;
-        const auto& sprites = i == selected ? graphicsSettings_Buttons_Selected : graphicsSettings_Buttons_UnSelected;
+        const auto& sprites =
+            i == selected ? graphicsSettings_Buttons_Selected : graphicsSettings_Buttons_UnSelected;
         if (image && i < static_cast<int>(sprites.size())) image->sprite = sprites[i];
     }
 }

@@ -29,7 +29,7 @@ public:
     tw::Ref<tw::GameObject> levelType;
     tw::Ref<tw::GameObject> settings_Dialoug;
     tw::Ref<tw::GameObject> lowButton, mediumButton, highButton;  // each carries a UiImage
-    std::vector<tw::Ref<tw::Button>> level;  // by level number - 1
+    std::vector<tw::Ref<tw::Button>> level;                       // by level number - 1
     int playerPrefUnlockValue = 0;
     bool inLevelSelection = false;
     bool inCargoLevelSelection = false;

@@ -6,7 +6,9 @@
 
 namespace game {
 
-void StoreButton_Handler::watchVideo() { menu_ads::ShowRewardedVideo(this); }
+void StoreButton_Handler::watchVideo() {
+    menu_ads::ShowRewardedVideo(this);
+}
 
 void StoreButton_Handler::videoAdShown() {
     if (MyStorePlugin::instance)
@@ -14,7 +16,9 @@ void StoreButton_Handler::videoAdShown() {
     if (Menus_Script_Handler::msh) Menus_Script_Handler::msh->LoadStore();
 }
 
-void CargoVideoReward::watchVideo() { menu_ads::ShowRewardedVideo(this); }
+void CargoVideoReward::watchVideo() {
+    menu_ads::ShowRewardedVideo(this);
+}
 
 void CargoVideoReward::RewardedVideoComplete() {
     if (Menus_Script_Handler::msh) Menus_Script_Handler::msh->videoAdShownInCargoSelection();

@@ -11,9 +11,13 @@
 namespace game {
 
 namespace {
-MyStorePlugin* Economy() { return MyStorePlugin::instance.get(); }
+MyStorePlugin* Economy() {
+    return MyStorePlugin::instance.get();
+}
 
-Menus_Script_Handler* Menu() { return Menus_Script_Handler::msh.get(); }
+Menus_Script_Handler* Menu() {
+    return Menus_Script_Handler::msh.get();
+}
 }  // namespace
 
 int TrainSelectionScript::Price(int index) const {
@@ -45,7 +49,8 @@ void TrainSelectionScript::Step(int delta) {
                                  : CurrentTrainNumber >= 1 && CurrentTrainNumber <= 3;
     if (moves) {
         if (next < static_cast<int>(camerapositions.size()) && camerapositions[next])
-            tw::Tween::MoveTo(mainCamera.get(), camerapositions[next]->transform()->position(), kGlideSeconds);
+            tw::Tween::MoveTo(mainCamera.get(), camerapositions[next]->transform()->position(),
+                              kGlideSeconds);
         CurrentTrainNumber = next;
     }
     keys::kSelectedTrain.Set(CurrentTrainNumber);
@@ -54,9 +59,13 @@ void TrainSelectionScript::Step(int delta) {
     unlockLock_Check();
 }
 
-void TrainSelectionScript::Right_pressed() { Step(+1); }
+void TrainSelectionScript::Right_pressed() {
+    Step(+1);
+}
 
-void TrainSelectionScript::Left_pressed() { Step(-1); }
+void TrainSelectionScript::Left_pressed() {
+    Step(-1);
+}
 
 void TrainSelectionScript::unlockLock_Check() {
     Menus_Script_Handler* m = Menu();
@@ -87,7 +96,9 @@ void TrainSelectionScript::unlockTrain() {
     SetLabel(totalCoins_Text, totalEarned_Coins);
 }
 
-void EnableTrainSelectionStuff::OnEnable() { Show(Trainstuff, true); }
+void EnableTrainSelectionStuff::OnEnable() {
+    Show(Trainstuff, true);
+}
 
 TW_COMPONENT(TrainSelectionScript, tw::Component) {
     using T = TrainSelectionScript;

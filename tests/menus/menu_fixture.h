@@ -43,9 +43,7 @@ protected:
     void Run(double seconds) { rt.world().Advance(seconds); }
 
     Menus_Script_Handler& menu() { return *Menus_Script_Handler::msh; }
-    TrainSelectionScript& trains() {
-        return *rt.world().FindObjectOfType<TrainSelectionScript>(true);
-    }
+    TrainSelectionScript& trains() { return *rt.world().FindObjectOfType<TrainSelectionScript>(true); }
     // "Root/child/..." with inactive objects included.
     tw::GameObject* Obj(std::string_view path) {
         const std::size_t slash = path.find('/');

@@ -3,10 +3,10 @@
 
 #include "engine/platform/movie_decoder.h"
 #include "engine/platform/movie_screen.h"
+#include "menu_fixture.h"
 #include "menus/daily_notification.h"
 #include "menus/daily_rewards_window.h"
 #include "menus/splash_video.h"
-#include "menu_fixture.h"
 
 namespace game {
 namespace {
@@ -17,7 +17,7 @@ TEST(SplashVideoChoice, FirstFlagSetWins) {
         const char* file;
     };
     const Case cases[] = {
-        {false, true, false, false, true, "Quellis.mp4"}, {true, true, true, true, true, "Morvane.mp4"},
+        {false, true, false, false, true, "Quellis.mp4"},  {true, true, true, true, true, "Morvane.mp4"},
         {false, false, false, true, true, "Sendrick.mp4"}, {false, false, false, false, true, "Pallory.mp4"},
         {false, false, false, false, false, ""},
     };
@@ -59,7 +59,8 @@ TEST_F(MenuTest, SplashVideoEndsOnATouchOrAtItsEndThenTheMenuLoads) {
 TEST(MovieDecoder, DecodesTheGeneratedClipsFrameByFrame) {
     tw::MovieDecoder decoder;
     std::string error;
-    ASSERT_TRUE(decoder.Open(std::filesystem::path(TRACKWRIGHT_BUILD_MOVIES) / "Quellis.mp4", error)) << error;
+    ASSERT_TRUE(decoder.Open(std::filesystem::path(TRACKWRIGHT_BUILD_MOVIES) / "Quellis.mp4", error))
+        << error;
     EXPECT_EQ(decoder.width(), 640);
     EXPECT_EQ(decoder.height(), 360);
     EXPECT_NEAR(decoder.duration(), 1.52, 0.1);
@@ -83,12 +84,13 @@ TEST(MovieDecoder, DecodesTheGeneratedClipsFrameByFrame) {
 }
 
 TEST_F(MenuTest, SplashWithNoFlagLoadsTheMenuWithoutAVideo) {
-    rt.world().scenes().Register("BareSplash", [](tw::World& w, std::vector<tw::GameObject*>& roots, std::string&) {
-        tw::GameObject* o = w.CreateTemplateObject("Splash");
-        o->AddComponent<SplashVideo>();
-        roots.push_back(o);
-        return true;
-    });
+    rt.world().scenes().Register("BareSplash",
+                                 [](tw::World& w, std::vector<tw::GameObject*>& roots, std::string&) {
+                                     tw::GameObject* o = w.CreateTemplateObject("Splash");
+                                     o->AddComponent<SplashVideo>();
+                                     roots.push_back(o);
+                                     return true;
+                                 });
     ASSERT_TRUE(rt.world().scenes().LoadNow("BareSplash"));
     rt.Frame();
     rt.Frame();

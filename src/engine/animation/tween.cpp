@@ -3,9 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/game_object.h"
-#include "engine/core/world.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/world.h"
 
 namespace tw {
 

@@ -13,7 +13,9 @@ DailyRewards& DailyRewards::Get() {
     return calendar;
 }
 
-void DailyRewards::SetClock(std::function<std::int64_t()> now) { clock_ = std::move(now); }
+void DailyRewards::SetClock(std::function<std::int64_t()> now) {
+    clock_ = std::move(now);
+}
 
 std::int64_t DailyRewards::Now() const {
     if (clock_) return clock_();
@@ -38,7 +40,9 @@ int DailyRewards::LastDay() const {
     return day;
 }
 
-bool DailyRewards::IsClaimable() const { return SecondsToNextClaim() == 0; }
+bool DailyRewards::IsClaimable() const {
+    return SecondsToNextClaim() == 0;
+}
 
 std::int64_t DailyRewards::SecondsToNextClaim() const {
     const std::int64_t last = LastClaim();
@@ -48,7 +52,9 @@ std::int64_t DailyRewards::SecondsToNextClaim() const {
     return since >= kCadenceSeconds ? 0 : kCadenceSeconds - since;
 }
 
-int DailyRewards::NextDay() const { return LastDay() % kDays + 1; }
+int DailyRewards::NextDay() const {
+    return LastDay() % kDays + 1;
+}
 
 int DailyRewards::Claim() {
     if (!IsClaimable()) return 0;

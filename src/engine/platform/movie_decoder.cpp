@@ -45,15 +45,25 @@ std::string AvError(int code) {
 MovieDecoder::MovieDecoder() = default;
 MovieDecoder::~MovieDecoder() = default;
 
-bool MovieDecoder::isOpen() const { return s_ && s_->codec; }
-int MovieDecoder::width() const { return isOpen() ? s_->codec->width : 0; }
-int MovieDecoder::height() const { return isOpen() ? s_->codec->height : 0; }
+bool MovieDecoder::isOpen() const {
+    return s_ && s_->codec;
+}
+int MovieDecoder::width() const {
+    return isOpen() ? s_->codec->width : 0;
+}
+int MovieDecoder::height() const {
+    return isOpen() ? s_->codec->height : 0;
+}
 const TextureRef& MovieDecoder::frame() const {
     static const TextureRef none;
     return s_ ? s_->texture : none;
 }
-double MovieDecoder::frameTime() const { return s_ ? s_->frameTime : 0.0; }
-bool MovieDecoder::ended() const { return !s_ || s_->ended; }
+double MovieDecoder::frameTime() const {
+    return s_ ? s_->frameTime : 0.0;
+}
+bool MovieDecoder::ended() const {
+    return !s_ || s_->ended;
+}
 
 double MovieDecoder::duration() const {
     if (!isOpen() || s_->format->duration == AV_NOPTS_VALUE) return 0.0;
@@ -75,7 +85,8 @@ bool MovieDecoder::Open(const std::filesystem::path& file, std::string& error) {
     if (s_->stream < 0 || !decoder) return fail("no video stream");
     AVStream* stream = s_->format->streams[s_->stream];
     s_->timeBase = av_q2d(stream->time_base);
-    if (stream->start_time != AV_NOPTS_VALUE) s_->startTime = static_cast<double>(stream->start_time) * s_->timeBase;
+    if (stream->start_time != AV_NOPTS_VALUE)
+        s_->startTime = static_cast<double>(stream->start_time) * s_->timeBase;
     s_->codec = avcodec_alloc_context3(decoder);
     if (!s_->codec) return fail("out of memory");
     avcodec_parameters_to_context(s_->codec, stream->codecpar);
@@ -83,7 +94,8 @@ bool MovieDecoder::Open(const std::filesystem::path& file, std::string& error) {
         avcodec_free_context(&s_->codec);
         return fail(AvError(rc));
     }
-    if (s_->codec->width <= 0 || s_->codec->height <= 0 || s_->codec->width > 8192 || s_->codec->height > 8192) {
+    if (s_->codec->width <= 0 || s_->codec->height <= 0 || s_->codec->width > 8192 ||
+        s_->codec->height > 8192) {
         avcodec_free_context(&s_->codec);
         return fail("unusable picture size");
     }
@@ -113,7 +125,8 @@ bool MovieDecoder::DecodeNext() {
         av_packet_unref(s.packet);
     }
     const std::int64_t pts = s.decoded->best_effort_timestamp;
-    s.nextFrameTime = pts == AV_NOPTS_VALUE ? s.frameTime + 1.0 / 30.0 : static_cast<double>(pts) * s.timeBase - s.startTime;
+    s.nextFrameTime = pts == AV_NOPTS_VALUE ? s.frameTime + 1.0 / 30.0
+                                            : static_cast<double>(pts) * s.timeBase - s.startTime;
     s.holding = true;
     return true;
 }
@@ -125,8 +138,8 @@ bool MovieDecoder::SeekForward(double seconds) {
     while (s.holding && (s.frameTime < 0 || s.nextFrameTime <= seconds)) {
         AVFrame* f = s.decoded;
         s.scaler = sws_getCachedContext(s.scaler, f->width, f->height, static_cast<AVPixelFormat>(f->format),
-                                        s.texture->Width(), s.texture->Height(), AV_PIX_FMT_RGBA, SWS_BILINEAR,
-                                        nullptr, nullptr, nullptr);
+                                        s.texture->Width(), s.texture->Height(), AV_PIX_FMT_RGBA,
+                                        SWS_BILINEAR, nullptr, nullptr, nullptr);
         if (s.scaler) {
             std::uint8_t* dst[4] = {s.texture->MutablePixels().data(), nullptr, nullptr, nullptr};
             int stride[4] = {s.texture->Width() * 4, 0, 0, 0};

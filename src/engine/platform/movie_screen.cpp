@@ -15,8 +15,8 @@ MovieScreen& MovieScreen::Get() {
 
 std::optional<std::filesystem::path> MovieScreen::Find(std::string_view file) const {
     // Only a bare name: the movie player never reads outside its folders.
-    if (file.empty() || file.find('/') != std::string_view::npos || file.find('\\') != std::string_view::npos ||
-        file == "." || file == "..")
+    if (file.empty() || file.find('/') != std::string_view::npos ||
+        file.find('\\') != std::string_view::npos || file == "." || file == "..")
         return std::nullopt;
     std::error_code ec;
     for (const auto& folder : folders_) {
@@ -44,8 +44,10 @@ void MovieScreen::Tick(double now) {
         std::string error;
         if (std::optional<std::filesystem::path> path = Find(last)) {
             showing_ = decoder_.Open(*path, error);
-            if (showing_) Log::Info("Movie: playing " + path->string());
-            else Log::Warning("Movie: " + error);
+            if (showing_)
+                Log::Info("Movie: playing " + path->string());
+            else
+                Log::Warning("Movie: " + error);
         } else {
             Log::Warning("Movie: \"" + last + "\" is not on the movie path");
         }

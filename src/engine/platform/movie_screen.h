@@ -7,12 +7,11 @@
 #pragma once
 
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/platform/movie_decoder.h"
 #include "engine/render/render_frame.h"

@@ -1,9 +1,8 @@
 // The file that keeps pending local notifications across runs (PlatformServices::UseNotificationStore).
 // Due times are stored as wall-clock seconds, since the steady clock restarts with every run.
 #include <fstream>
-#include <system_error>
-
 #include <nlohmann/json.hpp>
+#include <system_error>
 
 #include "engine/core/log.h"
 #include "engine/platform/services.h"
@@ -76,7 +75,8 @@ void PlatformServices::SaveNotifications() const {
         }
     }
     std::filesystem::rename(temp, notificationStore_, ec);
-    if (ec) Log::Warning("Notifications: cannot replace " + notificationStore_.string() + ": " + ec.message());
+    if (ec)
+        Log::Warning("Notifications: cannot replace " + notificationStore_.string() + ": " + ec.message());
 }
 
 }  // namespace tw
