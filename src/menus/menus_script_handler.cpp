@@ -13,6 +13,7 @@
 #include "state/my_store_plugin.h"
 #include "state/pref_keys.h"
 #include "state/sound_manager_script.h"
+#include "world/tutorial.h"
 
 namespace game {
 
@@ -31,7 +32,7 @@ int Menus_Script_Handler::Balance() const {
 void Menus_Script_Handler::Awake() {
     msh = this;
     tw::Time::SetTimeScale(1.0f);
-    LoadingHints::enableHints = enableHints_loadingScreen;
+    Hint_Populate_Data::enableHints = enableHints_loadingScreen;
 }
 
 void Menus_Script_Handler::OnDestroy() {

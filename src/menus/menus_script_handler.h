@@ -91,9 +91,4 @@ private:
     int Balance() const;
 };
 
-// Where the menu's hints setting lands for the loading screen's hints (read by the hint labels).
-struct LoadingHints {
-    static inline bool enableHints = true;
-};
-
 }  // namespace game
