@@ -8,6 +8,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_settings.h"
+#include "engine/ui/slider.h"
 #include "menus/menu_widgets.h"
 #include "menus/train_selection_script.h"
 #include "state/my_store_plugin.h"
@@ -37,6 +38,17 @@ void Menus_Script_Handler::Awake() {
 
 void Menus_Script_Handler::OnDestroy() {
     if (msh.get() == this) msh = nullptr;
+    Show(runSoundSettings_, runSoundSettingsShown_);
+}
+
+// The run's own volume sliders give way to the settings dialog's while the menu is up.
+void Menus_Script_Handler::HideRunSoundSettings() {
+    SoundManager_Script* sound = SoundManager_Script::_instance.get();
+    tw::Transform* t = sound ? sound->transform()->Find("SoundSettings") : nullptr;
+    if (!t) return;
+    runSoundSettings_ = t->gameObject();
+    runSoundSettingsShown_ = t->gameObject()->activeSelf();
+    Show(runSoundSettings_, false);
 }
 
 void Menus_Script_Handler::Start() {
@@ -55,6 +67,7 @@ void Menus_Script_Handler::Start() {
     SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound,
                                                     kMenuMusicVolume);
     Invoke("dailyRewardCheck", 3.0f);
+    HideRunSoundSettings();
 }
 
 tw::Coroutine Menus_Script_Handler::LoadingScreenSequence() {
@@ -220,6 +233,17 @@ void Menus_Script_Handler::OpenDailyReward() {
 
 void Menus_Script_Handler::settingsDialoug(int show) {
     Show(settings_Dialoug, show != 0);
+    if (show == 0 || !settings_Dialoug) return;
+    // The dialog's sliders open at the volumes in force.
+    SoundManager_Script* sound = SoundManager_Script::_instance.get();
+    if (!sound) return;
+    const std::pair<const char*, tw::Slider*> pairs[] = {{"Window/VolumeSlider", sound->volumeSilder.get()},
+                                                         {"Window/MusicSlider", sound->musicSilder.get()}};
+    for (const auto& [path, source] : pairs) {
+        tw::Transform* t = settings_Dialoug->transform()->Find(path);
+        auto* slider = t ? t->gameObject()->GetComponent<tw::Slider>() : nullptr;
+        if (slider && source) slider->SetValueWithoutNotify(source->value);
+    }
 }
 
 // ---- videos

@@ -1,7 +1,9 @@
 // The menu controller: level passes, arrival from the gameplay scene, interstitials, quality, back key,
 // the play sequence and the two watch-video controls.
 #include "engine/render/render_settings.h"
+#include "engine/ui/slider.h"
 #include "menu_fixture.h"
+#include "state/sound_manager_script.h"
 
 namespace game {
 namespace {
@@ -167,6 +169,31 @@ TEST_F(MenuTest, DailyRewardOpensWhenEverythingIsUnlocked) {
     EXPECT_FALSE(Active(menu().DailyRewardWindow));
     Run(3.1);
     EXPECT_TRUE(Active(menu().DailyRewardWindow));
+}
+
+}  // namespace
+}  // namespace game
+
+namespace game {
+namespace {
+
+TEST_F(MenuTest, SettingsDialogCarriesTheRunsVolumes) {
+    LoadMenu();
+    SoundManager_Script& sound = *SoundManager_Script::_instance.get();
+    EXPECT_FALSE(sound.volumeSilder->gameObject()->activeInHierarchy()) << "the dialog's sliders stand in";
+    sound.set_AudioListinerVolume(0.4f);
+    sound.set_AudioListinerMusic(0.25f);
+    menu().settingsDialoug(1);
+    auto value = [&](const char* path) { return Obj(path)->GetComponent<tw::Slider>()->value; };
+    EXPECT_FLOAT_EQ(value("Canvas/SettingsDialog/Window/VolumeSlider"), 0.4f);
+    EXPECT_FLOAT_EQ(value("Canvas/SettingsDialog/Window/MusicSlider"), 0.25f);
+    Obj("Canvas/SettingsDialog/Window/MusicSlider")->GetComponent<tw::Slider>()->SetValue(0.6f);
+    EXPECT_FLOAT_EQ(sound.channel(SoundManager_Script::kMusicChannel)->volume, 0.6f);
+    menu().settingsDialoug(0);
+    EXPECT_FALSE(Active(menu().settings_Dialoug));
+    // Leaving the menu gives the run its own sliders back.
+    ASSERT_TRUE(rt.world().scenes().LoadNow("Splash"));
+    EXPECT_TRUE(sound.volumeSilder->gameObject()->activeInHierarchy());
 }
 
 }  // namespace
