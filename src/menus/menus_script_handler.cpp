@@ -38,17 +38,6 @@ void Menus_Script_Handler::Awake() {
 
 void Menus_Script_Handler::OnDestroy() {
     if (msh.get() == this) msh = nullptr;
-    Show(runSoundSettings_, runSoundSettingsShown_);
-}
-
-// The run's own volume sliders give way to the settings dialog's while the menu is up.
-void Menus_Script_Handler::HideRunSoundSettings() {
-    SoundManager_Script* sound = SoundManager_Script::_instance.get();
-    tw::Transform* t = sound ? sound->transform()->Find("SoundSettings") : nullptr;
-    if (!t) return;
-    runSoundSettings_ = t->gameObject();
-    runSoundSettingsShown_ = t->gameObject()->activeSelf();
-    Show(runSoundSettings_, false);
 }
 
 void Menus_Script_Handler::Start() {
@@ -67,7 +56,6 @@ void Menus_Script_Handler::Start() {
     SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound,
                                                     kMenuMusicVolume);
     Invoke("dailyRewardCheck", 3.0f);
-    HideRunSoundSettings();
 }
 
 tw::Coroutine Menus_Script_Handler::LoadingScreenSequence() {

@@ -89,10 +89,6 @@ private:
     void SetTrainSelectionShown(bool shown);
     void SetQualitySprites(int selected);
     int Balance() const;
-    void HideRunSoundSettings();
-
-    tw::Ref<tw::GameObject> runSoundSettings_;
-    bool runSoundSettingsShown_ = false;
 };
 
 }  // namespace game

@@ -180,7 +180,6 @@ namespace {
 TEST_F(MenuTest, SettingsDialogCarriesTheRunsVolumes) {
     LoadMenu();
     SoundManager_Script& sound = *SoundManager_Script::_instance.get();
-    EXPECT_FALSE(sound.volumeSilder->gameObject()->activeInHierarchy()) << "the dialog's sliders stand in";
     sound.set_AudioListinerVolume(0.4f);
     sound.set_AudioListinerMusic(0.25f);
     menu().settingsDialoug(1);
@@ -191,9 +190,9 @@ TEST_F(MenuTest, SettingsDialogCarriesTheRunsVolumes) {
     EXPECT_FLOAT_EQ(sound.channel(SoundManager_Script::kMusicChannel)->volume, 0.6f);
     menu().settingsDialoug(0);
     EXPECT_FALSE(Active(menu().settings_Dialoug));
-    // Leaving the menu gives the run its own sliders back.
-    ASSERT_TRUE(rt.world().scenes().LoadNow("Splash"));
-    EXPECT_TRUE(sound.volumeSilder->gameObject()->activeInHierarchy());
+    menu().settingsDialoug(1);
+    EXPECT_FLOAT_EQ(value("Canvas/SettingsDialog/Window/MusicSlider"), 0.6f);
+    EXPECT_FLOAT_EQ(sound.musicSilder->value, 0.6f) << "the run's own slider follows";
 }
 
 }  // namespace
