@@ -7,6 +7,7 @@ packages=(
   libglm-dev nlohmann-json3-dev libsqlite3-dev libstb-dev libcurl4-openssl-dev
   libsdl2-dev libgl-dev libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   fonts-dejavu-core
+  libavformat-dev libavcodec-dev libswscale-dev libavutil-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   clang libclang-rt-14-dev
 )

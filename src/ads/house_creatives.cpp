@@ -194,7 +194,7 @@ tw::TextureRef Render(int creative, int width, int height, HouseFraming framing)
     const float aspect = float(width) / float(height);
 
     // Camera per framing: a low three-quarter view of the train coming towards the viewer.
-    glm::vec3 eye, target;
+    glm::vec3 eye{0.0f}, target{0.0f};
     float fov = 34.0f, horizon = 0.5f;
     switch (framing) {
         case HouseFraming::Poster:

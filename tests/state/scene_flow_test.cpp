@@ -3,6 +3,7 @@
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/log.h"
+#include "engine/platform/services.h"
 #include "engine/runtime/runtime.h"
 #include "state/my_store_plugin.h"
 #include "state/pref_keys.h"
@@ -17,6 +18,13 @@ protected:
         tw::Log::SetEcho(false);
         tw::Log::Clear();
         rt.Boot();
+        // The run-long fixture alone: the menu's own start (music, daily-reward window) stays out of it.
+        rt.world().scenes().RegisterFile("RunLongFixture", TRACKWRIGHT_TEST_DIR "/state/run_long_fixture_scene.json");
+    }
+    void LoadFixture() {
+        ASSERT_TRUE(rt.world().scenes().LoadScene("RunLongFixture"));
+        rt.Frame();
+        ASSERT_EQ(rt.world().scenes().activeName(), "RunLongFixture") << rt.world().scenes().lastError();
     }
     // Loads by build index the way a component asks for it, at the end of a frame.
     void LoadIndex(int index) {
@@ -49,19 +57,20 @@ TEST_F(SceneFlowTest, BuildOrderStartsWithSplashMenuAndGameplay) {
     for (int i = 0; i < 3; ++i) EXPECT_TRUE(scenes.Has(order[i])) << order[i] << " has a scene file";
 }
 
-TEST_F(SceneFlowTest, SplashHandsOverToTheMenuAfterAMoment) {
+TEST_F(SceneFlowTest, SplashHandsOverToTheMenuAfterItsVideo) {
+    dynamic_cast<tw::HeadlessPlatformServices&>(tw::Platform()).SetMovieAutoEnd(false);
     LoadIndex(0);
     rt.world().Advance(0.5);
     EXPECT_EQ(rt.world().scenes().activeName(), "Splash");
     tw::Time::SetTimeScale(0.000001f);  // a freeze does not hold the hand-over up
-    rt.world().Advance(1.0);
+    rt.world().Advance(2.0);
     EXPECT_EQ(rt.world().scenes().activeIndex(), 1);
     EXPECT_TRUE(MyStorePlugin::instance);
     EXPECT_TRUE(SoundManager_Script::_instance);
 }
 
 TEST_F(SceneFlowTest, EmptyStoreIsTheFirstRun) {
-    LoadIndex(1);
+    LoadFixture();
     ASSERT_TRUE(MyStorePlugin::instance);
     MyStorePlugin& economy = *MyStorePlugin::instance;
     const auto check = [&](const char* when) {
@@ -91,7 +100,7 @@ TEST_F(SceneFlowTest, EmptyStoreIsTheFirstRun) {
 }
 
 TEST_F(SceneFlowTest, LoadingTheMenuAgainKeepsTheFirstEconomyAndSoundManager) {
-    LoadIndex(1);
+    LoadFixture();
     ASSERT_TRUE(SoundManager_Script::_instance);
     SoundManager_Script* manager = SoundManager_Script::_instance.get();
     MyStorePlugin* economy = MyStorePlugin::instance.get();
@@ -101,8 +110,9 @@ TEST_F(SceneFlowTest, LoadingTheMenuAgainKeepsTheFirstEconomyAndSoundManager) {
     const float before = music->time();
     economy->addCoins(5);
 
-    for (int index : {1, 2, 1}) {  // the menu again, the gameplay scene, the menu once more
-        LoadIndex(index);
+    for (int index : {-1, 2, -1}) {  // the fixture again, the gameplay scene, the fixture once more
+        if (index < 0) LoadFixture();
+        else LoadIndex(index);
         // No frame has run since the load: the copies are already gone.
         EXPECT_EQ(Count<SoundManager_Script>(), 1u) << index;
         EXPECT_EQ(Count<MyStorePlugin>(), 1u) << index;

@@ -11,16 +11,19 @@
 namespace game {
 namespace {
 
-// The menu scene (which holds the run-long fixture) loaded in a booted headless runtime.
+// A scene holding only the run-long fixture (the menu's own start would play its music over these
+// checks), loaded in a booted headless runtime.
 class SoundManagerTest : public ::testing::Test {
 protected:
     SoundManagerTest() : rt({.persistentPrefs = false}) {
         tw::Log::SetEcho(false);
         tw::Log::Clear();
         rt.Boot();
+        rt.world().scenes().RegisterFile("RunLongFixture", TRACKWRIGHT_TEST_DIR "/state/run_long_fixture_scene.json");
+        rt.world().scenes().Register("Empty", [](tw::World&, std::vector<tw::GameObject*>&, std::string&) { return true; });
     }
     void LoadMenu() {
-        ASSERT_TRUE(rt.world().scenes().LoadNow("Menu"));
+        ASSERT_TRUE(rt.world().scenes().LoadNow("RunLongFixture"));
         manager = SoundManager_Script::_instance.get();
         ASSERT_NE(manager, nullptr);
         for (int i = 0; i < 4; ++i) {
@@ -136,7 +139,7 @@ TEST_F(SoundManagerTest, MusicSliderTouchesOnlyChannelZeroAndMasterSliderTheList
 }
 
 TEST_F(SoundManagerTest, WithoutAManagerEveryCallIsSilent) {
-    ASSERT_TRUE(rt.world().scenes().LoadNow("Splash"));  // a scene with no manager
+    ASSERT_TRUE(rt.world().scenes().LoadNow("Empty"));  // a scene with no manager
     ASSERT_FALSE(SoundManager_Script::_instance);
     auto& s = SoundManager_Script::_instance;
     const float master = tw::AudioListener::volume();

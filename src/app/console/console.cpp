@@ -79,6 +79,9 @@ const CommandEntry kCommands[] = {
      "compares (==, !=, <, <=, >, >=, ~=, contains); EXPR may also be log-count, find-count, prefs get, call",
      &Console::Impl::Expect},
     {"screenshot", "screenshot FILE", "writes the current frame as PNG", &Console::Impl::Screenshot},
+    {"movies", "movies hold|end-at-once",
+     "hold: headless movies play to their end (or a key); end-at-once (the default): they end at the next frame",
+     &Console::Impl::Movies},
     {"echo", "echo TEXT...", "prints the text", &Console::Impl::Echo},
     {"help", "help [COMMAND]", "lists the commands", &Console::Impl::Help},
     {"quit", "quit", "ends the run (of this file, when run plays several)", &Console::Impl::Quit},
@@ -462,6 +465,14 @@ Outcome Console::Impl::Screenshot(const Words& w) {
     if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
     std::string error;
     if (!hook(file, error)) return Error(error.empty() ? "the screenshot could not be written" : error);
+    return Outcome::Done;
+}
+
+Outcome Console::Impl::Movies(const Words& w) {
+    if (w.size() != 2 || (w[1].text != "hold" && w[1].text != "end-at-once")) return Usage(w);
+    auto* headless = dynamic_cast<HeadlessPlatformServices*>(&Platform());
+    if (!headless) return Error("movies play in the window here");
+    headless->SetMovieAutoEnd(w[1].text == "end-at-once");
     return Outcome::Done;
 }
 

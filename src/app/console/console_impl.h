@@ -69,6 +69,7 @@ public:
     Outcome LogCount(const Words& w);
     Outcome Expect(const Words& w);
     Outcome Screenshot(const Words& w);
+    Outcome Movies(const Words& w);
     Outcome Echo(const Words& w);
     Outcome Quit(const Words& w);
 

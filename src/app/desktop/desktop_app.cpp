@@ -21,6 +21,7 @@
 #include "app/desktop/gl_context.h"
 #include "app/desktop/gl_renderer.h"
 #include "engine/assets/image.h"
+#include "engine/platform/movie_screen.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/paths.h"
@@ -37,8 +38,6 @@ namespace {
 enum PointerPhase { kDown, kMove, kUp };
 
 constexpr const char* kTitle = "Trackwright";
-// The scene played until the game's menu scenes are real.
-constexpr const char* kTestbedScene = "MotionTestbed";
 
 // Seconds since the kernel started this process (clock ticks, 10 ms on most systems); 0 if unknown.
 double SecondsSinceProcessStart() {
@@ -188,9 +187,8 @@ bool DesktopApp::ChooseFirstScene(std::string& error) {
             error = "no scene named \"" + name + "\" (scenes: " + known + ")";
             return false;
         }
-    } else if (scenes.Has(kTestbedScene)) {
-        name = kTestbedScene;
     } else {
+        // The game starts where a player's does: build index 0, the splash, then the menu.
         for (const std::string& n : names)
             if (scenes.BuildIndexOf(n) == 0) name = n;
         if (name.empty() && !names.empty()) name = names.front();
@@ -253,7 +251,8 @@ bool DesktopApp::Step() {
     while (SDL_PollEvent(&event)) HandleEvent(event);
     if (quit_ || console_->quitRequested()) return false;
     SyncScreenSize();
-    if (overlay_.moviePlaying() && (overlay_.MovieFinished(start) || !Platform().MoviePlaying())) EndMovie();
+    const bool cardDone = !MovieScreen::Get().showing() && overlay_.MovieFinished(start);
+    if (overlay_.moviePlaying() && (cardDone || !Platform().MoviePlaying())) EndMovie();
 
     runtime_->Frame(interval);
     if (screenshotRequested_) SaveScreenshot();

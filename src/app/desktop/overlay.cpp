@@ -4,6 +4,7 @@
 #include <cstdio>
 #include <filesystem>
 
+#include "engine/platform/movie_screen.h"
 #include "engine/render/font.h"
 
 namespace tw::desktop {
@@ -78,6 +79,11 @@ std::string Overlay::StatsText() const {
 
 void Overlay::BuildMovieCard(std::vector<UiCommand>& out, glm::vec2 screen) const {
     if (!moviePlaying_) return;
+    // The decoded picture when the file plays; the title card stands in for a file that does not.
+    if (MovieScreen::Get().showing()) {
+        MovieScreen::Get().Build(out, screen);
+        return;
+    }
     out.push_back(UiRect({0, 0, screen.x, screen.y}, {0.02f, 0.02f, 0.03f, 1.0f}));
     float title = std::max(24.0f, screen.y * 0.07f);
     out.push_back(UiText({0, screen.y * 0.45f, screen.x, screen.y * 0.2f}, movieTitle_, title,

@@ -32,7 +32,7 @@ public:
     // Starts (or restarts) the card of the movie `file` (a bare file name; the card shows its stem).
     void StartMovie(const std::string& file, double now);
     bool moviePlaying() const { return moviePlaying_; }
-    // True once the card has been up for kMovieSeconds.
+    // True once the card has been up for kMovieSeconds (a decoded movie ends by itself instead).
     bool MovieFinished(double now) const { return moviePlaying_ && now - movieStart_ >= kMovieSeconds; }
     void EndMovie() { moviePlaying_ = false; }
     const std::string& movieTitle() const { return movieTitle_; }

@@ -10,7 +10,7 @@
 namespace tw::desktop {
 
 struct PlayOptions {
-    // --scene NAME: the first scene; unset: "MotionTestbed" while it is registered, else build index 0.
+    // --scene NAME: the first scene; unset: build index 0 (the splash, which hands over to the menu).
     std::optional<std::string> scene;
     // --data-dir DIR: moves the preference store, saved tracks and screenshots; unset: the XDG folders.
     std::optional<std::filesystem::path> dataDir;

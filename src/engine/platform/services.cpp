@@ -62,6 +62,8 @@ void PlatformServices::SetKey(std::string_view name, bool down) {
     if (down && !key.held) key.pressed = true;
     if (!down && key.held) key.released = true;
     key.held = down;
+    // The full-screen movie ends on any key, as on a touch.
+    if (down && moviePlaying_) EndMovie();
 }
 
 bool PlatformServices::GetKey(std::string_view name) const {
@@ -216,12 +218,14 @@ void PlatformServices::ScheduleNotification(LocalNotification notification) {
     notifications_.push_back(Pending{notification, std::chrono::steady_clock::now() + delay});
     notificationLast_ = notification;
     DoScheduleNotification(notification);
+    SaveNotifications();
 }
 
 void PlatformServices::CancelNotification(int id) {
     ++notificationsCancelled_;
     std::erase_if(notifications_, [&](const Pending& p) { return p.notification.id == id; });
     DoCancelNotification(id);
+    SaveNotifications();
 }
 
 std::vector<LocalNotification> PlatformServices::PendingNotifications() const {
@@ -242,11 +246,13 @@ void PlatformServices::EndFrame() {
     if (movieEndsAtFrameEnd_) EndMovie();
 
     auto now = std::chrono::steady_clock::now();
+    const int deliveredBefore = notificationsDelivered_;
     for (auto it = notifications_.begin(); it != notifications_.end();) {
         bool delivered = it->due <= now && DoDeliverNotification(it->notification);
         if (delivered) ++notificationsDelivered_;
         it = delivered ? notifications_.erase(it) : std::next(it);
     }
+    if (notificationsDelivered_ != deliveredBefore) SaveNotifications();
 
     // Callbacks may ask for more; what they ask for waits for the next frame end.
     std::vector<std::function<void()>> due;

@@ -43,6 +43,8 @@ struct LocalNotification {
     std::string title;
     std::string text;
     double delaySeconds = 0;  // from the moment it was scheduled
+    // Further presentation details (ticker, sound, icons...) passed through to the driver by name.
+    std::map<std::string, std::string> extras;
 };
 
 class PlatformServices {
@@ -56,6 +58,7 @@ public:
     void Vibrate();
 
     // Feeds a key edge (front end or console). Names are case-insensitive; "Escape" is the back key "Back".
+    // A key going down ends a movie that plays.
     void SetKey(std::string_view name, bool down);
     // True while the key is held.
     bool GetKey(std::string_view name) const;
@@ -112,6 +115,10 @@ public:
     void CancelNotification(int id);
     // Notifications scheduled and not yet delivered or cancelled, in scheduling order.
     std::vector<LocalNotification> PendingNotifications() const;
+    // Keeps the pending notifications in `file` (JSON) from now on, so that they outlast the run: loads
+    // what an earlier run left there (a notification that fell due meanwhile is delivered at the next
+    // EndFrame) and rewrites the file at every change. An unreadable file is logged and replaced.
+    void UseNotificationStore(const std::filesystem::path& file);
 
     // Records a screenshot file written by the screen capture.
     void NoteScreenshot(const std::filesystem::path& file);
@@ -181,6 +188,8 @@ private:
     std::function<void()> onMovieEnd_;
     std::vector<std::function<void()>> dueCallbacks_;
     std::vector<Pending> notifications_;
+    std::filesystem::path notificationStore_;
+    void SaveNotifications() const;
 
     // What Query reports.
     int vibrateCount_ = 0;

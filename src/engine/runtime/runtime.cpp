@@ -4,11 +4,13 @@
 
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/physics/physics_system.h"
 #include "engine/render/render_system.h"
 #include "engine/ui/ui_system.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/movie_screen.h"
 #include "engine/platform/services.h"
 
 namespace tw {
@@ -30,7 +32,10 @@ std::vector<Hook>& Hooks() {
 // callbacks (movie ends, permission answers) run between frames.
 class PlatformFrameSystem final : public EngineSystem {
 public:
-    void Render() override { Platform().EndFrame(); }
+    void Render() override {
+        MovieScreen::Get().Tick(Time::realtimeSinceStartup());
+        Platform().EndFrame();
+    }
 };
 
 void Runtime::AddBootHook(std::string name, BootHook hook) { Hooks().push_back(Hook{std::move(name), std::move(hook)}); }
@@ -44,7 +49,10 @@ Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     audio_ = AddSystem(std::make_unique<AudioSystem>(*world_));
     render_ = AddSystem(std::make_unique<RenderSystem>(*world_));
     ui_ = AddSystem(std::make_unique<UiSystem>(*world_));
-    render_->SetUiBuilder([ui = ui_](std::vector<UiCommand>& out, glm::vec2 size) { ui->BuildUiCommands(out, size); });
+    render_->SetUiBuilder([ui = ui_](std::vector<UiCommand>& out, glm::vec2 size) {
+        ui->BuildUiCommands(out, size);
+        MovieScreen::Get().Build(out, size);
+    });
 }
 
 Runtime::~Runtime() {
@@ -76,8 +84,11 @@ void Runtime::Boot() {
     Log::SetFile(StateDir() / "trackwright.log");
     if (options_.headless) SetPlatform(std::make_unique<HeadlessPlatformServices>());
     if (options_.persistentPrefs) SetPrefs(std::make_unique<SqlitePrefsStore>(PrefsFilePath()));
+    // Local notifications outlast the run wherever progress does.
+    if (options_.persistentPrefs) Platform().UseNotificationStore(DataDir() / "notifications.json");
     else SetPrefs(std::make_unique<MemoryPrefsStore>());
 
+    MovieScreen::Get().SetSearchPath({assetsDir_ / "movies", TRACKWRIGHT_BUILD_MOVIES});
     world_->templates().RegisterFolder(assetsDir_ / "prefabs");
     world_->scenes().RegisterFolder(assetsDir_ / "scenes");
     for (const Hook& h : Hooks()) h.hook(*this);
