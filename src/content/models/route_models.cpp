@@ -9,8 +9,8 @@
 namespace game {
 
 using namespace palette;
-using parts::FacingQuad;
-using parts::Shade;
+using model_parts::FacingQuad;
+using model_parts::Shade;
 using tw::MeshBuilder;
 
 namespace {
@@ -33,9 +33,9 @@ void Roof(MeshBuilder& b, float hx, float hz, float y, float rise, glm::vec4 col
     glm::vec3 t0(0, y + rise, -hz - o), t1(0, y + rise, hz + o);
     FacingQuad(b, l0, l1, t1, t0, {-1, 1, 0}, colour);
     FacingQuad(b, r0, r1, t1, t0, {1, 1, 0}, Shade(colour, 0.85f));
-    parts::FacingTriangle(b, {-hx, y, -hz - 0.01f}, {hx, y, -hz - 0.01f}, {0, y + rise, -hz - 0.01f},
+    model_parts::FacingTriangle(b, {-hx, y, -hz - 0.01f}, {hx, y, -hz - 0.01f}, {0, y + rise, -hz - 0.01f},
                           {0, 0, -1}, Shade(colour, 0.7f));
-    parts::FacingTriangle(b, {-hx, y, hz + 0.01f}, {hx, y, hz + 0.01f}, {0, y + rise, hz + 0.01f}, {0, 0, 1},
+    model_parts::FacingTriangle(b, {-hx, y, hz + 0.01f}, {hx, y, hz + 0.01f}, {0, y + rise, hz + 0.01f}, {0, 0, 1},
                           Shade(colour, 0.7f));
 }
 
@@ -156,7 +156,7 @@ tw::Mesh MakeHillMesh(float radius, float height, glm::vec4 colour, int seed) {
             float shade = 0.9f + 0.1f * Jitter(seed + ring, seg);
             glm::vec4 col = Shade(colour, shade * (0.85f + 0.15f * float(rings - ring) / float(rings)));
             if (ring == 0)
-                parts::FacingTriangle(b, a, c, d, glm::vec3(mid.x, 40.0f, mid.z), col);
+                model_parts::FacingTriangle(b, a, c, d, glm::vec3(mid.x, 40.0f, mid.z), col);
             else
                 FacingQuad(b, a, bb, c, d, glm::vec3(mid.x, mid.y + 30.0f, mid.z) - glm::vec3(0, 0, 0), col);
         }
@@ -174,7 +174,7 @@ tw::Mesh MakeLakeMesh(float rx, float rz, int seed) {
     };
     for (int i = 0; i < segments; ++i) {
         glm::vec3 a = edge(i, 1.0f) + glm::vec3(0, 0.06f, 0), c = edge(i + 1, 1.0f) + glm::vec3(0, 0.06f, 0);
-        parts::FacingTriangle(b, {0, 0.06f, 0}, a, c, {0, 1, 0}, Shade(water, i % 2 ? 1.0f : 1.04f));
+        model_parts::FacingTriangle(b, {0, 0.06f, 0}, a, c, {0, 1, 0}, Shade(water, i % 2 ? 1.0f : 1.04f));
         glm::vec3 oa = edge(i, 1.12f) + glm::vec3(0, 0.03f, 0),
                   oc = edge(i + 1, 1.12f) + glm::vec3(0, 0.03f, 0);
         FacingQuad(b, a - glm::vec3(0, 0.01f, 0), oa, oc, c - glm::vec3(0, 0.01f, 0), {0, 1, 0}, sand);
@@ -329,7 +329,7 @@ tw::Mesh MakeLocomotiveStyleMesh(int style, glm::vec4 body) {
             for (float x : {-0.4f, 0.4f})
                 b.Box({x, 0.32f, front + 0.35f}, {0.9f, 0.35f, 0.08f}, {0.95f, 0.8f, 0.1f, 1},
                       glm::angleAxis(x < 0 ? -0.5f : 0.5f, glm::vec3(0, 1, 0)));
-            parts::FacingQuad(b, {-0.58f, 0.9f, front + 0.01f}, {-0.58f, 1.0f, front + 0.01f},
+            model_parts::FacingQuad(b, {-0.58f, 0.9f, front + 0.01f}, {-0.58f, 1.0f, front + 0.01f},
                               {0.58f, 1.0f, front + 0.01f}, {0.58f, 0.9f, front + 0.01f}, {0, 0, 1},
                               {0.95f, 0.8f, 0.1f, 1});
             break;
@@ -338,9 +338,9 @@ tw::Mesh MakeLocomotiveStyleMesh(int style, glm::vec4 body) {
             const glm::vec4 c = Shade(body, 1.08f);
             glm::vec3 a0(-0.6f, 2.2f, 1.7f), a1(0.6f, 2.2f, 1.7f), f0(-0.6f, 1.2f, front + 0.05f),
                 f1(0.6f, 1.2f, front + 0.05f);
-            parts::FacingQuad(b, a0, a1, f1, f0, {0, 1, 1}, c);
-            parts::FacingTriangle(b, a0, f0, {-0.6f, 1.2f, 1.7f}, {-1, 0, 0}, c);
-            parts::FacingTriangle(b, a1, f1, {0.6f, 1.2f, 1.7f}, {1, 0, 0}, c);
+            model_parts::FacingQuad(b, a0, a1, f1, f0, {0, 1, 1}, c);
+            model_parts::FacingTriangle(b, a0, f0, {-0.6f, 1.2f, 1.7f}, {-1, 0, 0}, c);
+            model_parts::FacingTriangle(b, a1, f1, {0.6f, 1.2f, 1.7f}, {1, 0, 0}, c);
             for (float x : {-0.765f, 0.765f})
                 b.Box({x, 0.95f, 0}, {0.02f, 0.06f, kLocomotiveLength - 0.6f}, kWhite);
             break;

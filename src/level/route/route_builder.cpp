@@ -102,19 +102,19 @@ struct Builder {
         for (float a = s0; a < s1 - 0.5f; a += kTrackChunk) {
             float b = std::min(s1, a + kTrackChunk);
             Polyline piece = line.Slice(a, b);
-            std::vector<parts::PathSample> path;
+            std::vector<model_parts::PathSample> path;
             for (const LineSample& s : piece.samples) path.push_back({s.position, s.tangent});
             tw::MeshBuilder mb;
             // Ballast and rails go far; the sleepers, most of the triangles, only as far as they show.
-            parts::TrackParts bed;
+            model_parts::TrackParts bed;
             bed.sleepers = false;
-            parts::Track(mb, path, bed);
+            model_parts::Track(mb, path, bed);
             Embankment(mb, piece);
-            parts::TrackParts ties;
+            model_parts::TrackParts ties;
             ties.ballast = ties.rails = false;
             ties.sleeperPitch = 0.65f;
             tw::MeshBuilder sb;
-            parts::Track(sb, path, ties);
+            model_parts::Track(sb, path, ties);
             Draw(Obj(name + "Sleepers", sleepers), sb.BuildShared());
             LineSample mid = line.At((a + b) * 0.5f);
             (void)mid;
@@ -126,7 +126,7 @@ struct Builder {
     // Sloped banks under track that runs above the ground.
     static void Embankment(tw::MeshBuilder& mb, const Polyline& piece) {
         const glm::vec4 bank = glm::mix(palette::kGrass, glm::vec4(0.55f, 0.47f, 0.33f, 1.0f), 0.45f),
-                        top = parts::Shade(palette::kBallast, 0.75f);
+                        top = model_parts::Shade(palette::kBallast, 0.75f);
         for (std::size_t i = 1; i < piece.samples.size(); ++i) {
             const LineSample& a = piece.samples[i - 1];
             const LineSample& b = piece.samples[i];
@@ -137,9 +137,9 @@ struct Builder {
                 glm::vec3 ga = a.position + ra * (1.9f + 1.6f * a.position.y),
                           gb = b.position + rb * (1.9f + 1.6f * b.position.y);
                 ga.y = gb.y = -0.05f;
-                parts::FacingQuad(mb, ta, tb, gb, ga, ra + glm::vec3(0, 1, 0), bank);
+                model_parts::FacingQuad(mb, ta, tb, gb, ga, ra + glm::vec3(0, 1, 0), bank);
                 glm::vec3 ca = a.position + ra * 1.45f, cb = b.position + rb * 1.45f;
-                parts::FacingQuad(mb, ca, cb, tb, ta, glm::vec3(0, 1, 0), top);
+                model_parts::FacingQuad(mb, ca, cb, tb, ta, glm::vec3(0, 1, 0), top);
             }
         }
     }

@@ -185,7 +185,7 @@ bool PlaceScenery(SceneryContext& ctx, const RouteItem& item, const ItemPlacemen
         const float height = float(item.params.Number("height", 25.0));
         glm::vec3 at = place.position;
         at.y = 0.0f;
-        Draw(ctx, "hill", MakeHillMesh(radius, height, parts::Shade(palette::kGrass, 0.9f), ctx.route.seed),
+        Draw(ctx, "hill", MakeHillMesh(radius, height, model_parts::Shade(palette::kGrass, 0.9f), ctx.route.seed),
              at, 0.0f);
     }
     chunks.Finish(ctx.world, ctx.parent);
@@ -251,7 +251,7 @@ void Hedges(SceneryContext& ctx, Chunks& chunks) {
             tw::MeshBuilder b;
             float len = glm::length(q1 - q0);
             b.Box({0, 0.7f, 0}, {1.3f, 1.4f + 0.2f * rnd.Uniform(-1, 1), len + 0.4f},
-                  parts::Shade(leaf, rnd.Uniform(0.9f, 1.1f)));
+                  model_parts::Shade(leaf, rnd.Uniform(0.9f, 1.1f)));
             chunks.Add("hedges", b.Build(), mid, std::atan2(q1.x - q0.x, q1.z - q0.z));
         }
     }
@@ -328,7 +328,7 @@ void GrowScenery(SceneryContext& ctx) {
             if (!rnd.Free(c, radius + 20.0f)) continue;
             rnd.Block(c, radius);
             glm::vec4 colour = cargo ? glm::vec4(0.55f, 0.56f, 0.36f, 1)
-                                     : parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
+                                     : model_parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
             Draw(ctx, "hill",
                  MakeHillMesh(radius, rnd.Uniform(20.0f, 55.0f), colour, ctx.route.seed + 100 + tries), c,
                  0.0f);
@@ -346,7 +346,7 @@ void GrowScenery(SceneryContext& ctx) {
         if (!rnd.Free(c, radius + 20.0f)) continue;
         rnd.Block(c, radius);
         glm::vec4 colour = cargo ? glm::vec4(0.55f, 0.56f, 0.36f, 1)
-                                 : parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
+                                 : model_parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
         Draw(ctx, "hill", MakeHillMesh(radius, rnd.Uniform(14.0f, 38.0f), colour, ctx.route.seed + tries), c,
              0.0f);
         ++hills;
