@@ -83,10 +83,13 @@ void Runtime::Boot() {
     if (!options_.dataDir.empty()) SetDataDirOverride(options_.dataDir);
     Log::SetFile(StateDir() / "trackwright.log");
     if (options_.headless) SetPlatform(std::make_unique<HeadlessPlatformServices>());
-    if (options_.persistentPrefs) SetPrefs(std::make_unique<SqlitePrefsStore>(PrefsFilePath()));
-    // Local notifications outlast the run wherever progress does.
-    if (options_.persistentPrefs) Platform().UseNotificationStore(DataDir() / "notifications.json");
-    else SetPrefs(std::make_unique<MemoryPrefsStore>());
+    if (options_.persistentPrefs) {
+        SetPrefs(std::make_unique<SqlitePrefsStore>(PrefsFilePath()));
+        // Local notifications outlast the run wherever progress does.
+        Platform().UseNotificationStore(DataDir() / "notifications.json");
+    } else {
+        SetPrefs(std::make_unique<MemoryPrefsStore>());
+    }
 
     MovieScreen::Get().SetSearchPath({assetsDir_ / "movies", TRACKWRIGHT_BUILD_MOVIES});
     world_->templates().RegisterFolder(assetsDir_ / "prefabs");
