@@ -125,7 +125,7 @@ void SplineWalker::GatherNodes() {
     std::vector<Ref<GameObject>> nodes;
     for (GameObject* g : world()->FindGameObjectsWithTag("railSingleNode")) nodes.emplace_back(g);
     allNodes = ShareIfEqual(std::move(nodes), g_lastNodes);
-    cache_.nodeIndex.reset();
+    nodeIndex_.reset();
 }
 
 void SplineWalker::GatherPathNodes(bool number) {
@@ -541,22 +541,22 @@ GameObject* SplineWalker::getClosestNodeFromLastBNode(GameObject* _node) {
     if (!_node) throw tw::NullReferenceError();
     const std::vector<Ref<GameObject>>& nodes = allNodes.items();
     if (nodes.size() < kScanLimit) return detail::ClosestByScan(nodes, _node);
-    if (!cache_.nodeIndex || cache_.nodesRevision != allNodes.revision()) {
-        cache_.nodesFingerprint = detail::FingerprintOf(nodes);
-        cache_.nodesRevision = allNodes.revision();
-        cache_.nodeIndex = detail::SharedNodeIndex(nodes, cache_.nodesFingerprint);
+    if (!nodeIndex_ || nodesRevision_ != allNodes.revision()) {
+        nodesFingerprint_ = detail::FingerprintOf(nodes);
+        nodesRevision_ = allNodes.revision();
+        nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_);
     }
     bool stale = false;
-    GameObject* found = cache_.nodeIndex->Closest(nodes, _node, stale);
+    GameObject* found = nodeIndex_->Closest(nodes, _node, stale);
     // Searches on live positions cost several times more than on the index's own; after enough of them,
     // a fresh index is the cheaper way on.
-    if (!stale && cache_.nodeIndex->worn())
-        cache_.nodeIndex = detail::SharedNodeIndex(nodes, cache_.nodesFingerprint, cache_.nodeIndex.get());
+    if (!stale && nodeIndex_->worn())
+        nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, nodeIndex_.get());
     if (!stale) return found;
     // A waypoint has moved since the index was made: make it afresh, and scan if even that is not enough.
-    cache_.nodeIndex = detail::SharedNodeIndex(nodes, cache_.nodesFingerprint, cache_.nodeIndex.get());
+    nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, nodeIndex_.get());
     stale = false;
-    found = cache_.nodeIndex->Closest(nodes, _node, stale);
+    found = nodeIndex_->Closest(nodes, _node, stale);
     return stale ? detail::ClosestByScan(nodes, _node) : found;
 }
 

@@ -86,6 +86,51 @@ public:
     // it leaves that state when another part changes its indices or container.
     bool atEndOfTrack() const { return deadEnd_.active; }
 
+private:
+    // ---- the walker's own state. Ordered so that what a step reads (the step state, then the caches)
+    // lies next to the public fields a step reads, which follow.
+
+    // The speed to return to after a station stop.
+    float oldSpeed_ = 0.0f;
+    tw::Ref<tw::GameObject> gameController_;
+    // A shared spatial index over `allNodes`, for the nearest-waypoint search, and what it was built from.
+    std::shared_ptr<const detail::NodeIndex> nodeIndex_;
+    std::uint64_t nodesFingerprint_ = 0;
+    std::uint64_t nodesRevision_ = 0;
+    // The end of the line: where the vehicle stands and whether the reason was logged.
+    struct EndOfTrack {
+        bool active = false;
+        int pathNode = 0;
+        int wayPoint = 0;
+        tw::ObjectId container;
+    } deadEnd_;
+    // A wagon without locomotive or a locomotive without sound controller stands still; logged once.
+    bool standStillLogged_ = false;
+    // A locomotive that found no route under it at creation (logged then).
+    bool noStart_ = false;
+    bool wagonStartPending_ = false;
+    // What a walker remembers between steps so that a step need not look it up again; each entry is
+    // checked before use and dropped when what it rests on has changed.
+    struct Caches {
+        // The target waypoint and its position as last resolved from the two indices. While the indices
+        // are the same and the lookup epoch has not moved (no object died, no route list changed, no
+        // waypoint moved: tw::LookupEpoch), resolving them again would give the same answer, so a step
+        // skips the chase through container, list, handle and waypoint, which are cache misses on a large
+        // layout.
+        struct Leg {
+            std::uint64_t epoch = 0;
+            int pathNode = -1;
+            int wayPoint = -1;
+            tw::Ref<tw::GameObject> ref;
+            tw::GameObject* target = nullptr;
+            glm::vec3 goal{0.0f};
+        } leg;
+        // Wagon: the walker of `theLocomotor`, kept while it points at the same object.
+        tw::Ref<SplineWalker> locoWalker;
+        tw::ObjectId locoWalkerOf;
+    } cache_;
+
+public:
     // ---- fields, set by the scene data and other parts. Those read at every step come first, so that a
     // step touches few cache lines of the walker.
 
@@ -138,48 +183,6 @@ public:
     tw::Ref<tw::GameObject> newPathNodeGO;
 
 private:
-    // What a walker remembers between steps so that a step need not look it up again. Each entry is
-    // checked before use and dropped when what it rests on has changed.
-    struct Caches {
-        // The target waypoint and its position as last resolved from the two indices. While the indices
-        // are the same and the lookup epoch has not moved (no object died, no route list changed, no
-        // waypoint moved: tw::LookupEpoch), resolving them again would give the same answer, so a step
-        // skips the chase through container, list, handle and waypoint, which are cache misses on a large
-        // layout.
-        struct Leg {
-            std::uint64_t epoch = 0;
-            int pathNode = -1;
-            int wayPoint = -1;
-            tw::Ref<tw::GameObject> ref;
-            tw::GameObject* target = nullptr;
-            glm::vec3 goal{0.0f};
-        } leg;
-        // Wagon: the walker of `theLocomotor`, kept while it points at the same object.
-        tw::Ref<SplineWalker> locoWalker;
-        tw::ObjectId locoWalkerOf;
-        // A shared spatial index over `allNodes`, for the nearest-waypoint search, and what it was built
-        // from.
-        std::shared_ptr<const detail::NodeIndex> nodeIndex;
-        std::uint64_t nodesFingerprint = 0;
-        std::uint64_t nodesRevision = 0;
-    } cache_;
-
-    // The end of the line: where the vehicle stands and whether the reason was logged.
-    struct EndOfTrack {
-        bool active = false;
-        int pathNode = 0;
-        int wayPoint = 0;
-        tw::ObjectId container;
-    } deadEnd_;
-    // A wagon without locomotive or a locomotive without sound controller stands still; logged once.
-    bool standStillLogged_ = false;
-    // A locomotive that found no route under it at creation (logged then).
-    bool noStart_ = false;
-    bool wagonStartPending_ = false;
-    // The speed to return to after a station stop.
-    float oldSpeed_ = 0.0f;
-    tw::Ref<tw::GameObject> gameController_;
-
     // ---- creation
     void GatherPathNodes(bool number);
     void GatherNodes();
