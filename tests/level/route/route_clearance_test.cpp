@@ -79,6 +79,36 @@ TEST_P(RouteClearance, CrossingRoadsKeepOffPlatformsAndBranches) {
     }
 }
 
+// The parallel tracks of the ambient trains keep off the wrong branches and do not run past a platform
+// or station building on their side.
+TEST_P(RouteClearance, AmbientTracksKeepOffBranchesAndStations) {
+    const int n = GetParam();
+    RouteParseResult parsed =
+        ParseRouteFile(std::string(TRACKWRIGHT_TEST_DIR) + "/../assets/" + LevelDescriptionPath(n));
+    ASSERT_TRUE(parsed.route);
+    RouteLayout layout = LayOut(*parsed.route);
+    for (const RouteItem& item : parsed.route->items) {
+        if (item.kind != "ambient") continue;
+        const float from = layout.pieceEnd[std::size_t(item.afterPiece)] + item.at;
+        const float length = float(item.params.Number("length", 240.0));
+        const Side side = item.side.value_or(Side::Left);
+        const float offset = item.offset.value_or(9.0f) * (side == Side::Right ? 1.0f : -1.0f);
+        for (float s = from; s <= from + length && s <= layout.main.Length(); s += 5.0f) {
+            LineSample at = layout.main.At(s);
+            glm::vec3 p = at.position + RightOf(at.tangent) * offset;
+            for (const WrongBranchLayout& wrong : layout.wrong) {
+                EXPECT_GT(Nearest(p, wrong.line), 5.0f)
+                    << "level " << n << " line " << item.line << " at " << s;
+            }
+            for (const PlatformLayout& pl : layout.platforms) {
+                const bool sameSide = pl.side == side;
+                EXPECT_FALSE(sameSide && s > pl.s0 - 10.0f && s < pl.s1 + 10.0f)
+                    << "level " << n << " line " << item.line << " passes " << pl.name;
+            }
+        }
+    }
+}
+
 INSTANTIATE_TEST_SUITE_P(AllLevels, RouteClearance, ::testing::Range(1, 21),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
 
