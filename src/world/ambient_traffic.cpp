@@ -1,6 +1,7 @@
 #include "world/ambient_traffic.h"
 
 #include "engine/animation/path_mover.h"
+#include "engine/animation/walk_gait.h"
 #include "engine/core/coroutine.h"
 #include "engine/physics/collider.h"
 #include "motion/spline_walker.h"
@@ -119,6 +120,14 @@ void DisablePerson_TrainEvent::OnTriggerEnter(tw::Collider& other) {
 
 void Person_MovementHandler::Start() {
     totalPersons = transform()->childCount();
+    // People built with legs under their body get a gait their "isWalking" bool drives.
+    for (tw::Transform* person : transform()->children()) {
+        tw::GameObject* g = person->gameObject();
+        if (g->GetComponent<tw::WalkGait>() || !person->Find("body/legL") || !person->Find("body/legR"))
+            continue;
+        auto* gait = g->AddComponent<tw::WalkGait>();
+        gait->limbs = {"body/legL", "body/legR"};
+    }
 }
 
 void Person_MovementHandler::initalize_Movement() {

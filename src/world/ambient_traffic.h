@@ -85,6 +85,8 @@ public:
     // The number of children, counted before the first frame.
     int totalPersons = 0;
 
+    // Counts the passengers; one with legs ("body/legL", "body/legR") and no gait of its own gets a
+    // tw::WalkGait, so that it visibly walks while its "isWalking" bool is set.
     void Start() override;
     // Boarding begins: the first `totalPersons` passengers walk.
     void initalize_Movement();

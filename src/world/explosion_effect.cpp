@@ -72,7 +72,7 @@ void ExplosionEffect::Spawn() {
         float a = uni(0, 6.2831853f), r = uni(0, 2.0f) * s;
         p.start = glm::vec3(std::cos(a) * r, uni(1.0f, 3.0f) * s, std::sin(a) * r);
         p.velocity = glm::vec3(uni(-0.6f, 0.6f), uni(1.2f, 2.4f), uni(-0.6f, 0.6f)) * s;
-        p.delay = uni(0.25f, 1.6f);
+        p.delay = uni(0.12f, 1.4f);
         p.life = uni(7.0f, 11.0f);
         p.size0 = uni(2.0f, 3.0f) * s;
         p.size1 = uni(6.0f, 9.0f) * s;
@@ -82,9 +82,9 @@ void ExplosionEffect::Spawn() {
     for (int i = 0; i < 22; ++i) {
         Particle p = make(Layer::Debris, "Debris", tw::SharedCube());
         float a = uni(0, 6.2831853f);
-        float out = uni(4, 11);
+        float out = uni(2.5f, 7.0f);
         p.start = glm::vec3(0, uni(1.0f, 2.5f), 0) * s;
-        p.velocity = glm::vec3(std::cos(a) * out, uni(6, 14), std::sin(a) * out) * s;
+        p.velocity = glm::vec3(std::cos(a) * out, uni(5, 11), std::sin(a) * out) * s;
         p.spin = glm::vec3(uni(-400, 400), uni(-400, 400), uni(-400, 400));
         p.life = 1e9f;
         float size = uni(0.25f, 0.7f) * s;
@@ -135,11 +135,11 @@ void ExplosionEffect::Animate(Particle& p, float dt) {
             glm::vec3 drift = p.velocity * (local - 0.3f * local * local / p.life);
             t->SetLocalPosition(p.start + drift);
             t->SetLocalScale(glm::vec3(size, size * 0.9f, size));
-            glm::vec3 hot(1.0f, 0.92f, 0.55f), warm(1.0f, 0.45f, 0.08f), cool(0.45f, 0.08f, 0.03f);
-            glm::vec3 c = k < 0.35f ? Mix(hot, warm, k / 0.35f) : Mix(warm, cool, (k - 0.35f) / 0.65f);
+            glm::vec3 hot(1.0f, 0.82f, 0.38f), warm(0.98f, 0.38f, 0.06f), cool(0.28f, 0.06f, 0.03f);
+            glm::vec3 c = k < 0.2f ? Mix(hot, warm, k / 0.2f) : Mix(warm, cool, (k - 0.2f) / 0.8f);
             float glow = 1.0f - Smooth(k);
             r->color = glm::vec4(c, 0.95f * (1.0f - Smooth((k - 0.55f) / 0.45f)));
-            r->emissive = c * (0.6f + 1.4f * glow);
+            r->emissive = c * (0.25f + 0.9f * glow);
             break;
         }
         case Layer::Smoke: {

@@ -59,7 +59,7 @@ tw::GameObject* MakeVolume(tw::World& world, tw::GameObject* parent, std::string
     auto* box = g->AddComponent<tw::BoxCollider>();
     box->isTrigger = true;
     box->size = size;
-    box->center = {0, size.y * 0.5f, 0};
+    box->center = {0, kVolumeFloor + size.y * 0.5f, 0};
     return g;
 }
 
@@ -69,8 +69,8 @@ int PostedLimit(float limit) {
 
 namespace {
 
-// A box across the line, wide enough for the train on a gentle curve and tall enough for its body.
-constexpr glm::vec3 kLineVolume{7.0f, 5.0f, 3.0f};
+// A box across the line, wide enough for the train on a gentle curve, over the upper half of its body.
+constexpr glm::vec3 kLineVolume{7.0f, 3.5f, 3.0f};
 
 tw::MeshRenderer* Draw(tw::GameObject* g, tw::MeshRef mesh, glm::vec4 colour = glm::vec4(1.0f)) {
     auto* r = g->AddComponent<tw::MeshRenderer>();
@@ -91,9 +91,67 @@ void PlaceWorld(tw::GameObject* g, glm::vec3 position, glm::quat rotation) {
     g->transform()->SetRotation(rotation);
 }
 
-// A point of the line `metres` before (negative) or after the item's point, on straight track.
-glm::vec3 AlongLine(const ItemPlacement& p, float metres) {
-    return p.linePoint + p.forward * metres;
+// The line the train follows through a level: the waypoints of the route container (child 3 "Route")
+// and then of each junction's correct branch, in order.
+std::vector<glm::vec3> MainLine(tw::GameObject* level) {
+    std::vector<glm::vec3> line;
+    if (!level) return line;
+    auto add = [&](tw::Transform* container) {
+        if (!container) return;
+        for (tw::Transform* node : container->children()) line.push_back(node->position());
+    };
+    add(level->transform()->GetChild(3));
+    if (tw::Transform* branches = level->transform()->Find("Branches"))
+        for (int j = 1; j < 100; ++j) {
+            tw::Transform* b = branches->Find("branch_" + std::to_string(j) + "_correct");
+            if (!b) break;
+            add(b);
+        }
+    return line;
+}
+
+struct LinePose {
+    glm::vec3 position;
+    glm::quat rotation;
+};
+
+// The point of the level's line `metres` before (negative) or after the item's own point, following the
+// track round its curves; straight ahead of the item where the level has no line to follow.
+LinePose AlongLine(tw::GameObject* level, const ItemPlacement& p, float metres) {
+    std::vector<glm::vec3> line = MainLine(level);
+    LinePose straight{p.linePoint + p.forward * metres, p.rotation};
+    if (line.size() < 2) return straight;
+    // Where the item stands on the line: the nearest point of the nearest segment, as a distance along it.
+    float best = 1e30f, at = 0, run = 0;
+    std::vector<float> startOf(line.size(), 0.0f);
+    for (std::size_t i = 1; i < line.size(); ++i) {
+        glm::vec3 a = line[i - 1], ab = line[i] - a;
+        float len = glm::length(ab);
+        startOf[i - 1] = run;
+        float t = len > 1e-6f ? std::clamp(glm::dot(p.linePoint - a, ab) / (len * len), 0.0f, 1.0f) : 0.0f;
+        glm::vec3 q = a + ab * t;
+        float d = glm::dot(q - p.linePoint, q - p.linePoint);
+        if (d < best) {
+            best = d;
+            at = run + t * len;
+        }
+        run += len;
+    }
+    startOf[line.size() - 1] = run;
+    if (best > 25.0f) return straight;  // the item is not on this line
+    float want = std::clamp(at + metres, 0.0f, run);
+    for (std::size_t i = 1; i < line.size(); ++i)
+        if (want <= startOf[i] || i + 1 == line.size()) {
+            glm::vec3 a = line[i - 1], b = line[i];
+            float len = std::max(startOf[i] - startOf[i - 1], 1e-6f);
+            glm::vec3 dir = b - a;
+            dir.y = 0;
+            glm::quat rot = glm::dot(dir, dir) > 1e-8f
+                                ? glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0))
+                                : p.rotation;
+            return {a + (b - a) * std::clamp((want - startOf[i - 1]) / len, 0.0f, 1.0f), rot};
+        }
+    return straight;
 }
 
 bool Flag(const RouteItem& item, const char* key) {
@@ -148,12 +206,14 @@ void BuildSignal(tw::World& world, tw::GameObject* level, const ItemPlacement& p
 
     float approach = float(item.params.Number("approach", 60.0));
     tw::GameObject* arrive = MakeVolume(world, root, "SignalApproach", kLineVolume);
-    PlaceWorld(arrive, AlongLine(p, -approach), p.rotation);
+    LinePose arrivePose = AlongLine(level, p, -approach);
+    PlaceWorld(arrive, arrivePose.position, arrivePose.rotation);
     auto* onArrive = arrive->AddComponent<Signal_Identifier_EventManager>();
     onArrive->signal = signal;
     onArrive->forSignals = true;
     tw::GameObject* clear = MakeVolume(world, root, "SignalClearance", kLineVolume);
-    PlaceWorld(clear, AlongLine(p, float(item.params.Number("clearance", 12.0))), p.rotation);
+    LinePose clearPose = AlongLine(level, p, float(item.params.Number("clearance", 12.0)));
+    PlaceWorld(clear, clearPose.position, clearPose.rotation);
     auto* onClear = clear->AddComponent<Signal_Identifier_EventManager>();
     onClear->signal = signal;
     onClear->forSignals = false;
@@ -234,7 +294,7 @@ void BuildJunction(tw::World& world, tw::GameObject*, const ItemPlacement& p, co
         volume->AddComponent<TurningSlider_Access>()->newPath = b.container;
         if (b.correct) continue;
         // The wrong branch ends at a blocked track: the failure volume and the rocks across it.
-        tw::GameObject* fail = MakeVolume(world, p.object, "WrongPath", {6.0f, 5.0f, 4.0f});
+        tw::GameObject* fail = MakeVolume(world, p.object, "WrongPath", {6.0f, 3.5f, 4.0f});
         fail->SetTag("Train_Collided_TriggerFail");
         PlaceWorld(fail, b.failPoint, b.failRotation);
         tw::GameObject* blocker = MakeChild(world, fail, "TrackBlocker");
@@ -261,7 +321,7 @@ RoadFrame FrameOf(const ItemPlacement& p) {
     return f;
 }
 
-void BuildCrossing(tw::World& world, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
+void BuildCrossing(tw::World& world, tw::GameObject* level, const ItemPlacement& p, const RouteItem& item) {
     RoadFrame road = FrameOf(p);
     float width = float(item.params.Number("width", 7.0));
     glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), road.along));  // across the road
@@ -312,7 +372,8 @@ void BuildCrossing(tw::World& world, tw::GameObject*, const ItemPlacement& p, co
 
     // Reaching this volume starts the cars, far enough before the crossing that they are seen coming.
     tw::GameObject* volume = MakeVolume(world, p.object, "CrossingApproach", kLineVolume);
-    PlaceWorld(volume, AlongLine(p, -float(item.params.Number("approach", 90.0))), p.rotation);
+    LinePose approachPose = AlongLine(level, p, -float(item.params.Number("approach", 90.0)));
+    PlaceWorld(volume, approachPose.position, approachPose.rotation);
     volume->AddComponent<Car_Barrier_Handler>()->carProps = cars;
 }
 
@@ -420,7 +481,7 @@ void BuildAmbient(tw::World& world, tw::GameObject* level, const ItemPlacement& 
     // The end of the run: the vehicles disappear a little before the track's last waypoint.
     glm::vec3 end = p.path[p.path.size() - 2];
     glm::vec3 endDir = glm::normalize(p.path.back() - end);
-    tw::GameObject* last = MakeVolume(world, group, "AmbientEnd", {6.0f, 5.0f, 4.0f});
+    tw::GameObject* last = MakeVolume(world, group, "AmbientEnd", {6.0f, 3.5f, 4.0f});
     PlaceWorld(last, end, glm::quatLookAtLH(endDir, glm::vec3(0, 1, 0)));
     last->AddComponent<NPC_TrainDeactivator>();
 

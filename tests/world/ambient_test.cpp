@@ -1,5 +1,6 @@
 #include "engine/animation/animator.h"
 #include "engine/animation/path_mover.h"
+#include "engine/animation/walk_gait.h"
 #include "world/ambient_traffic.h"
 #include "world_fixture.h"
 
@@ -80,6 +81,9 @@ TEST_F(AmbientTest, PassengersCountedBeforeTheFirstFrameWalkAndHide) {
     };
     GameObject* a = make();
     GameObject* b = make();
+    GameObject* body = world().CreateGameObject("body", a->transform());
+    GameObject* leg = world().CreateGameObject("legL", body->transform());
+    world().CreateGameObject("legR", body->transform());
     auto* handler = group->AddComponent<game::Person_MovementHandler>();
     Run(1.0 / 60);
     GameObject* late = make();
@@ -90,6 +94,16 @@ TEST_F(AmbientTest, PassengersCountedBeforeTheFirstFrameWalkAndHide) {
         EXPECT_TRUE(p->GetComponent<tw::PathMover>()->enabled());
     }
     EXPECT_FALSE(late->GetComponent<tw::PathMover>()->enabled()) << "added after the first frame: not moved";
+    float widest = 0;
+    for (int i = 0; i < 40; ++i) {
+        Run(1.0 / 60);
+        float x = leg->transform()->localEulerAngles().x;
+        widest = std::max(widest, std::min(x, 360 - x));
+    }
+    ASSERT_NE(a->GetComponent<tw::WalkGait>(), nullptr);
+    EXPECT_TRUE(a->GetComponent<tw::WalkGait>()->walking);
+    EXPECT_GT(widest, 10.0f) << "a walking passenger swings its legs";
+    EXPECT_EQ(b->GetComponent<tw::WalkGait>(), nullptr) << "no legs, no gait";
     handler->disableAll();
     EXPECT_FALSE(a->activeSelf());
     EXPECT_FALSE(b->activeSelf());

@@ -113,7 +113,7 @@ void Track(MeshBuilder& b, const std::vector<PathSample>& path, const TrackParts
     }
     if (parts.sleepers) {
         float length = PathLength(path);
-        const float pitch = 0.5f;
+        const float pitch = parts.sleeperPitch;
         int count = std::max(1, static_cast<int>(std::floor(length / pitch + 0.5f)));
         // Sleepers sit half a pitch in from the ends so that neighbouring tiles keep the spacing.
         float step = length / static_cast<float>(count);

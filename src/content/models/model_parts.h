@@ -35,6 +35,8 @@ struct TrackParts {
     bool rails = true;
     // Lifts the rails a hair, so crossing rails of two tracks do not fight over the same depth.
     float railLift = 0.0f;
+    // Centre-to-centre distance of the sleepers.
+    float sleeperPitch = 0.5f;
 };
 // Ballast bed, sleepers and rails along `path` (ground at y = 0).
 void Track(tw::MeshBuilder& b, const std::vector<PathSample>& path, const TrackParts& parts = {});

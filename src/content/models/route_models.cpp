@@ -262,27 +262,36 @@ tw::Mesh MakeRoadStripMesh(float halfLength, float width) {
 
 tw::Mesh MakeGroundDiscMesh(float radius, glm::vec4 colour, int seed) {
     MeshBuilder b;
-    // A patchwork of fields: square cells in a few tints of the ground colour, the far ones plainer so the
-    // horizon does not flicker.
-    const float cell = 120.0f;
-    const int n = int(std::ceil(radius / cell));
+    // A patchwork of fields near the middle, in a few tints of the ground colour; further out big plain
+    // squares, so the horizon costs few triangles and does not flicker.
     const glm::vec4 tints[] = {colour,
                                colour,
                                Shade(colour, 0.9f),
                                Shade(colour, 1.08f),
                                glm::mix(colour, glm::vec4(0.78f, 0.72f, 0.42f, 1), 0.45f),
                                glm::mix(colour, glm::vec4(0.3f, 0.42f, 0.2f, 1), 0.4f)};
+    const float fields = radius * 0.35f, cell = 120.0f, big = 600.0f;
+    auto square = [&](float x0, float z0, float size, glm::vec4 c) {
+        FacingQuad(b, {x0, -0.02f, z0}, {x0 + size, -0.02f, z0}, {x0 + size, -0.02f, z0 + size},
+                   {x0, -0.02f, z0 + size}, {0, 1, 0}, c);
+    };
+    // The patchwork spans a whole number of big squares, so the two tile without gaps.
+    const int n = int(std::ceil(fields / big) * big / cell);
     for (int i = -n; i < n; ++i)
         for (int j = -n; j < n; ++j) {
-            float x0 = float(i) * cell, z0 = float(j) * cell;
-            float d =
-                std::sqrt((x0 + cell * 0.5f) * (x0 + cell * 0.5f) + (z0 + cell * 0.5f) * (z0 + cell * 0.5f));
-            if (d > radius) continue;
             float pick = 0.5f + 0.5f * Jitter(seed * 131 + i, j);
-            glm::vec4 c = d < radius * 0.35f ? tints[std::min(5, int(pick * 6.0f))] : colour;
-            c = Shade(c, 0.97f + 0.03f * Jitter(seed + i * 7, j * 3));
-            FacingQuad(b, {x0, -0.02f, z0}, {x0 + cell, -0.02f, z0}, {x0 + cell, -0.02f, z0 + cell},
-                       {x0, -0.02f, z0 + cell}, {0, 1, 0}, c);
+            glm::vec4 c =
+                Shade(tints[std::min(5, int(pick * 6.0f))], 0.97f + 0.03f * Jitter(seed + i * 7, j * 3));
+            square(float(i) * cell, float(j) * cell, cell, c);
+        }
+    const float inner = float(n) * cell;
+    const int m = int(std::ceil(radius / big));
+    for (int i = -m; i < m; ++i)
+        for (int j = -m; j < m; ++j) {
+            float x0 = float(i) * big, z0 = float(j) * big;
+            // Big squares only outside the patchwork (which is a whole number of big squares across).
+            if (x0 >= -inner && x0 + big <= inner && z0 >= -inner && z0 + big <= inner) continue;
+            square(x0, z0, big, Shade(colour, 0.98f + 0.02f * Jitter(seed + i, j)));
         }
     return b.Build();
 }
@@ -373,6 +382,68 @@ tw::Mesh MakeCoachDoorwaysMesh() {
     MeshBuilder b;
     for (float x : {-kCoachHalfWidth - 0.008f, kCoachHalfWidth + 0.008f})
         for (float z : kDoorCentres) b.Box({x, 1.35f, z}, {0.01f, 0.98f, 0.5f}, {0.06f, 0.05f, 0.05f, 1});
+    return b.Build();
+}
+
+tw::Mesh MakeContainerYardMesh(int seed) {
+    MeshBuilder b;
+    const glm::vec4 colours[] = {{0.72f, 0.2f, 0.15f, 1},
+                                 {0.15f, 0.35f, 0.62f, 1},
+                                 {0.2f, 0.5f, 0.3f, 1},
+                                 {0.85f, 0.6f, 0.15f, 1},
+                                 {0.55f, 0.55f, 0.58f, 1}};
+    for (int row = 0; row < 4; ++row)
+        for (int col = 0; col < 2; ++col) {
+            int h = 1 + int(0.5f + 0.5f * Jitter(seed + row, col) > 0.45f);
+            for (int k = 0; k < h; ++k) {
+                glm::vec4 c = colours[unsigned(seed * 7 + row * 3 + col * 5 + k) % 5];
+                glm::vec3 at(-4.0f + float(col) * 8.0f, 1.3f + 2.6f * float(k), -6.0f + float(row) * 3.2f);
+                b.Box(at, {6.0f, 2.5f, 2.4f}, c);
+                // Ribs on the long sides catch the light.
+                for (float x = -2.6f; x <= 2.61f; x += 0.65f)
+                    b.Box(at + glm::vec3(x, 0, 0), {0.08f, 2.4f, 2.46f}, Shade(c, 0.8f));
+            }
+        }
+    return b.Build();
+}
+
+tw::Mesh MakeFactoryMesh() {
+    MeshBuilder b;
+    const glm::vec4 wall{0.62f, 0.5f, 0.42f, 1}, brick{0.55f, 0.25f, 0.18f, 1};
+    b.Box({0, 4.0f, 0}, {12.0f, 8.0f, 20.0f}, wall);
+    // A saw-tooth roof.
+    for (int i = 0; i < 4; ++i) {
+        float z0 = -10.0f + 5.0f * float(i);
+        FacingQuad(b, {-6, 8, z0}, {6, 8, z0}, {6, 10.5f, z0 + 1.2f}, {-6, 10.5f, z0 + 1.2f}, {0, 0.5f, -1},
+                   kGlass);
+        FacingQuad(b, {-6, 10.5f, z0 + 1.2f}, {6, 10.5f, z0 + 1.2f}, {6, 8, z0 + 5}, {-6, 8, z0 + 5},
+                   {0, 1, 0.5f}, Shade(kConcrete, 0.7f));
+    }
+    b.Cylinder({3.5f, 0, 8.0f}, {3.5f, 22.0f, 8.0f}, 0.9f, brick, 10);
+    b.Cylinder({3.5f, 21.0f, 8.0f}, {3.5f, 22.2f, 8.0f}, 1.05f, Shade(brick, 0.6f), 10);
+    for (float z = -8.0f; z < 9.0f; z += 4.0f)
+        FacingQuad(b, {-6.01f, 3, z}, {-6.01f, 6, z}, {-6.01f, 6, z + 2.4f}, {-6.01f, 3, z + 2.4f},
+                   {-1, 0, 0}, kGlass);
+    return b.Build();
+}
+
+tw::Mesh MakeWoodMesh(float radius, int seed) {
+    MeshBuilder b;
+    const int count = int(radius * radius * 0.025f) + 8;
+    for (int i = 0; i < count; ++i) {
+        float a = 6.2831853f * (0.5f + 0.5f * Jitter(seed, i * 3));
+        float r = radius * std::sqrt(0.5f + 0.5f * Jitter(seed + 1, i * 5));
+        glm::vec3 at(r * std::cos(a), 0.0f, r * std::sin(a));
+        float h = 7.0f + 3.0f * Jitter(seed + 2, i);
+        float shade = 0.85f + 0.15f * Jitter(seed + 3, i);
+        if (Jitter(seed + 4, i) > -0.2f) {
+            glm::vec4 c = Shade(glm::vec4(0.15f, 0.36f, 0.18f, 1), shade);
+            b.Cone(at, at + glm::vec3(0, h * 1.4f, 0), h * 0.38f, c, 6);
+        } else {
+            glm::vec4 c = Shade(glm::vec4(0.27f, 0.5f, 0.2f, 1), shade);
+            b.Sphere(at + glm::vec3(0, h * 0.7f, 0), glm::vec3(h * 0.8f, h * 0.7f, h * 0.8f), c, 6, 4);
+        }
+    }
     return b.Build();
 }
 

@@ -47,6 +47,15 @@ tw::Mesh MakeGroundDiscMesh(float radius, glm::vec4 colour, int seed);
 // A warehouse with a low pitched roof, about 24 x 12 units, for the cargo levels' surroundings.
 tw::Mesh MakeWarehouseMesh(glm::vec4 wallColour);
 
+// A wood seen from afar: a few dozen low-poly crowns, conifers and broadleaf, within `radius` of the
+// origin (`seed` varies the layout and the greens).
+tw::Mesh MakeWoodMesh(float radius, int seed);
+// A yard of shipping containers in a few colours, stacked one or two high, about 16 x 14 units around
+// the origin (`seed` varies the stacks).
+tw::Mesh MakeContainerYardMesh(int seed);
+// A factory hall with a tall brick chimney, about 20 x 12 units.
+tw::Mesh MakeFactoryMesh();
+
 // Extra parts that give each of the five locomotives its own look, drawn over MakeLocomotiveMesh:
 // 0 none (the classic diesel), 1 a pantograph and roof line (electric), 2 a yellow snow plough and
 // warning panels, 3 a sloped streamlined cowl over the nose with a double stripe, 4 the freight engine's

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <map>
 #include <set>
 
@@ -20,6 +21,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "level/route/distance_culling.h"
 #include "level/route/route_items.h"
 #include "level/route/route_layout.h"
 #include "level/route/route_scenery.h"
@@ -49,8 +51,10 @@ struct Builder {
     GameObject* stationScenery = nullptr;
     GameObject* branches = nullptr;
     GameObject* track = nullptr;
+    GameObject* sleepers = nullptr;
     GameObject* scenery = nullptr;
     GameObject* items = nullptr;
+    GameObject* landscape = nullptr;
     SceneryPlanner planner;
     std::vector<RouteError> errors;
 
@@ -101,8 +105,17 @@ struct Builder {
             std::vector<parts::PathSample> path;
             for (const LineSample& s : piece.samples) path.push_back({s.position, s.tangent});
             tw::MeshBuilder mb;
-            parts::Track(mb, path);
+            // Ballast and rails go far; the sleepers, most of the triangles, only as far as they show.
+            parts::TrackParts bed;
+            bed.sleepers = false;
+            parts::Track(mb, path, bed);
             Embankment(mb, piece);
+            parts::TrackParts ties;
+            ties.ballast = ties.rails = false;
+            ties.sleeperPitch = 0.65f;
+            tw::MeshBuilder sb;
+            parts::Track(sb, path, ties);
+            Draw(Obj(name + "Sleepers", sleepers), sb.BuildShared());
             LineSample mid = line.At((a + b) * 0.5f);
             (void)mid;
             Draw(Obj(name, track), mb.BuildShared());
@@ -147,19 +160,20 @@ struct Builder {
             {0.95f, 0.8f, 0.66f, 1}, {0.76f, 0.57f, 0.42f, 1}, {0.5f, 0.35f, 0.25f, 1}};
         static const glm::vec4 trousers[] = {
             {0.15f, 0.18f, 0.3f, 1}, {0.3f, 0.28f, 0.25f, 1}, {0.1f, 0.1f, 0.1f, 1}};
-        static std::map<int, tw::MeshRef> bodies, legs;
-        const int b = variant % 18, l = variant % 3;
-        if (!bodies[b]) bodies[b] = tw::ShareMesh(MakePersonBodyMesh(shirts[b % 6], skins[b / 6]));
-        if (!legs[l]) legs[l] = tw::ShareMesh(MakePersonLegMesh(trousers[l]));
+        // One mesh per look (body and both legs together): a person is one draw.
+        static std::map<int, tw::MeshRef> people;
+        const int b = variant % 18, l = variant % 3, key = b * 3 + l;
+        if (!people[key]) {
+            tw::MeshBuilder mb;
+            mb.Append(MakePersonBodyMesh(shirts[b % 6], skins[b / 6]), glm::mat4(1.0f));
+            tw::Mesh leg = MakePersonLegMesh(trousers[l]);
+            for (float x : {-0.1f, 0.1f})
+                mb.Append(leg, glm::translate(glm::mat4(1.0f), glm::vec3(x, 0.86f, 0)));
+            people[key] = mb.BuildShared();
+        }
         GameObject* p = Obj("person_" + std::to_string(variant), parent, at, FacingRotation(facing));
         GameObject* body = Obj("body", p, at, FacingRotation(facing));
-        Draw(body, bodies[b])->isStatic = false;
-        for (float x : {-0.1f, 0.1f}) {
-            GameObject* leg =
-                Obj(x < 0 ? "legL" : "legR", body, at + glm::vec3(0, 0.86f, 0), FacingRotation(facing));
-            leg->transform()->SetLocalPosition({x, 0.86f, 0});
-            Draw(leg, legs[l])->isStatic = false;
-        }
+        Draw(body, people[key])->isStatic = false;
         // A gait while "isWalking" is set: the body bobs at a walking pace.
         auto* anim = p->AddComponent<tw::Animator>();
         tw::AnimState idle;
@@ -201,9 +215,22 @@ struct Builder {
         static const tw::MeshRef depot = tw::ShareMesh(MakeWarehouseMesh({0.62f, 0.58f, 0.52f, 1}));
         static const tw::MeshRef shelter = tw::ShareMesh(MakeShelterMesh());
         const float back = kPlatformEdge + kPlatformWidth;
-        if (p.kind != PieceKind::Stop || length >= 70.0f)
-            Draw(Obj("stationBuilding", parent, mid + away * (back + (cargo ? 7.5f : 4.0f)), frame),
-                 cargo ? depot : building);
+        // The final station is the big one of the line.
+        const bool terminus = p.kind == PieceKind::Final;
+        GameObject* house = Obj("stationBuilding", parent,
+                                mid + away * (back + (cargo      ? 7.5f
+                                                      : terminus ? 5.2f
+                                                                 : 4.0f)),
+                                frame);
+        if (terminus && !cargo) house->transform()->SetLocalScale({1.3f, 1.25f, 1.6f});
+        Draw(house, cargo ? depot : building);
+        if (cargo) {
+            // Containers waiting beside the goods shed.
+            Draw(Obj("containerYard", parent, mid + away * (back + 22.0f) - f * 14.0f, frame),
+                 tw::ShareMesh(MakeContainerYardMesh(route.level + int(p.s0))));
+            for (float s = p.s0 - 24.0f; s <= p.s0 - 4.0f; s += 6.0f)
+                planner.Block(layout.main.At(s).position + away * (back + 22.0f), 12.0f);
+        }
         Draw(Obj("shelter", parent, mid + away * (kPlatformEdge + 2.2f) + f * (length * 0.3f), frame),
              shelter);
         for (float s = p.s0 - 4.0f; s <= p.s1 + 4.0f; s += 6.0f) {
@@ -246,8 +273,10 @@ struct Builder {
         GameObject* routeObject = Obj("Route", root);
         branches = Obj("Branches", root);
         track = Obj("Track", root);
+        sleepers = Obj("Sleepers", track);
         scenery = Obj("Scenery", root);
         items = Obj("Items", root);
+        landscape = Obj("Landscape", root);
 
         // The route container is child 3 itself, so that a lookup on child 3 finds its pathNodes.
         {
@@ -364,8 +393,12 @@ struct Builder {
             if (item.kind == "lake" || item.kind == "hill") WrittenItem(item);
         for (const RouteItem& item : route.items)
             if (item.kind != "lake" && item.kind != "hill") WrittenItem(item);
-        SceneryContext ctx{w, route, layout, scenery, planner};
+        SceneryContext ctx{w, route, layout, scenery, landscape, planner};
         GrowScenery(ctx);
+        // Far scenery and track are left undrawn; the surroundings' ground and hills stand in for them.
+        scenery->AddComponent<DistanceCulling>()->range = 420.0f;
+        track->AddComponent<DistanceCulling>()->range = 480.0f;
+        sleepers->AddComponent<DistanceCulling>()->range = 220.0f;
         return errors.empty();
     }
 
@@ -461,7 +494,7 @@ struct Builder {
         if (!side && d.offset > 0.0f) side = d.side;
         const float offset = item.offset.value_or(d.offset);
         ItemPlacement place = PlaceOnLine(s, side, offset);
-        SceneryContext ctx{w, route, layout, scenery, planner};
+        SceneryContext ctx{w, route, layout, scenery, landscape, planner};
         if (PlaceScenery(ctx, item, place)) return;
         if (item.kind == "crossing") {
             if (place.linePoint.y > kRailTopHeight + 0.05f) {
@@ -525,7 +558,11 @@ BuildResult BuildRoute(tw::World& world, const RouteDescription& route, bool asT
     Builder b(world, route, layout);
     b.Build(asTemplate);
     out.errors = b.errors;
-    out.level = b.root;
+    // A level with a fault is not handed out half made.
+    if (out.errors.empty())
+        out.level = b.root;
+    else
+        world.DestroyImmediate(b.root);
     return out;
 }
 

@@ -19,8 +19,12 @@ Registry& Reg() {
 
 }  // namespace
 
-void RouteItems::Register(const std::string& kind, ItemBuilder builder) {
-    Reg().owners[kind] = std::move(builder);
+ItemBuilder RouteItems::Register(const std::string& kind, ItemBuilder builder) {
+    ItemBuilder previous;
+    auto& slot = Reg().owners[kind];
+    std::swap(previous, slot);
+    slot = std::move(builder);
+    return previous;
 }
 
 void RouteItems::RegisterStandIn(const std::string& kind, ItemBuilder builder) {
@@ -38,8 +42,9 @@ bool RouteItems::HasOwner(std::string_view kind) {
     return Reg().owners.find(kind) != Reg().owners.end();
 }
 
-void RouteItems::ClearOwners() {
-    Reg().owners.clear();
+void RouteItems::Unregister(std::string_view kind) {
+    auto& owners = Reg().owners;
+    if (auto it = owners.find(kind); it != owners.end()) owners.erase(it);
 }
 
 void AddTrainDecorator(TrainDecorator decorator) {

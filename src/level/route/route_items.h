@@ -13,21 +13,23 @@
 //   "trees", "houses", "lake", "hill" are route's own scenery, built directly and not through here.
 //
 // A kind with neither a registered builder nor a stand-in is logged once per process ("Route item kind
-// 'x' has no builder; left out") and its object is removed.
+// 'x' has no builder; left out") and no object is made for it.
 //
 // What each kind receives (ItemPlacement; positions are world positions of the level object at the
 // origin, "on the line" means the track centre at rail-top height, facing the direction of travel):
 //   "signal", "board", "blinkingBoard", "windmill", "tutorial": on the line at the item's point, or
 //       beside it when the item has side/offset (`lineSide` gives the side). Parameters as written
-//       (board: limit=km/h display units; tutorial: step=accelerate|turn|brake).
+//       (board: limit = the reading the board posts on the display, speed x 10; tutorial:
+//       step=accelerate|turn|brake).
 //   "junction": at the junction's approach volume, the point where the train's control is read (a
 //       locomotive touching a volume here is still on straight track, kJunctionVolumeLead metres before
 //       the split). `branches` holds one entry per control choice: its tag ("Turn Left", "Straight",
 //       "Turn Right"), whether it is the correct one, its container (a `pathNodes`, active, not tagged
 //       "railComponent") and, for a wrong branch, `failPoint`/`failRotation`, where its failure volume goes
 //       (the track ends in a blocked buffer a few metres on).
-//   "crossing": on the line where the road crosses; `path` is the road's centre line across the line
-//       (first point on the left, last on the right), `roadWidth` in params as "width".
+//   "crossing": on the ground under the line where the road crosses (the line is at ground level
+//       there); `path` is the road's centre line across the line (first point on the left, the crossing,
+//       last on the right); the road's width is the "width" parameter (7 when not written).
 //   "ambient": `path` is the centre line of the parallel track the ambient trains run on, at rail-top
 //       height, in travel order; params trains=N.
 //   "stop", "final": on the line at the middle of the platform; `volumeSize` is the size of the trigger
@@ -98,15 +100,16 @@ using ItemBuilder = std::function<void(tw::World& world, tw::GameObject* levelOb
 
 class RouteItems {
 public:
-    // The builder of `kind`; a later registration of the same kind replaces the earlier one.
-    static void Register(const std::string& kind, ItemBuilder builder);
+    // The builder of `kind`; a later registration of the same kind replaces the earlier one, which is
+    // returned (empty when there was none), so that a test can put it back.
+    static ItemBuilder Register(const std::string& kind, ItemBuilder builder);
     // A stand-in used only while no Register of the kind exists.
     static void RegisterStandIn(const std::string& kind, ItemBuilder builder);
     // The registered builder, else the stand-in, else nullptr.
     static const ItemBuilder* Find(std::string_view kind);
     static bool HasOwner(std::string_view kind);
-    // Forgets every registration made with Register (tests).
-    static void ClearOwners();
+    // Forgets the registration of `kind` made with Register (its stand-in, if any, applies again).
+    static void Unregister(std::string_view kind);
 };
 
 // Hooks over the train templates: called once for each of the five trains when its template is built,

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
 #include <map>
 
 #include "content/models/model_parts.h"
@@ -67,8 +68,9 @@ float YawFacing(glm::vec3 from, glm::vec3 to) {
     return std::atan2(d.x, d.z);
 }
 
+// Hills and lakes, which are seen from far away.
 void Draw(SceneryContext& ctx, const std::string& name, tw::Mesh mesh, glm::vec3 at, float yaw) {
-    tw::GameObject* g = ctx.world.CreateGameObject(name, ctx.parent->transform());
+    tw::GameObject* g = ctx.world.CreateGameObject(name, ctx.landscape->transform());
     g->transform()->SetPosition(at);
     g->transform()->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
     auto* r = g->AddComponent<tw::MeshRenderer>();
@@ -77,14 +79,17 @@ void Draw(SceneryContext& ctx, const std::string& name, tw::Mesh mesh, glm::vec3
 }
 
 void Trees(SceneryContext& ctx, Chunks& chunks, glm::vec3 centre, glm::vec3 along, float spreadAlong,
-           glm::vec3 across, float spreadAcross, int count) {
+           glm::vec3 across, float spreadAcross, int count, bool conifers = false) {
     for (int i = 0, tries = 0; i < count && tries < count * 6; ++tries) {
         glm::vec3 p = centre + along * ctx.planner.Uniform(-spreadAlong, spreadAlong) +
                       across * ctx.planner.Uniform(-spreadAcross, spreadAcross);
         p.y = 0.0f;
         if (!ctx.planner.Free(p, 2.5f)) continue;
         ctx.planner.Block(p, 2.2f);
-        chunks.Add("trees", TreeMesh(ctx.planner.Below(6)), p, ctx.planner.Uniform(0.0f, 6.28f),
+        // Even variants are conifers (a third of a broadleaf tree's triangles): the woods are mostly those.
+        int variant = ctx.planner.Below(6);
+        if (conifers && variant % 2 && ctx.planner.Uniform(0, 1) < 0.8f) variant -= 1;
+        chunks.Add("trees", TreeMesh(variant), p, ctx.planner.Uniform(0.0f, 6.28f),
                    ctx.planner.Uniform(0.8f, 1.35f));
         ++i;
     }
@@ -187,26 +192,109 @@ bool PlaceScenery(SceneryContext& ctx, const RouteItem& item, const ItemPlacemen
     return true;
 }
 
+// Telegraph poles along the left of the line with their wires, where nothing else stands.
+void TelegraphLine(SceneryContext& ctx, Chunks& chunks) {
+    static const tw::Mesh pole = [] {
+        tw::MeshBuilder b;
+        const glm::vec4 wood{0.36f, 0.27f, 0.2f, 1};
+        b.Cylinder({0, 0, 0}, {0, 7.0f, 0}, 0.11f, wood, 6);
+        b.Box({0, 6.6f, 0}, {1.4f, 0.1f, 0.1f}, wood);
+        for (float x : {-0.55f, -0.2f, 0.2f, 0.55f})
+            b.Box({x, 6.7f, 0}, {0.06f, 0.1f, 0.06f}, palette::kWhite);
+        return b.Build();
+    }();
+    const Polyline& line = ctx.layout.main;
+    const float offset = 5.6f, pitch = 45.0f;
+    bool havePrevious = false;
+    glm::vec3 previous{0.0f};
+    for (float s = 10.0f; s < line.Length(); s += pitch) {
+        LineSample at = line.At(s);
+        glm::vec3 p = at.position - RightOf(at.tangent) * offset;
+        p.y = std::max(0.0f, at.position.y - 1.0f);
+        if (!ctx.planner.Free({p.x, 0, p.z}, 0.6f)) {
+            havePrevious = false;
+            continue;
+        }
+        ctx.planner.Block({p.x, 0, p.z}, 1.5f);
+        chunks.Add("telegraph", pole, p, std::atan2(at.tangent.x, at.tangent.z) + 1.5707963f);
+        if (havePrevious) {
+            // Two wires hung between this pole and the last one.
+            tw::MeshBuilder w;
+            glm::vec3 a = previous + glm::vec3(0, 6.75f, 0), b = p + glm::vec3(0, 6.75f, 0);
+            glm::vec3 across = RightOf(glm::normalize(b - a)) * 0.4f, mid = (a + b) * 0.5f;
+            for (float k : {-1.0f, 1.0f})
+                w.Cylinder(a - mid + across * k, b - mid + across * k, 0.015f, palette::kDarkMetal, 3);
+            chunks.Add("telegraph", w.Build(), mid, 0.0f);
+        }
+        previous = p;
+        havePrevious = true;
+    }
+}
+
+// Hedgerows running beside the line between the fields.
+void Hedges(SceneryContext& ctx, Chunks& chunks) {
+    const Polyline& line = ctx.layout.main;
+    SceneryPlanner& rnd = ctx.planner;
+    const glm::vec4 leaf{0.2f, 0.38f, 0.16f, 1};
+    for (float s = 30.0f; s < line.Length() - 60.0f; s += 110.0f) {
+        if (rnd.Uniform(0, 1) > 0.55f) continue;
+        const float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f, offset = rnd.Uniform(14.0f, 32.0f);
+        const float length = rnd.Uniform(40.0f, 80.0f), height = rnd.Uniform(1.2f, 1.7f);
+        const glm::vec4 colour = parts::Shade(leaf, rnd.Uniform(0.9f, 1.1f));
+        for (float a = s; a < s + length; a += 8.0f) {
+            LineSample p0 = line.At(a), p1 = line.At(a + 8.0f);
+            glm::vec3 q0 = p0.position + RightOf(p0.tangent) * side * offset,
+                      q1 = p1.position + RightOf(p1.tangent) * side * offset;
+            q0.y = q1.y = 0.0f;
+            glm::vec3 mid = (q0 + q1) * 0.5f;
+            if (!rnd.Free(mid, 4.5f)) break;
+            rnd.Block(mid, 4.0f);
+            tw::MeshBuilder b;
+            float len = glm::length(q1 - q0);
+            // Overlapping a little, so the pieces join round a curve.
+            b.Box({0, height * 0.5f, 0}, {1.3f, height, len + 1.0f}, colour);
+            chunks.Add("hedges", b.Build(), mid, std::atan2(q1.x - q0.x, q1.z - q0.z));
+        }
+    }
+}
+
 void GrowScenery(SceneryContext& ctx) {
     Chunks chunks;
     const Polyline& line = ctx.layout.main;
     const float length = line.Length();
     SceneryPlanner& rnd = ctx.planner;
     const bool cargo = ctx.route.cargo;
+    TelegraphLine(ctx, chunks);
+    if (!ctx.route.cargo) Hedges(ctx, chunks);
     // Single trees and copses near the line, woods further out.
     for (float s = 0.0f; s < length; s += 9.0f) {
         LineSample at = line.At(s);
         glm::vec3 r = RightOf(at.tangent);
         for (float side : {-1.0f, 1.0f}) {
-            if (rnd.Uniform(0, 1) < (cargo ? 0.35f : 0.55f))
+            if (rnd.Uniform(0, 1) < (cargo ? 0.38f : 0.45f))
                 Trees(ctx, chunks, at.position + r * side * rnd.Uniform(11.0f, 50.0f), at.tangent, 4.0f, r,
                       3.0f, 1);
-            if (std::fmod(s, 36.0f) < 9.0f && rnd.Uniform(0, 1) < 0.6f)
+            if (std::fmod(s, 54.0f) < 9.0f && rnd.Uniform(0, 1) < 0.6f)
                 Trees(ctx, chunks, at.position + r * side * rnd.Uniform(60.0f, 150.0f), at.tangent, 14.0f, r,
-                      14.0f, int(rnd.Uniform(3, 8)));
+                      14.0f, int(rnd.Uniform(3, 7)), true);
+        }
+        // Cargo country has its works: a factory or a container yard now and then.
+        if (cargo && std::fmod(s, 260.0f) < 9.0f && rnd.Uniform(0, 1) < 0.8f) {
+            float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
+            glm::vec3 at0 = at.position + r * side * rnd.Uniform(40.0f, 90.0f);
+            at0.y = 0.0f;
+            if (rnd.Free(at0, 16.0f)) {
+                rnd.Block(at0, 15.0f);
+                float yaw = std::atan2(at.tangent.x, at.tangent.z);
+                static const tw::Mesh factory = MakeFactoryMesh();
+                if (rnd.Uniform(0, 1) < 0.5f)
+                    chunks.Add("works", factory, at0, yaw);
+                else
+                    chunks.Add("works", MakeContainerYardMesh(int(s)), at0, yaw);
+            }
         }
         // A farm or a cottage now and then, facing the line.
-        if (std::fmod(s, 180.0f) < 9.0f && rnd.Uniform(0, 1) < 0.7f) {
+        if (std::fmod(s, 180.0f) < 9.0f && rnd.Uniform(0, 1) < (cargo ? 0.4f : 0.7f)) {
             float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
             glm::vec3 h = at.position + r * side * rnd.Uniform(30.0f, 75.0f);
             if (House(ctx, chunks, h, at.position)) {
@@ -216,13 +304,45 @@ void GrowScenery(SceneryContext& ctx) {
             }
         }
     }
-    // Hills on the horizon, clear of every track.
-    int hills = 0;
-    for (int tries = 0; tries < 60 && hills < 12; ++tries) {
+    // Woods further out, drawn from afar, so the country beyond the near trees is not bare.
+    int woods = 0;
+    for (int tries = 0; tries < 80 && woods < int(length / 90.0f); ++tries) {
         LineSample at = line.At(rnd.Uniform(0.0f, length));
         float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
-        float radius = rnd.Uniform(70.0f, 140.0f);
-        glm::vec3 c = at.position + RightOf(at.tangent) * side * (radius + rnd.Uniform(160.0f, 320.0f));
+        float radius = rnd.Uniform(22.0f, 45.0f);
+        glm::vec3 c = at.position + RightOf(at.tangent) * side * (radius + rnd.Uniform(150.0f, 420.0f));
+        c.y = 0.0f;
+        if (!rnd.Free(c, radius + 10.0f)) continue;
+        rnd.Block(c, radius);
+        Draw(ctx, "wood", MakeWoodMesh(radius, ctx.route.seed * 17 + tries), c, 0.0f);
+        ++woods;
+    }
+    // Hills beyond both ends of the line, so the view past the terminus is not an empty plain.
+    for (int end = 0; end < 2; ++end) {
+        LineSample at = end ? line.At(length) : line.At(0.0f);
+        glm::vec3 out = end ? at.tangent : -at.tangent;
+        for (int k = 0, tries = 0; k < 4 && tries < 16; ++tries) {
+            float turn = rnd.Uniform(-1.1f, 1.1f), radius = rnd.Uniform(90.0f, 180.0f);
+            glm::vec3 dir = glm::vec3(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * out);
+            glm::vec3 c = at.position + dir * (radius + rnd.Uniform(250.0f, 650.0f));
+            c.y = 0.0f;
+            if (!rnd.Free(c, radius + 20.0f)) continue;
+            rnd.Block(c, radius);
+            glm::vec4 colour = cargo ? glm::vec4(0.55f, 0.56f, 0.36f, 1)
+                                     : parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
+            Draw(ctx, "hill",
+                 MakeHillMesh(radius, rnd.Uniform(20.0f, 55.0f), colour, ctx.route.seed + 100 + tries), c,
+                 0.0f);
+            ++k;
+        }
+    }
+    // Hills on the horizon, clear of every track.
+    int hills = 0;
+    for (int tries = 0; tries < 90 && hills < 18; ++tries) {
+        LineSample at = line.At(rnd.Uniform(0.0f, length));
+        float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
+        float radius = rnd.Uniform(80.0f, 170.0f);
+        glm::vec3 c = at.position + RightOf(at.tangent) * side * (radius + rnd.Uniform(180.0f, 560.0f));
         c.y = 0.0f;
         if (!rnd.Free(c, radius + 20.0f)) continue;
         rnd.Block(c, radius);

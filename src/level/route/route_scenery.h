@@ -50,7 +50,8 @@ struct SceneryContext {
     tw::World& world;
     const RouteDescription& route;
     const RouteLayout& layout;
-    tw::GameObject* parent;
+    tw::GameObject* parent;     // trees, houses, poles: drawn while near
+    tw::GameObject* landscape;  // hills and lakes: always drawn
     SceneryPlanner& planner;
 };
 

@@ -19,6 +19,7 @@
 #include "engine/runtime/runtime.h"
 #include "level/route/route_builder.h"
 #include "level/route/route_description.h"
+#include "level/route/water_effect.h"
 
 namespace game::route {
 
@@ -51,34 +52,6 @@ tw::GameObject* Environment(tw::World& w, bool cargo) {
                            hill, i),
               {d * std::cos(a), 0, d * std::sin(a)});
     }
-    root->SetActive(false);
-    return root;
-}
-
-// A wide water surface with a slow shimmer (a gentle pulse of its scale), for the levels with water.
-tw::GameObject* WaterEffect(tw::World& w) {
-    tw::GameObject* root = w.CreateTemplateObject("WaterEffect");
-    tw::MeshBuilder b;
-    for (int i = 0; i < 6; ++i) {
-        float a = 6.2831853f * float(i) / 6.0f;
-        b.Append(
-            MakeLakeMesh(700.0f, 420.0f, i),
-            glm::translate(glm::mat4(1.0f), glm::vec3(2300.0f * std::cos(a), -0.01f, 2300.0f * std::sin(a))));
-    }
-    tw::GameObject* surface = w.CreateGameObject("surface", root->transform());
-    auto* r = surface->AddComponent<tw::MeshRenderer>();
-    r->mesh = b.BuildShared();
-    r->isStatic = false;
-    auto* anim = root->AddComponent<tw::Animator>();
-    tw::AnimState s;
-    s.name = "Shimmer";
-    s.motion = tw::MotionKind::Pulse;
-    s.target = "surface";
-    s.from = glm::vec3(1.0f);
-    s.to = {1.004f, 1.0f, 1.004f};
-    s.duration = 3.0f;
-    anim->states.push_back(s);
-    anim->defaultState = "Shimmer";
     root->SetActive(false);
     return root;
 }
@@ -128,7 +101,7 @@ void RegisterRouteTemplates(tw::World& world, const std::filesystem::path& asset
     world.templates().Register(kCargoEnvironmentTemplate, [](tw::World& w) { return Environment(w, true); });
     world.templates().Register(kTransportEnvironmentTemplate,
                                [](tw::World& w) { return Environment(w, false); });
-    world.templates().Register(kWaterEffectTemplate, &WaterEffect);
+    world.templates().Register(kWaterEffectTemplate, &MakeWaterEffect);
     world.templates().Register(kSunTemplate, &Sun);
 }
 

@@ -35,14 +35,14 @@ inline constexpr int kCargoTrain = 4;
 //   2 "StartPoint"      the train's start: between waypoints 1 and 2 of the route, facing waypoint 2
 //   3 "Route"           the route container (pathNodes, tag "railComponent") up to the first junction
 //   4 "Branches"        the junctions' branch containers (pathNodes, not tagged)
-//   5 "Track", 6 "Scenery", 7 "Items" (the track-side items' objects)
+//   5 "Track", 6 "Scenery", 7 "Items" (the track-side items' objects), 8 "Landscape" (hills, lakes)
 std::string LevelTemplatePath(int level);
 // "Trains/Train" + index, index = 0..kTrainCount - 1.
 std::string TrainTemplatePath(int index);
 
 inline constexpr const char* kCargoEnvironmentTemplate = "Scenery/CargoEnviornment";
 inline constexpr const char* kTransportEnvironmentTemplate = "Scenery/TransportEnviornment";
-// A wide water surface with a shimmer, for the levels with water.
+// Rain falling around the drawing camera, for the levels with water (the controller also turns the fog on).
 inline constexpr const char* kWaterEffectTemplate = "Scenery/WaterEffect";
 // The directional sun light, low in the afternoon sky.
 inline constexpr const char* kSunTemplate = "Scenery/Sun";

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <glm/gtx/norm.hpp>
+#include <set>
 #include <string>
 
 #include "engine/core/log.h"
@@ -53,24 +54,28 @@ protected:
         rt.Boot();
         tw::Log::Clear();
         // Stand in for the junction volumes: remember where the control is read and the correct branch.
-        RouteItems::Register("junction",
-                             [this](tw::World&, GameObject*, const ItemPlacement& p, const RouteItem&) {
-                                 Junction j{p.position};
-                                 for (const BranchPlacement& b : p.branches)
-                                     if (b.correct)
-                                         j.correct = b.container;
-                                     else
-                                         j.wrong.push_back(b);
-                                 junctions.push_back(j);
-                             });
+        worldJunction = RouteItems::Register(
+            "junction", [this](tw::World&, GameObject*, const ItemPlacement& p, const RouteItem&) {
+                Junction j{p.position};
+                for (const BranchPlacement& b : p.branches)
+                    if (b.correct)
+                        j.correct = b.container;
+                    else
+                        j.wrong.push_back(b);
+                junctions.push_back(j);
+            });
     }
     ~RouteDrive() override {
-        RouteItems::ClearOwners();
+        if (worldJunction)
+            RouteItems::Register("junction", worldJunction);
+        else
+            RouteItems::Unregister("junction");
         Vantor::Trackwright::CurrentLevel() = {};
     }
 
     tw::Runtime rt;
     std::vector<Junction> junctions;
+    ItemBuilder worldJunction;
 };
 
 TEST_P(RouteDrive, TrainRunsFromTheStartToTheFinalStation) {
@@ -79,6 +84,25 @@ TEST_P(RouteDrive, TrainRunsFromTheStartToTheFinalStation) {
     ASSERT_TRUE(parsed.errors.empty()) << parsed.errors[0].ToString();
     EXPECT_EQ(parsed.route->level, n);
     EXPECT_EQ(parsed.route->cargo, n > 10);
+    // What every level carries: boards with two or more limits, a signal, a crossing with road cars, an
+    // intermediate stop on passenger levels only, and a lake exactly on the levels the controller treats
+    // as water levels (1, 4, 6, 8, 11, 14, 17).
+    std::set<double> limits;
+    int signals = 0, crossings = 0, lakes = 0, stops = 0;
+    for (const RouteItem& item : parsed.route->items) {
+        if (item.kind == "board") limits.insert(item.params.Number("limit"));
+        signals += item.kind == "signal";
+        crossings += item.kind == "crossing" && item.params.Number("cars") >= 1;
+        lakes += item.kind == "lake";
+    }
+    for (const TrackPiece& p : parsed.route->pieces) stops += p.kind == PieceKind::Stop;
+    EXPECT_GE(limits.size(), 2u);
+    EXPECT_GE(signals, 1);
+    EXPECT_GE(crossings, 1);
+    EXPECT_EQ(stops, n > 10 ? 0 : 1);
+    const bool waterLevel = n <= 17 && ((0x24952 >> n) & 1);
+    EXPECT_EQ(parsed.route->water, waterLevel);
+    EXPECT_EQ(lakes > 0, waterLevel);
     tw::World& w = rt.world();
     BuildResult built = BuildRoute(w, *parsed.route, false);
     ASSERT_TRUE(built.errors.empty()) << built.errors[0].ToString();

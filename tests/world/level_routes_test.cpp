@@ -2,6 +2,7 @@
 // its passenger train: taking the junction's correct branch runs on past signals, boards and the level
 // crossing; leaving the control at rest takes a wrong branch into a crash and a failed level.
 #include <glm/gtx/norm.hpp>
+#include <set>
 
 #include "engine/animation/path_mover.h"
 #include "level/route/route_templates.h"
@@ -21,12 +22,12 @@ namespace {
 
 using Vantor::Trackwright::pathNodes;
 
-class Level1Route : public WorldTest {
+class LevelRoute : public WorldTest {
 protected:
-    Level1Route() {
+    explicit LevelRoute(int n = 1) {
         game::keys::kSelectedLevel.Set(2);  // the tutorial's freezes are tested on their own
         controller = Controller();
-        GameObject* tmpl = world().templates().Find(game::route::LevelTemplatePath(1));
+        GameObject* tmpl = world().templates().Find(game::route::LevelTemplatePath(n));
         EXPECT_NE(tmpl, nullptr);
         level = world().Instantiate(*tmpl);
         level->SetActive(true);
@@ -37,11 +38,12 @@ protected:
         link.route = [this] { return tw::Ref<pathNodes>(route); };
         link.displaySpeed = [](float) {};
         tw::Transform* start = level->transform()->GetChild(2);
-        GameObject* train = world().templates().Find(game::route::TrainTemplatePath(0));
+        GameObject* train =
+            world().templates().Find(game::route::TrainTemplatePath(n > 10 ? 4 : (n - 1) % 4));
         loco = world().Instantiate(*train, start->position(), start->rotation());
         controller->player = loco;
     }
-    ~Level1Route() override { Vantor::Trackwright::CurrentLevel() = {}; }
+    ~LevelRoute() override { Vantor::Trackwright::CurrentLevel() = {}; }
 
     template <class T>
     std::vector<T*> All() {
@@ -54,6 +56,10 @@ protected:
         for (int i = 0; i < int(seconds * 60); ++i) {
             if (Walker()->speed > 0) Walker()->speed = speed;
             rt.Frame();
+            if (std::getenv("L1_DEBUG") && i % 120 == 0)
+                printf("t %.1f pos %.1f %.1f speed %.1f wp %d pn %d scale %g\n", tw::Time::time(),
+                       loco->transform()->position().x, loco->transform()->position().z, Walker()->speed,
+                       Walker()->currentWayPoint, Walker()->currentPathNode, tw::Time::timeScale());
             if (done()) return true;
         }
         return false;
@@ -65,6 +71,8 @@ protected:
     GameObject* loco;
     pathNodes* route;
 };
+
+using Level1Route = LevelRoute;
 
 TEST_F(Level1Route, EveryKindOfItemIsBuilt) {
     EXPECT_GE(All<game::Signal_Identifier>().size(), 2u);
@@ -118,6 +126,78 @@ TEST_F(Level1Route, ControlLeftAtRestTakesTheWrongBranchAndFails) {
     EXPECT_TRUE(controller->level_fail->activeSelf());
     EXPECT_TRUE(controller->level_complete_or_fail_event);
 }
+
+// Every level: the items a real level needs, and its junction decided by the control alone, with a
+// control value per choice.
+class EveryLevel : public LevelRoute, public ::testing::WithParamInterface<int> {
+protected:
+    EveryLevel() : LevelRoute(GetParam()) {}
+    static float ControlFor(const std::string& tag) {
+        return tag == "Turn Right" ? 1.0f : tag == "Turn Left" ? 0.0f : 0.5f;
+    }
+    // The first junction's volumes: the correct choice and a wrong one.
+    void Choices(std::string& right, std::string& wrong) {
+        for (game::TurningSlider_Access* v : All<game::TurningSlider_Access>()) {
+            const std::string& tag = v->gameObject()->tag();
+            bool correct = v->newPath &&
+                           v->newPath->gameObject()->name.find("_correct") != std::string::npos &&
+                           v->newPath->gameObject()->name.rfind("branch_1_", 0) == 0;
+            bool first = v->newPath && v->newPath->gameObject()->name.rfind("branch_1_", 0) == 0;
+            if (!first) continue;
+            (correct ? right : wrong) = tag;
+        }
+    }
+};
+
+TEST_P(EveryLevel, HasTheItemsOfARealLevel) {
+    EXPECT_GE(All<game::Signal_Identifier>().size(), 1u);
+    std::set<float> limits;
+    for (game::SpeedLimit_Handler* b : All<game::SpeedLimit_Handler>()) limits.insert(b->Limit);
+    EXPECT_GE(limits.size(), 2u) << "boards with two or more limits";
+    auto crossings = All<game::Car_Barrier_Handler>();
+    ASSERT_GE(crossings.size(), 1u);
+    EXPECT_GE(crossings[0]->carProps->transform()->childCount(), 1) << "road cars at the crossing";
+    int fails = 0;
+    for (tw::BoxCollider* b : All<tw::BoxCollider>())
+        if (b->gameObject()->CompareTag("Train_Collided_TriggerFail")) ++fails;
+    EXPECT_GE(fails, 1) << "a fatal wrong branch";
+    std::string right, wrong;
+    Choices(right, wrong);
+    EXPECT_FALSE(right.empty());
+    EXPECT_FALSE(wrong.empty());
+}
+
+TEST_P(EveryLevel, TheCorrectChoicePassesTheJunctionAndAWrongOneCrashes) {
+    std::string right, wrong;
+    Choices(right, wrong);
+    ASSERT_FALSE(wrong.empty());
+    hud->leftRight_scroll->SetValue(ControlFor(right));
+    Walker()->speed = 16;
+    // Past the first junction: the train runs on its correct branch.
+    ASSERT_TRUE(Drive(16, 240,
+                      [&] {
+                          auto* pn = Walker()->_pathNodes.empty() ? nullptr : Walker()->_pathNodes[0].get();
+                          return pn && pn->gameObject()->name == "branch_1_correct" &&
+                                 Walker()->currentWayPoint > 6;
+                      }))
+        << "level " << GetParam();
+    EXPECT_EQ(Explosions(), 0);
+    EXPECT_FALSE(controller->level_complete_or_fail_event);
+}
+
+TEST_P(EveryLevel, AWrongChoiceCrashesAndFails) {
+    std::string right, wrong;
+    Choices(right, wrong);
+    ASSERT_FALSE(wrong.empty());
+    hud->leftRight_scroll->SetValue(ControlFor(wrong));
+    Walker()->speed = 16;
+    ASSERT_TRUE(Drive(16, 240, [&] { return Explosions() > 0; })) << "level " << GetParam();
+    Drive(0, 2.2, [] { return false; });
+    EXPECT_TRUE(controller->level_fail->activeSelf());
+}
+
+INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 21),
+                         [](const auto& info) { return "Level" + std::to_string(info.param); });
 
 }  // namespace
 }  // namespace worldtest

@@ -1,0 +1,83 @@
+#include "level/route/water_effect.h"
+
+#include <cmath>
+
+#include "engine/animation/animator.h"
+#include "engine/core/world.h"
+#include "engine/render/camera.h"
+#include "engine/render/mesh_builder.h"
+#include "engine/render/mesh_renderer.h"
+
+namespace game::route {
+namespace {
+
+constexpr float kFall = 12.0f;    // one loop of the fall, metres
+constexpr float kRadius = 45.0f;  // rain around the camera
+constexpr int kStreaks = 1400;
+
+float Hash(int i, int k) {
+    unsigned h = unsigned(i) * 2654435761u ^ unsigned(k) * 40503u;
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return float(h & 0xffff) / 65535.0f;
+}
+
+}  // namespace
+
+void WaterEffectFollower::LateUpdate() {
+    tw::Camera* cam = tw::Camera::main();
+    if (!cam) {
+        auto all = tw::Camera::allCameras();
+        if (all.empty()) return;
+        cam = all.front();
+    }
+    glm::vec3 p = cam->transform()->position();
+    transform()->SetPosition({p.x, 0.0f, p.z});
+}
+
+tw::GameObject* MakeWaterEffect(tw::World& w) {
+    tw::GameObject* root = w.CreateTemplateObject("WaterEffect");
+    root->AddComponent<WaterEffectFollower>();
+    // Two stacked copies of the streak field, so the loop from 0 to -kFall is seamless.
+    tw::MeshBuilder b;
+    const glm::vec4 streak{0.8f, 0.84f, 0.92f, 0.5f};
+    for (int i = 0; i < kStreaks; ++i) {
+        float a = 6.2831853f * Hash(i, 1), r = kRadius * std::sqrt(0.02f + 0.98f * Hash(i, 2));
+        float y = kFall * Hash(i, 3);
+        glm::vec3 c(r * std::cos(a), y, r * std::sin(a));
+        for (float lift : {0.0f, kFall}) {
+            glm::vec3 q = c + glm::vec3(0, lift, 0);
+            // A thin cross of two quads reads as a streak from any side.
+            b.Quad(q + glm::vec3(-0.018f, 0, 0), q + glm::vec3(0.018f, 0, 0), q + glm::vec3(0.018f, 0.7f, 0),
+                   q + glm::vec3(-0.018f, 0.7f, 0), streak);
+            b.Quad(q + glm::vec3(0, 0, -0.018f), q + glm::vec3(0, 0, 0.018f), q + glm::vec3(0, 0.7f, 0.018f),
+                   q + glm::vec3(0, 0.7f, -0.018f), streak);
+        }
+    }
+    tw::GameObject* drops = w.CreateGameObject("drops", root->transform());
+    auto* r = drops->AddComponent<tw::MeshRenderer>();
+    r->mesh = b.BuildShared();
+    r->transparent = true;
+    r->unlit = true;
+    r->color = glm::vec4(1.0f);
+    auto* anim = root->AddComponent<tw::Animator>();
+    tw::AnimState fall;
+    fall.name = "Fall";
+    fall.motion = tw::MotionKind::Move;
+    fall.target = "drops";
+    fall.from = {0.0f, 0.0f, 0.0f};
+    fall.to = {0.0f, -kFall, 0.0f};
+    fall.duration = 1.1f;
+    fall.loop = true;
+    anim->states.push_back(fall);
+    anim->defaultState = "Fall";
+    root->SetActive(false);
+    return root;
+}
+
+TW_COMPONENT(WaterEffectFollower, tw::Component) {
+    (void)r;
+}
+
+}  // namespace game::route
