@@ -153,8 +153,8 @@ int main(int argc, char** argv) {
     if (!threads || !*threads) return RunPerThreadCount(argv);
     tw::Log::SetEcho(false);
     Bench bench;
-    bench.dataDir =
-        std::filesystem::temp_directory_path() / ("trackwright-level-frame-bench-" + std::to_string(getpid()));
+    bench.dataDir = std::filesystem::temp_directory_path() /
+                    ("trackwright-level-frame-bench-" + std::to_string(getpid()));
     std::filesystem::create_directories(bench.dataDir);
     std::string error;
     if (!bench.Open(error)) {

@@ -34,12 +34,15 @@ void LookAtTrain::LateUpdate() {
     if (glm::dot(to, to) > 1e-8f) transform()->LookAt(target->transform()->position());
 }
 
-void CalculateMileage::Start() { lastPosition = transform()->position(); }
+void CalculateMileage::Start() {
+    lastPosition = transform()->position();
+}
 
 void CalculateMileage::FixedUpdate() {
     const glm::vec3 now = transform()->position();
     mileageCalculated += glm::distance(lastPosition, now) * 0.05f;
-    if (auto* gsh = Gameplay_Script_Handler::gsh.get()) level_util::SetText(gsh->mileageText, level_util::F0(mileageCalculated));
+    if (auto* gsh = Gameplay_Script_Handler::gsh.get())
+        level_util::SetText(gsh->mileageText, level_util::F0(mileageCalculated));
     lastPosition = now;
 }
 

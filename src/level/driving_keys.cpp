@@ -26,7 +26,9 @@ bool Pressed(std::initializer_list<std::string_view> names) {
     return false;
 }
 
-bool Shown(const tw::GameObject* g) { return g && g->activeInHierarchy(); }
+bool Shown(const tw::GameObject* g) {
+    return g && g->activeInHierarchy();
+}
 
 }  // namespace
 

@@ -45,7 +45,8 @@ void Gameplay_Script_Handler::playHorn_Sound() {
 }
 
 void Gameplay_Script_Handler::announceStation() {
-    if (tw::AudioSource* src = hornSource(); src && announcementClip) src->PlayOneShot(announcementClip, 0.8f);
+    if (tw::AudioSource* src = hornSource(); src && announcementClip)
+        src->PlayOneShot(announcementClip, 0.8f);
 }
 
 }  // namespace game

@@ -22,7 +22,9 @@ using namespace level_util;
 
 namespace {
 
-int TotalCoins() { return MyStorePlugin::instance ? MyStorePlugin::instance->getTotalCoins() : 0; }
+int TotalCoins() {
+    return MyStorePlugin::instance ? MyStorePlugin::instance->getTotalCoins() : 0;
+}
 
 void SetTotalCoins(int coins) {
     if (MyStorePlugin::instance) MyStorePlugin::instance->setTotalCoins(coins);
@@ -87,7 +89,8 @@ void Gameplay_Script_Handler::level_complete_dailoug() {
     tw::Platform().Vibrate();
     if (SoundManager_Script::_instance) {
         SoundManager_Script::_instance->gp_Sound_Stop();
-        SoundManager_Script::_instance->levelFail_Or_CompleteSound(SoundManager_Script::_instance->levelComplete);
+        SoundManager_Script::_instance->levelFail_Or_CompleteSound(
+            SoundManager_Script::_instance->levelComplete);
     }
 
     hide_all_game_play_buttons();
@@ -171,7 +174,9 @@ void Gameplay_Script_Handler::not_now_rate() {
     StartCoroutine(delayedTimeScale());
 }
 
-void Gameplay_Script_Handler::newTrainUnlock() { Show(unlockNewTrain, true); }
+void Gameplay_Script_Handler::newTrainUnlock() {
+    Show(unlockNewTrain, true);
+}
 
 void Gameplay_Script_Handler::unlockNow() {
     keys::kChartBoastPart.Set(1);

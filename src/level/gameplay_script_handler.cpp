@@ -5,18 +5,18 @@
 
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
-#include "engine/physics/collider.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/physics/collider.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_settings.h"
 #include "level/cameras_mileage.h"
 #include "level/hud.h"
-#include "level/level_stop.h"
-#include "level/stations.h"
 #include "level/level_services.h"
+#include "level/level_stop.h"
 #include "level/level_util.h"
+#include "level/stations.h"
 #include "level/time_script.h"
 #include "motion/level_link.h"
 #include "motion/spline_walker.h"
@@ -48,11 +48,16 @@ int Gameplay_Script_Handler::StopSlotForLevel(int level) {
 
 float Gameplay_Script_Handler::ReadoutCap(int index) {
     switch (index) {
-        case 1: return 150.0f;
-        case 2: return 200.0f;
-        case 3: return 250.0f;
-        case 4: return 180.0f;
-        default: return 100.0f;
+        case 1:
+            return 150.0f;
+        case 2:
+            return 200.0f;
+        case 3:
+            return 250.0f;
+        case 4:
+            return 180.0f;
+        default:
+            return 100.0f;
     }
 }
 
@@ -91,7 +96,8 @@ void Gameplay_Script_Handler::Awake() {
 
     keys::kChartBoastPart.Set(1);
     tw::Log::Info("Hide Banner and Log Screen Event Call Sent");
-    level_services::LogLevelStarted("User started playing Level Number ", std::to_string(selectedLevel_Prefs));
+    level_services::LogLevelStarted("User started playing Level Number ",
+                                    std::to_string(selectedLevel_Prefs));
     level_services::HideBanner();
 
     BeginOpening();
@@ -129,7 +135,8 @@ void Gameplay_Script_Handler::BeginOpening() {
         if (!trains[i] && !trainTemplates[i].empty()) trains[i] = w.templates().Find(trainTemplates[i]);
 
     tw::GameObject* level = levelObject();
-    if (tw::GameObject* route = Child(level, 3)) pathN = route->GetComponent<Vantor::Trackwright::pathNodes>();
+    if (tw::GameObject* route = Child(level, 3))
+        pathN = route->GetComponent<Vantor::Trackwright::pathNodes>();
 
     if (level) {
         if (selectedLevel_Prefs > 10)
@@ -138,7 +145,8 @@ void Gameplay_Script_Handler::BeginOpening() {
             Show(TransportEnviornment, true);
         loadNextLevel(selectedLevel_Prefs);
     } else {
-        tw::Log::Error("Gameplay_Script_Handler: no level object for level " + std::to_string(selectedLevel_Prefs));
+        tw::Log::Error("Gameplay_Script_Handler: no level object for level " +
+                       std::to_string(selectedLevel_Prefs));
     }
 
     StartCoroutine(loadScreenDisplay());
@@ -213,26 +221,30 @@ void Gameplay_Script_Handler::WireStopSlot() {
 }
 
 void Gameplay_Script_Handler::loadNextLevel(int levelNumber) {
-    if (levelNumber < 0 || levelNumber >= int(totalLevels.size()) || !totalLevels[std::size_t(levelNumber)]) return;
+    if (levelNumber < 0 || levelNumber >= int(totalLevels.size()) || !totalLevels[std::size_t(levelNumber)])
+        return;
     totalLevels[std::size_t(levelNumber)]->SetActive(true);
     WireStopSlot();
     tw::Log::Info("TrainNumberSelected:" + std::to_string(selectedTrain) + "/" +
                   std::to_string(keys::kSelectedTrain.Get()));
 
     tw::GameObject* start = Child(levelObject(), 2);
-    tw::GameObject* tmpl =
-        selectedTrain >= 0 && selectedTrain < int(trains.size()) ? trains[std::size_t(selectedTrain)].get() : nullptr;
+    tw::GameObject* tmpl = selectedTrain >= 0 && selectedTrain < int(trains.size())
+                               ? trains[std::size_t(selectedTrain)].get()
+                               : nullptr;
     if (start && tmpl) {
         tw::GameObject* train =
             world()->Instantiate(*tmpl, start->transform()->position(), start->transform()->rotation());
         if (!train->activeSelf()) train->SetActive(true);
         // The locomotive carries the stop detector and the odometer; templates without them get them here.
         for (tw::GameObject* loco : world()->FindGameObjectsWithTag("Player")) {
-            if (!loco->GetComponent<LevelCompleteCall_Handler>()) loco->AddComponent<LevelCompleteCall_Handler>();
+            if (!loco->GetComponent<LevelCompleteCall_Handler>())
+                loco->AddComponent<LevelCompleteCall_Handler>();
             if (!loco->GetComponent<CalculateMileage>()) loco->AddComponent<CalculateMileage>();
         }
     } else {
-        tw::Log::Error("Gameplay_Script_Handler: no train " + std::to_string(selectedTrain) + " or start point");
+        tw::Log::Error("Gameplay_Script_Handler: no train " + std::to_string(selectedTrain) +
+                       " or start point");
     }
 
     if (auto* timer = GetComponent<TimeScript>()) {
@@ -249,8 +261,10 @@ tw::Coroutine Gameplay_Script_Handler::loadScreenDisplay() {
     Show(loadingScreenObject, false);
     if (tw::GameObject* cut = Child(Child(levelObject(), 1), 0)) {
         // The cut scene's end shows the door button; a cut scene made without that event gets it here.
-        if (!cut->GetComponent<CutScene_CompleteDoor_Enabler>()) cut->AddComponent<CutScene_CompleteDoor_Enabler>();
-        if (!cut->GetComponent<AnimationEndEvent>()) cut->AddComponent<AnimationEndEvent>()->fallbackSeconds = 3.0f;
+        if (!cut->GetComponent<CutScene_CompleteDoor_Enabler>())
+            cut->AddComponent<CutScene_CompleteDoor_Enabler>();
+        if (!cut->GetComponent<AnimationEndEvent>())
+            cut->AddComponent<AnimationEndEvent>()->fallbackSeconds = 3.0f;
         if (auto* anim = cut->GetComponent<tw::Animator>()) {
             anim->SetEnabled(true);
             // An animator rests at the end of its default state; the cut scene plays it from the start.
@@ -324,7 +338,9 @@ void Gameplay_Script_Handler::Update() {
     }
 }
 
-void Gameplay_Script_Handler::OnDisable() { level_services::HideBigBanner(); }
+void Gameplay_Script_Handler::OnDisable() {
+    level_services::HideBigBanner();
+}
 
 void Gameplay_Script_Handler::OnDestroy() {
     Show(soundSettings_, soundSettingsWasShown_);
@@ -420,9 +436,13 @@ void Gameplay_Script_Handler::home() {
 
 // ---------------------------------------------------------------- tutorials, water, respawn
 
-void Gameplay_Script_Handler::HandleAccelerateTutorial(bool check) { Show(AccelerateTutorial, check); }
+void Gameplay_Script_Handler::HandleAccelerateTutorial(bool check) {
+    Show(AccelerateTutorial, check);
+}
 
-void Gameplay_Script_Handler::HandleTurnRightTutorial(bool check) { Show(TurnRightTutorial, check); }
+void Gameplay_Script_Handler::HandleTurnRightTutorial(bool check) {
+    Show(TurnRightTutorial, check);
+}
 
 void Gameplay_Script_Handler::HandleBreakTutorial(bool check) {
     if (!BrakeTutorial) return;

@@ -17,11 +17,15 @@ Vantor::Trackwright::SplineWalker* Walker(const tw::Ref<tw::GameObject>& player)
     return player ? player->GetComponent<Vantor::Trackwright::SplineWalker>() : nullptr;
 }
 
-float SliderValue(const tw::Ref<tw::Slider>& s) { return s ? s->value : 0.0f; }
+float SliderValue(const tw::Ref<tw::Slider>& s) {
+    return s ? s->value : 0.0f;
+}
 
 }  // namespace
 
-void HUD::Start() { StartCoroutine(delayedPlayer_Finder()); }
+void HUD::Start() {
+    StartCoroutine(delayedPlayer_Finder());
+}
 
 tw::Coroutine HUD::delayedPlayer_Finder() {
     co_await tw::WaitForSeconds(2.0f);

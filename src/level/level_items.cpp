@@ -1,9 +1,8 @@
 // The route item kinds whose components the level owns: the stop and final station volumes, the boarding
 // people of the opening station and of the stops, the end event of the opening cut scene; and the
 // locomotive's stop detector and odometer on every train template.
-#include <string>
-
 #include <glm/gtc/matrix_inverse.hpp>
+#include <string>
 
 #include "content/models/route_models.h"
 #include "engine/animation/path_mover.h"

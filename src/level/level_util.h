@@ -14,10 +14,14 @@ namespace game::level_util {
 tw::GameObject* Child(tw::GameObject* object, int index);
 // Shows or hides `object` when it exists.
 void Show(tw::GameObject* object, bool on);
-inline void Show(const tw::Ref<tw::GameObject>& object, bool on) { Show(object.get(), on); }
+inline void Show(const tw::Ref<tw::GameObject>& object, bool on) {
+    Show(object.get(), on);
+}
 // Sets the label when it exists.
 void SetText(tw::Text* text, std::string value);
-inline void SetText(const tw::Ref<tw::Text>& text, std::string value) { SetText(text.get(), std::move(value)); }
+inline void SetText(const tw::Ref<tw::Text>& text, std::string value) {
+    SetText(text.get(), std::move(value));
+}
 // A float as a whole number, rounded half away from zero ("F0").
 std::string F0(float value);
 // The locomotive's engine sound: its running-sound source when it has a sound controller, else the

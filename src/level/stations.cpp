@@ -115,8 +115,10 @@ void PickUp_SecondStage::trainStopped_PeopleInit() {
             if (auto* img = doorOpen->GetComponent<tw::UiImage>()) img->sprite = gsh->doors[1];
         if (selectedlevel >= 0 && slot < trainStop_Person.size() && trainStop_Person[slot])
             for (tw::Transform* person : trainStop_Person[slot]->transform()->children()) {
-                if (auto* anim = person->gameObject()->GetComponent<tw::Animator>()) anim->SetBool("isWalking", true);
-                if (auto* mover = person->gameObject()->GetComponent<tw::PathMover>()) mover->SetEnabled(true);
+                if (auto* anim = person->gameObject()->GetComponent<tw::Animator>())
+                    anim->SetBool("isWalking", true);
+                if (auto* mover = person->gameObject()->GetComponent<tw::PathMover>())
+                    mover->SetEnabled(true);
             }
         StartCoroutine(delayedDisabler());
         return;

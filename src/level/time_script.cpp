@@ -17,9 +17,13 @@ std::string TimeScript::FormatMinutes(float value) {
     return buf;
 }
 
-void TimeScript::OnEnable() { StartCoroutine(TimeCounter()); }
+void TimeScript::OnEnable() {
+    StartCoroutine(TimeCounter());
+}
 
-void TimeScript::Start() { level_util::SetText(TimerText, level_util::F0(TimerVal)); }
+void TimeScript::Start() {
+    level_util::SetText(TimerText, level_util::F0(TimerVal));
+}
 
 void TimeScript::Update() {
     if (TimerVal == 0.0f && initalized)

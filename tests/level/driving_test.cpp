@@ -119,7 +119,8 @@ TEST_F(Driving, ScoreCheckTable) {
         Run(5.1);  // any earlier run's lock has lifted
         gsh->selectedTrain = 3;
         gsh->displaySpeed(c.shown / 10.0f);
-        EXPECT_EQ(gsh->currentScore, c.after) << c.shown << " from " << c.before << " limit " << c.storedLimit;
+        EXPECT_EQ(gsh->currentScore, c.after)
+            << c.shown << " from " << c.before << " limit " << c.storedLimit;
         // A limit stored below 30 is raised and stored back.
         EXPECT_GE(game::keys::kSpeedLimit.Get(), 30.0f);
         // Further checks within 5 s do not score again.

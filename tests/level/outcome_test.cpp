@@ -44,7 +44,8 @@ TEST_F(Outcome, ProgressKeys) {
         int level, unlockLevel, unlockCargo;
         int wantLevel, wantCargo;
     };
-    for (Case c : {Case{5, 5, 11, 6, 11}, Case{3, 6, 11, 6, 11}, Case{12, 12, 12, 13, 13}, Case{12, 3, 13, 3, 13}}) {
+    for (Case c :
+         {Case{5, 5, 11, 6, 11}, Case{3, 6, 11, 6, 11}, Case{12, 12, 12, 13, 13}, Case{12, 3, 13, 3, 13}}) {
         tw::Prefs().DeleteAll();
         game::keys::kUnlockLevel.Set(c.unlockLevel);
         game::keys::kUnlockCargoLevel.Set(c.unlockCargo);

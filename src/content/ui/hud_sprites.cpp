@@ -5,10 +5,9 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <glm/glm.hpp>
 #include <memory>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/assets/assets.h"
 #include "engine/render/texture.h"
@@ -31,14 +30,18 @@ tw::SpriteRef Paint(const std::string& name, int w, int h, const Shade& shade) {
 }
 
 // Coverage of a shape from its signed distance (negative inside), with an edge `aa` wide.
-float Cover(float d, float aa = 0.03f) { return std::clamp(0.5f - d / aa, 0.0f, 1.0f); }
+float Cover(float d, float aa = 0.03f) {
+    return std::clamp(0.5f - d / aa, 0.0f, 1.0f);
+}
 
 float Box(glm::vec2 p, glm::vec2 half, float r) {
     const glm::vec2 q = glm::abs(p) - half + glm::vec2(r);
     return glm::length(glm::max(q, glm::vec2(0.0f))) + std::min(std::max(q.x, q.y), 0.0f) - r;
 }
 
-float Circle(glm::vec2 p, glm::vec2 c, float r) { return glm::length(p - c) - r; }
+float Circle(glm::vec2 p, glm::vec2 c, float r) {
+    return glm::length(p - c) - r;
+}
 
 // A triangle given by three corners (counter-clockwise), as a signed distance.
 float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
@@ -50,7 +53,9 @@ float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
     return std::max({edge(a, b), edge(b, c), edge(c, a)});
 }
 
-glm::vec4 White(float a) { return {1.0f, 1.0f, 1.0f, a}; }
+glm::vec4 White(float a) {
+    return {1.0f, 1.0f, 1.0f, a};
+}
 
 glm::vec4 Over(glm::vec4 under, glm::vec4 top) {
     const float a = top.a + under.a * (1.0f - top.a);
@@ -100,7 +105,7 @@ void RegisterHudSprites() {
     });
     // Horn: a flared bell on a short pipe.
     Register("horn", 128, 128, [](glm::vec2 p) {
-        const float bell = Triangle(p, {-0.2f, 0.0f}, {0.75f, -0.62f}, {0.75f, 0.62f}) ;
+        const float bell = Triangle(p, {-0.2f, 0.0f}, {0.75f, -0.62f}, {0.75f, 0.62f});
         const float mouth = Box(p - glm::vec2(0.78f, 0.0f), {0.08f, 0.66f}, 0.06f);
         const float pipe = Box(p - glm::vec2(-0.45f, 0.0f), {0.4f, 0.16f}, 0.08f);
         const float cap = Circle(p, {-0.82f, 0.0f}, 0.2f);

@@ -82,7 +82,11 @@ struct Builder {
     // ============================================================ containers
 
     pathNodes* Container(const std::string& name, GameObject* parent, const Polyline& line) {
-        GameObject* c = Obj(name, parent);
+        return Fill(Obj(name, parent), line);
+    }
+
+    // A pathNodes on `c` with one waypoint "node (i)" per node sample of the line, at rail-top height.
+    pathNodes* Fill(GameObject* c, const Polyline& line) {
         auto* p = c->AddComponent<pathNodes>();
         int i = 0;
         for (const LineSample& s : line.samples) {
@@ -116,8 +120,6 @@ struct Builder {
             tw::MeshBuilder sb;
             model_parts::Track(sb, path, ties);
             Draw(Obj(name + "Sleepers", sleepers), sb.BuildShared());
-            LineSample mid = line.At((a + b) * 0.5f);
-            (void)mid;
             Draw(Obj(name, track), mb.BuildShared());
             for (const LineSample& s : piece.samples) planner.Block(s.position, 4.5f);
         }
@@ -279,21 +281,8 @@ struct Builder {
         landscape = Obj("Landscape", root);
 
         // The route container is child 3 itself, so that a lookup on child 3 finds its pathNodes.
-        {
-            auto* p = routeObject->AddComponent<pathNodes>();
-            (void)p;
-            routeObject->SetTag("railComponent");
-            int i = 0;
-            for (const LineSample& s : segments[0].samples) {
-                if (!s.node) continue;
-                GameObject* node =
-                    Obj(NodeName(i++), routeObject, s.position + glm::vec3(0, kRailTopHeight, 0),
-                        FacingRotation(s.tangent));
-                node->AddComponent<bNode>();
-                node->AddComponent<tw::MeshRenderer>()->mesh =
-                    tw::Assets::Get<const tw::Mesh>("Models/Waypoint");
-            }
-        }
+        Fill(routeObject, segments[0]);
+        routeObject->SetTag("railComponent");
         const LineSample startAt = layout.main.At(layout.startS);
         start->transform()->SetPosition(startAt.position + glm::vec3(0, kRailTopHeight, 0));
         start->transform()->SetRotation(FacingRotation(startAt.tangent));

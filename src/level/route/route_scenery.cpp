@@ -239,19 +239,20 @@ void Hedges(SceneryContext& ctx, Chunks& chunks) {
     for (float s = 30.0f; s < line.Length() - 60.0f; s += 110.0f) {
         if (rnd.Uniform(0, 1) > 0.55f) continue;
         const float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f, offset = rnd.Uniform(14.0f, 32.0f);
-        const float length = rnd.Uniform(40.0f, 80.0f);
+        const float length = rnd.Uniform(40.0f, 80.0f), height = rnd.Uniform(1.2f, 1.7f);
+        const glm::vec4 colour = model_parts::Shade(leaf, rnd.Uniform(0.9f, 1.1f));
         for (float a = s; a < s + length; a += 8.0f) {
             LineSample p0 = line.At(a), p1 = line.At(a + 8.0f);
             glm::vec3 q0 = p0.position + RightOf(p0.tangent) * side * offset,
                       q1 = p1.position + RightOf(p1.tangent) * side * offset;
             q0.y = q1.y = 0.0f;
             glm::vec3 mid = (q0 + q1) * 0.5f;
-            if (!rnd.Free(mid, 4.5f)) continue;
+            if (!rnd.Free(mid, 4.5f)) break;
             rnd.Block(mid, 4.0f);
             tw::MeshBuilder b;
             float len = glm::length(q1 - q0);
-            b.Box({0, 0.7f, 0}, {1.3f, 1.4f + 0.2f * rnd.Uniform(-1, 1), len + 0.4f},
-                  model_parts::Shade(leaf, rnd.Uniform(0.9f, 1.1f)));
+            // Overlapping a little, so the pieces join round a curve.
+            b.Box({0, height * 0.5f, 0}, {1.3f, height, len + 1.0f}, colour);
             chunks.Add("hedges", b.Build(), mid, std::atan2(q1.x - q0.x, q1.z - q0.z));
         }
     }
