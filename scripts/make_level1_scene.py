@@ -434,7 +434,10 @@ def scene():
                 {"type": "Camera", "fieldOfView": 55, "farClipPlane": 2500, "nearClipPlane": 0.3},
                 {"type": "AudioListener"},
                 {"type": "ChaseCamera", "distance": 27, "height": 8.5, "lookAhead": 14}]},
-            {"prefab": "Scenery/Sun", "name": "Sun"},
+            # The day clock starts in the day, at the scene's own ambient light.
+            {"prefab": "Scenery/Sun", "name": "Sun", "components": [
+                {"type": "DayNightController1", "currentCycleTime": 700, "currentPhase": "Day",
+                 "fullLight": [0.5, 0.52, 0.58, 1]}]},
             {"prefab": "Scenery/TransportEnviornment", "name": "TransportEnviornment"},
             {"prefab": "Scenery/CargoEnviornment", "name": "CargoEnviornment"},
             {"prefab": "Scenery/WaterEffect", "name": "WaterEffect"},
