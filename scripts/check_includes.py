@@ -18,7 +18,8 @@ goes through a hook the higher part fills in (src/motion/level_link.h), never th
 Tests, benchmarks and fuzz targets:
     tests/X/...        as src/X: X and the levels below it, its own test folder's helpers, and tests/support
     tests/support/...  the probes every test may link: the engine only
-    bench/, fuzz/      on top, like app: any folder of src/, and tests/support
+    bench/, fuzz/      on top, like app: any folder of src/, tests/support and their own tree's helpers
+                       (tests may include a fuzz target to replay its inputs)
 
 Usage: check_includes.py [ROOT]   (ROOT defaults to the repository this script is in)
 """
@@ -85,6 +86,8 @@ def verdict(src, dst):
         if src.tree == "tests" and not src.support and dst.folder == src.folder:
             return None
         return "a test's own helpers stay with its tests"
+    if dst.tree in ("bench", "fuzz") and src.tree in (dst.tree, "tests"):
+        return None  # a target's own helpers, and tests that replay a fuzz target's inputs
     if dst.tree != "src":
         return "only src/ and tests/support may be included"
     if dst.rank is None:

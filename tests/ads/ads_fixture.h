@@ -12,7 +12,7 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/prefs.h"
-#include "engine/platform/scoped_temp_dir.h"
+#include "support/scoped_temp_dir.h"
 #include "engine/runtime/runtime.h"
 
 namespace game::test {

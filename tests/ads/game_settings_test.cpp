@@ -5,7 +5,7 @@
 #include <fstream>
 
 #include "engine/core/log.h"
-#include "engine/platform/scoped_temp_dir.h"
+#include "support/scoped_temp_dir.h"
 
 namespace game {
 namespace {

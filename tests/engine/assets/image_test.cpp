@@ -5,7 +5,7 @@
 #include <cstdlib>
 
 #include "engine/core/log.h"
-#include "engine/platform/scoped_temp_dir.h"
+#include "support/scoped_temp_dir.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include <iterator>
 
 #include "engine/assets/image.h"
-#include "engine/platform/scoped_temp_dir.h"
+#include "support/scoped_temp_dir.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "engine/platform/scoped_temp_dir.h"
+#include "support/scoped_temp_dir.h"
 
 namespace {
 

@@ -14,7 +14,7 @@
 #include <memory>
 
 #include "engine/core/log.h"
-#include "engine/platform/scoped_temp_dir.h"
+#include "support/scoped_temp_dir.h"
 
 namespace {
 

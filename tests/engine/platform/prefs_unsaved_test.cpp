@@ -16,7 +16,7 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
-#include "engine/platform/scoped_temp_dir.h"
+#include "support/scoped_temp_dir.h"
 #include "engine/render/save_notice.h"
 
 namespace {
