@@ -31,6 +31,10 @@ void ConsoleProbe::OnMouseDown() {
     Click();
 }
 
+void ConsoleProbe::OnApplicationQuit() {
+    Log::Info("ConsoleProbe: " + name() + " quit");
+}
+
 Coroutine ConsoleProbe::Count() {
     mode = ProbeMode::Running;
     while (counter < limit) {

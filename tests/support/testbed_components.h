@@ -52,6 +52,8 @@ public:
 
     void Start() override;
     void OnMouseDown() override;
+    // Logs "ConsoleProbe: <name> quit", so a run's end shows the hook raised.
+    void OnApplicationQuit() override;
 
     // Counts a click (a binding target) and logs "ConsoleProbe: <name> clicked".
     void Click();

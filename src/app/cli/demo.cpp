@@ -77,6 +77,7 @@ int RunDemo(int argc, char** argv, int first) {
     std::vector<std::string> names = world.scenes().Names();
     if (names.empty()) {
         std::cout << "demo: no scene is registered, nothing to show\n";
+        world.Quit();
         return 0;
     }
     // "MotionTestbed" first, then the others in registration order, until one loads.
@@ -95,6 +96,7 @@ int RunDemo(int argc, char** argv, int first) {
     }
     if (scene.empty()) {
         std::cout << "demo: no scene could be loaded\n";
+        world.Quit();
         return 0;
     }
     Census start = Count(world);
@@ -109,6 +111,7 @@ int RunDemo(int argc, char** argv, int first) {
     }
     std::cout << "demo: " << console::FormatDouble(kDemoSeconds) << " s simulated in "
               << world.clock().frameCount << " frames, scene now \"" << world.scenes().activeName() << "\"\n";
+    world.Quit();
     rt.reset();
     return 0;
 }

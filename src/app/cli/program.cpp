@@ -54,6 +54,8 @@ void Play(std::istream& in, const Options& options, const std::filesystem::path&
         if (options.echo) std::cout << "> " << line << '\n';
         if (con.Execute(line, number) == console::Outcome::Quit) break;
     }
+    // The end of input and `quit` are the run's normal end.
+    rt->world().Quit();
     if (prompt) std::cout << '\n';
     tally.passed += con.passed();
     tally.failed += con.failed();

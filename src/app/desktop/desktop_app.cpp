@@ -239,6 +239,8 @@ void DesktopApp::SyncScreenSize() {
 int DesktopApp::Run() {
     while (Step()) {
     }
+    // Every way out of the loop is a normal exit.
+    runtime_->world().Quit();
     return 0;
 }
 

@@ -60,7 +60,7 @@ public:
     // opens the audio device (running silent without one) and loads the first scene.
     OpenResult Open(std::string& error);
     // Runs frames until the window closes, `quit` runs in the console, the exit dialog is answered Yes,
-    // or the options' frame limit is reached. Returns the exit status (0).
+    // or the options' frame limit is reached, then raises OnApplicationQuit. Returns the exit status (0).
     int Run();
     // One pass of the loop: events, one frame of the time since the last one, present. False when the
     // app should stop.

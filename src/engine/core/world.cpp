@@ -416,11 +416,14 @@ void World::RemoveSystem(EngineSystem* system) {
 }
 
 void World::Quit() {
+    if (quitRaised_) return;
+    quitRaised_ = true;
+    // By reference, so that a hook destroying another object at once leaves no dangling pointer here.
+    std::vector<Ref<Component>> components;
     for (GameObject* g : AllObjects())
-        for (std::size_t i = 0; i < g->components_.size(); ++i) {
-            Component* c = g->components_[i].get();
-            if (c->awoken_) Guard(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
-        }
+        for (const auto& c : g->components_) components.emplace_back(c.get());
+    for (const Ref<Component>& ref : components)
+        if (Component* c = ref.get(); c && c->awoken_) Guard(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 // ---------------------------------------------------------------- destruction

@@ -96,8 +96,10 @@ public:
     template <class T>
     static T* CurrentSystem();
 
-    // Raises OnApplicationQuit on every live component.
+    // Raises OnApplicationQuit on every awoken component, once per world: the front ends call it at a
+    // normal exit, before the world is torn down. Later calls do nothing.
     void Quit();
+    bool quitRaised() const { return quitRaised_; }
 
     // ---- used by the rest of the core
     void Reparent(GameObject* child, GameObject* parent, bool worldPositionStays);
@@ -184,6 +186,7 @@ private:
     std::priority_queue<DelayedDestroy, std::vector<DelayedDestroy>, std::greater<DelayedDestroy>> delayed_;
     std::uint64_t delayedSeq_ = 0;
     bool inFrameEnd_ = false;
+    bool quitRaised_ = false;
     bool shuttingDown_ = false;
 };
 

@@ -17,10 +17,12 @@ struct Result {
     std::string out;
 };
 
-// Runs the program's test build (the probes linked in) unless another binary is named.
-Result Program(const std::string& args, const char* binary = TRACKWRIGHT_BINARY) {
+// Runs the program's test build (the probes linked in) unless another binary is named; with `logToo`
+// standard error (where --verbose copies the engine log) joins the output.
+Result Program(const std::string& args, const char* binary = TRACKWRIGHT_BINARY, bool logToo = false) {
     Result r;
-    const std::string command = std::string(TRACKWRIGHT_RUNNER) + " '" + binary + "' " + args + " 2>/dev/null";
+    const std::string command =
+        std::string(TRACKWRIGHT_RUNNER) + " '" + binary + "' " + args + (logToo ? " 2>&1" : " 2>/dev/null");
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return r;
     std::array<char, 4096> buf;
@@ -128,6 +130,43 @@ TEST_F(ProgramTest, OnlyTheTestBuildKnowsTheTestProbes) {
     const Result game = Program("run " + withAssets + probe, TRACKWRIGHT_GAME_BINARY);
     EXPECT_NE(game.status, 0);
     EXPECT_NE(game.out.find("ConsoleProbe: unknown component type"), std::string::npos) << game.out;
+}
+
+std::size_t Occurrences(const std::string& text, const std::string& part) {
+    std::size_t n = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
+}
+
+TEST_F(ProgramTest, EveryNormalEndOfARunRaisesApplicationQuitOnce) {
+    const std::string assets =
+        "--assets '" + (fs::path(TRACKWRIGHT_TEST_DIR) / "scenarios" / "assets").string() + "' ";
+    const std::string ends = Scenario("ends.scenario", "load ConsoleTestbed\nframes 2\n");
+    const std::string quits = Scenario("quits.scenario", "load ConsoleTestbed\nquit\necho never\n");
+    // The demo shows "MotionTestbed" first: one of our own, with a probe in it.
+    fs::create_directories(dir / "demo" / "scenes");
+    std::ofstream(dir / "demo" / "scenes" / "MotionTestbed.json")
+        << R"({"objects": [{"name": "DemoProbe", "components": [{"type": "ConsoleProbe"}]}]})";
+    struct Case {
+        const char* end;
+        std::string args;
+        const char* line;
+        std::size_t times;
+    };
+    const Case cases[] = {
+        {"end of a scenario file", "run --verbose " + assets + ends, "ConsoleProbe: Probe quit", 1},
+        {"quit", "run --verbose " + assets + quits, "ConsoleProbe: Probe quit", 1},
+        {"two files, each a run", "run --verbose " + assets + ends + " " + quits, "ConsoleProbe: Probe quit", 2},
+        {"end of console input", "console --verbose " + assets + "< " + ends, "ConsoleProbe: Probe quit", 1},
+        {"end of the demo", "demo --verbose --assets '" + (dir / "demo").string() + "'",
+         "ConsoleProbe: DemoProbe quit", 1},
+    };
+    for (const Case& c : cases) {
+        Result r = Program(c.args, TRACKWRIGHT_BINARY, true);
+        EXPECT_EQ(r.status, 0) << c.end << "\n" << r.out;
+        EXPECT_EQ(Occurrences(r.out, c.line), c.times) << c.end << "\n" << r.out;
+        EXPECT_EQ(Occurrences(r.out, "never"), 0u) << c.end;
+    }
 }
 
 TEST_F(ProgramTest, DemoRunsHeadless) {

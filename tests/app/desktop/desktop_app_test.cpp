@@ -296,6 +296,17 @@ TEST_F(DesktopAppTest, ToastsMoviesAndScreenshots) {
     EXPECT_NE(app_->overlay().StatsText().find("fps"), std::string::npos);
 }
 
+TEST_F(DesktopAppTest, ClosingTheWindowRaisesApplicationQuitOnceWhileTheSceneStillStands) {
+    SDL_Event close{};
+    close.type = SDL_QUIT;
+    app_->HandleEvent(close);
+    EXPECT_EQ(app_->Run(), 0);
+    EXPECT_EQ(tw::Log::CountContaining("ConsoleProbe: Menu quit"), 1u);
+    EXPECT_EQ(tw::Log::CountContaining("ConsoleProbe: Cube quit"), 1u);
+    app_->runtime().world().Quit();
+    EXPECT_EQ(tw::Log::CountContaining("ConsoleProbe: Menu quit"), 1u) << "raised once";
+}
+
 TEST_F(DesktopAppTest, SoundPlaysOnTheDeviceClockBetweenFrames) {
     ASSERT_TRUE(app_->hasAudio()) << "SDL's dummy audio driver";
     tw::AudioSystem& audio = app_->runtime().audio();

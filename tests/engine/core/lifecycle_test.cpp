@@ -89,5 +89,31 @@ TEST_F(WorldTest, ExceptionInUpdateIsLoggedAndFrameGoesOn) {
     EXPECT_EQ(Log::CountContaining("boom"), 1u);
 }
 
+// Raised once per world on awoken components, even when a hook destroys a later object at once.
+struct Quitter : Component {
+    Ref<GameObject> victim;
+    int quits = 0;
+    void OnApplicationQuit() override {
+        ++quits;
+        if (GameObject* g = victim.get()) World::Current()->DestroyImmediate(g);
+    }
+};
+
+TEST_F(WorldTest, QuitRaisesOnceOnAwokenComponentsAndSurvivesADestroyingHook) {
+    auto* first = world.CreateGameObject("First")->AddComponent<Quitter>();
+    GameObject* victim = world.CreateGameObject("Victim");
+    auto* second = victim->AddComponent<Quitter>();
+    GameObject* asleep = world.CreateGameObject("Asleep");
+    asleep->SetActive(false);
+    auto* never = asleep->AddComponent<Quitter>();
+    first->victim = victim;
+    world.Quit();
+    world.Quit();
+    EXPECT_EQ(first->quits, 1);
+    EXPECT_EQ(never->quits, 0) << "never awoken";
+    EXPECT_EQ(world.Find("Victim"), nullptr);
+    (void)second;  // destroyed by the first hook before its turn
+}
+
 }  // namespace
 }  // namespace tw::test
