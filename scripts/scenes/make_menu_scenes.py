@@ -80,8 +80,8 @@ def coin_bar(name, text_name, pos, anchor=(0, 1)):
     ])
 
 
-def back_button(path_target=MENU):
-    return button("Back", "BACK", (90, -50), (150, 56), [binding(path_target, "backButton")],
+def back_button(path_target=MENU, y=-50):
+    return button("Back", "BACK", (90, y), (150, 56), [binding(path_target, "backButton")],
                   "MenuSprites/ButtonRed", 24, anchor=(0, 1))
 
 
@@ -173,10 +173,11 @@ def level_panel(name, heading, first, watch_method, watch_name):
         b["components"][-1]["lockIcon"] = b["components"][-1]["lockIcon"].replace("{grid}", path)
     return panel(name, [
         backdrop(),
-        label("Heading", heading, (0, -70), (800, 60), 44, GOLD, anchor=(0.5, 1)),
+        # The level selections show the banner along the top: heading and back sit below it.
+        label("Heading", heading, (0, -110), (800, 60), 44, GOLD, anchor=(0.5, 1)),
         obj("Grid", [rect(stretch=True)], grid),
         watch,
-        back_button(),
+        back_button(y=-100),
     ])
 
 

@@ -38,6 +38,18 @@ void Menus_Script_Handler::Awake() {
 
 void Menus_Script_Handler::OnDestroy() {
     if (msh.get() == this) msh = nullptr;
+    if (tw::Canvas* canvas = runSoundCanvas_.get()) canvas->SetEnabled(true);
+}
+
+// The run's own volume sliders stay active (the level hides and shows them) but are not drawn over the
+// menu, whose settings dialog has its own pair; the canvas draws again when the menu goes.
+void Menus_Script_Handler::HideRunSoundCanvas() {
+    SoundManager_Script* sound = SoundManager_Script::_instance.get();
+    tw::Transform* t = sound ? sound->transform()->Find("SoundSettings") : nullptr;
+    tw::Canvas* canvas = t ? t->gameObject()->GetComponent<tw::Canvas>() : nullptr;
+    if (!canvas) return;
+    runSoundCanvas_ = canvas;
+    canvas->SetEnabled(false);
 }
 
 void Menus_Script_Handler::Start() {
@@ -56,6 +68,7 @@ void Menus_Script_Handler::Start() {
     SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound,
                                                     kMenuMusicVolume);
     Invoke("dailyRewardCheck", 3.0f);
+    HideRunSoundCanvas();
 }
 
 tw::Coroutine Menus_Script_Handler::LoadingScreenSequence() {

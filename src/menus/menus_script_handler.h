@@ -11,6 +11,7 @@
 #include "engine/assets/assets.h"
 #include "engine/core/component.h"
 #include "engine/core/coroutine.h"
+#include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
 #include "menus/menu_ads.h"
@@ -89,6 +90,9 @@ private:
     void SetTrainSelectionShown(bool shown);
     void SetQualitySprites(int selected);
     int Balance() const;
+    void HideRunSoundCanvas();
+
+    tw::Ref<tw::Canvas> runSoundCanvas_;
 };
 
 }  // namespace game

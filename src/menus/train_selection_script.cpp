@@ -31,11 +31,8 @@ void TrainSelectionScript::OnEnable() {
     CurrentTrainNumber = 0;
     Show(rightbutton, true);
     Show(leftbutton, false);
-    if (Menus_Script_Handler* m = Menu()) {
-        Show(m->lockImage, false);
-        Show(m->selectButton, true);
-        Show(m->unlockTrain_Button, false);
-    }
+    // Also hides the price tag a locked locomotive left up on an earlier visit.
+    unlockLock_Check();
     // Locomotive 0 is always owned: the camera returns to it and it becomes the selection, so a locked
     // locomotive shown on an earlier visit cannot carry over into a level.
     if (!camerapositions.empty() && camerapositions[0] && mainCamera)

@@ -29,6 +29,16 @@ TEST_F(TrainSelectionTest, EntryShowsLocomotiveZeroAtItsSpot) {
     EXPECT_FALSE(Active(menu().unlockTrain_Button));
     EXPECT_EQ(keys::kSelectedTrain.Get(0), 0) << "a locked locomotive never stays selected";
     EXPECT_EQ(Camera(), Spot(0));
+
+    // Back in after looking at a locked locomotive (the store, then play again): no price tag on 0.
+    trains().Right_pressed();
+    trains().unlockTrain();
+    menu().backButton();
+    menu().playButton();
+    menu().playTransport();
+    EXPECT_EQ(trains().CurrentTrainNumber, 0);
+    EXPECT_FALSE(Active(trains().coinsRequired->transform()->parent()->gameObject()));
+    EXPECT_FALSE(Active(menu().lockImage));
 }
 
 TEST_F(TrainSelectionTest, NextArrowVisitsEverySpotAndStopsAtTheLast) {
