@@ -105,8 +105,8 @@ def backdrop(name, panel, active=False, alpha=0.6):
     return node(name, [stretch(), image(None, [0.02, 0.04, 0.08, alpha])], [panel], active)
 
 
-def panel(name, size, children, color=NAVY_SOLID):
-    return node(name, [rect((0.5, 0.5), None, (0, 0), size), image("panel", color)], children)
+def panel(name, size, children, color=NAVY_SOLID, pos=(0, 0)):
+    return node(name, [rect((0.5, 0.5), None, pos, size), image("panel", color)], children)
 
 
 # ---------------------------------------------------------------- driving display
@@ -253,14 +253,15 @@ def dialogs():
         node("Text", [rect((0.5, 0.5), None, (0, 20), (600, 150)), text("", 28, "MiddleCenter", WHITE)]),
         button("OkButton", "LET'S GO", call(CTRL, "Ok_dailoug_pressed"), (0, -130), (260, 70)),
     ]))
-    pause = backdrop("PauseDialog", panel("Panel", (860, 560), [
+    # The pause's ad step shows the large banner over the right 40 % of the screen: the dialog keeps left of it.
+    pause = backdrop("PauseDialog", panel("Panel", (720, 560), [
         dialog_title("PAUSED", y=220),
-        node("Controls", [rect((0.5, 0.5), None, (0, 50), (780, 230)),
-                          text(CONTROLS, 21, "MiddleLeft", SOFT)]),
-        button("ResumeButton", "RESUME", call(CTRL, "resume_game_play"), (-250, -200), (230, 70)),
-        button("RestartButton", "RESTART", call(CTRL, "restart_game_play"), (0, -200), (230, 70), BTN_BLUE),
-        button("HomeButton", "MENU", call(CTRL, "home"), (250, -200), (230, 70), BTN_GREY),
-    ]))
+        node("Controls", [rect((0.5, 0.5), None, (0, 50), (670, 230)),
+                          text(CONTROLS, 18, "MiddleLeft", SOFT)]),
+        button("ResumeButton", "RESUME", call(CTRL, "resume_game_play"), (-235, -200), (210, 70)),
+        button("RestartButton", "RESTART", call(CTRL, "restart_game_play"), (0, -200), (210, 70), BTN_BLUE),
+        button("HomeButton", "MENU", call(CTRL, "home"), (235, -200), (210, 70), BTN_GREY),
+    ], pos=(-245, 0)))
     failed = backdrop("LevelFailed", panel("Panel", (700, 380), [
         dialog_title("LEVEL FAILED", RED_TEXT, 120),
         label("Reason", "The train did not make it in time.", 26, (0, 30), (600, 60), color=SOFT),
