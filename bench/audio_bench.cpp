@@ -5,9 +5,9 @@
 
 #include <vector>
 
+#include "content/sounds/game_sounds.h"
 #include "engine/audio/mixer.h"
 #include "engine/core/log.h"
-#include "content/sounds/game_sounds.h"
 
 namespace tw {
 namespace {

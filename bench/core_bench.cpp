@@ -23,8 +23,8 @@ void BM_DispatchUpdateAndFixedUpdate(benchmark::State& state) {
     for (int i = 0; i < count; ++i) world.CreateGameObject("c")->AddComponent<Counter>();
     world.Frame(0.02);
     for (auto _ : state) world.Frame(0.02);
-    state.counters["ns_per_call"] = benchmark::Counter(double(count) * 2, benchmark::Counter::kIsIterationInvariantRate |
-                                                                              benchmark::Counter::kInvert);
+    state.counters["ns_per_call"] = benchmark::Counter(
+        double(count) * 2, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_DispatchUpdateAndFixedUpdate)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -47,8 +47,8 @@ void BM_CoroutineResumption(benchmark::State& state) {
     world.Frame(1.0 / 60);
     for (auto _ : state) world.Frame(1.0 / 60);
     if (due > 0)
-        state.counters["ns_per_resume"] =
-            benchmark::Counter(double(due), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+        state.counters["ns_per_resume"] = benchmark::Counter(
+            double(due), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 BENCHMARK(BM_CoroutineResumption)->Arg(0)->Arg(1000)->Arg(10000)->Unit(benchmark::kMicrosecond);
 
@@ -69,7 +69,9 @@ BENCHMARK(BM_FindWithTag)->Arg(1000)->Arg(10000)->Arg(100000);
 struct Link : Component {
     Ref<GameObject> other;
 };
-TW_COMPONENT(Link, tw::Component) { r.Field("other", &Link::other); }
+TW_COMPONENT(Link, tw::Component) {
+    r.Field("other", &Link::other);
+}
 
 void BM_Instantiate50ObjectTemplate(benchmark::State& state) {
     Log::SetEcho(false);

@@ -30,6 +30,7 @@
 #include <string_view>
 #include <vector>
 
+#include "content/models/model_dimensions.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -38,7 +39,6 @@
 #include "motion/node_index.h"
 #include "motion/spline_walker.h"
 #include "motion/track_parts.h"
-#include "content/models/model_dimensions.h"
 
 namespace {
 

@@ -68,10 +68,8 @@ void RegisterContentAssets() {
         Model("Models/RoadTile", &MakeRoadTileMesh);
         tw::Assets::Register<const tw::Mesh>("Models/GroundTile",
                                              [] { return tw::ShareMesh(MakeGroundTileMesh()); });
-        tw::Assets::Register<const tw::Mesh>("Models/Tree",
-                                             [] { return tw::ShareMesh(MakeTreeMesh(1)); });
-        tw::Assets::Register<const tw::Mesh>("Models/House",
-                                             [] { return tw::ShareMesh(MakeHouseMesh()); });
+        tw::Assets::Register<const tw::Mesh>("Models/Tree", [] { return tw::ShareMesh(MakeTreeMesh(1)); });
+        tw::Assets::Register<const tw::Mesh>("Models/House", [] { return tw::ShareMesh(MakeHouseMesh()); });
         tw::Assets::Register<const tw::Mesh>("Models/Locomotive", [] {
             return tw::ShareMesh(MakeLocomotiveMesh({0.78f, 0.16f, 0.12f, 1.0f}));
         });

@@ -1,10 +1,9 @@
 #include "motion/path_nodes.h"
 
-#include "motion/level_link.h"
-
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
+#include "motion/level_link.h"
 
 namespace Vantor::Trackwright {
 

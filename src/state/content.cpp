@@ -10,9 +10,7 @@ TW_BOOT_HOOK(GameSceneOrder) {
         "Menu",    // 1: main menu, mode choice, level and train selection, store
         "Level1",  // the gameplay scene, holding every level of both modes
         // The track builder's closed group of scenes.
-        "MainMenu",
-        "createTrackScenePlayMode",
-        "CreateGameUsingCreatedTrack",
+        "MainMenu", "createTrackScenePlayMode", "CreateGameUsingCreatedTrack",
         "CreateGameUsingCreatedTrackAndChoice",
         "AdsTest",  // the ad test scene (Demo)
     });

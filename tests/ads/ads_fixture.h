@@ -12,8 +12,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/prefs.h"
-#include "support/scoped_temp_dir.h"
 #include "engine/runtime/runtime.h"
+#include "support/scoped_temp_dir.h"
 
 namespace game::test {
 

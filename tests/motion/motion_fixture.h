@@ -10,13 +10,13 @@
 #include <string_view>
 #include <vector>
 
+#include "content/models/model_dimensions.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/runtime/runtime.h"
 #include "motion/path_nodes.h"
 #include "motion/spline_walker.h"
 #include "motion/track_parts.h"
-#include "content/models/model_dimensions.h"
 
 namespace motiontest {
 

@@ -19,7 +19,8 @@ protected:
         tw::Log::Clear();
         rt.Boot();
         // The run-long fixture alone: the menu's own start (music, daily-reward window) stays out of it.
-        rt.world().scenes().RegisterFile("RunLongFixture", TRACKWRIGHT_TEST_DIR "/state/run_long_fixture_scene.json");
+        rt.world().scenes().RegisterFile("RunLongFixture",
+                                         TRACKWRIGHT_TEST_DIR "/state/run_long_fixture_scene.json");
     }
     void LoadFixture() {
         ASSERT_TRUE(rt.world().scenes().LoadScene("RunLongFixture"));
@@ -111,8 +112,10 @@ TEST_F(SceneFlowTest, LoadingTheMenuAgainKeepsTheFirstEconomyAndSoundManager) {
     economy->addCoins(5);
 
     for (int index : {-1, 2, -1}) {  // the fixture again, the gameplay scene, the fixture once more
-        if (index < 0) LoadFixture();
-        else LoadIndex(index);
+        if (index < 0)
+            LoadFixture();
+        else
+            LoadIndex(index);
         // No frame has run since the load: the copies are already gone.
         EXPECT_EQ(Count<SoundManager_Script>(), 1u) << index;
         EXPECT_EQ(Count<MyStorePlugin>(), 1u) << index;

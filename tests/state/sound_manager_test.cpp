@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 
+#include "content/sounds/game_sounds.h"
 #include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/slider.h"
 #include "state/sound_manager_script.h"
-#include "content/sounds/game_sounds.h"
 
 namespace game {
 namespace {
@@ -19,8 +19,10 @@ protected:
         tw::Log::SetEcho(false);
         tw::Log::Clear();
         rt.Boot();
-        rt.world().scenes().RegisterFile("RunLongFixture", TRACKWRIGHT_TEST_DIR "/state/run_long_fixture_scene.json");
-        rt.world().scenes().Register("Empty", [](tw::World&, std::vector<tw::GameObject*>&, std::string&) { return true; });
+        rt.world().scenes().RegisterFile("RunLongFixture",
+                                         TRACKWRIGHT_TEST_DIR "/state/run_long_fixture_scene.json");
+        rt.world().scenes().Register(
+            "Empty", [](tw::World&, std::vector<tw::GameObject*>&, std::string&) { return true; });
     }
     void LoadMenu() {
         ASSERT_TRUE(rt.world().scenes().LoadNow("RunLongFixture"));

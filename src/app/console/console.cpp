@@ -80,7 +80,8 @@ const CommandEntry kCommands[] = {
      &Console::Impl::Expect},
     {"screenshot", "screenshot FILE", "writes the current frame as PNG", &Console::Impl::Screenshot},
     {"movies", "movies hold|end-at-once",
-     "hold: headless movies play to their end (or a key); end-at-once (the default): they end at the next frame",
+     "hold: headless movies play to their end (or a key); end-at-once (the default): they end at the next "
+     "frame",
      &Console::Impl::Movies},
     {"echo", "echo TEXT...", "prints the text", &Console::Impl::Echo},
     {"help", "help [COMMAND]", "lists the commands", &Console::Impl::Help},

@@ -21,16 +21,16 @@
 #include "app/desktop/gl_context.h"
 #include "app/desktop/gl_renderer.h"
 #include "engine/assets/image.h"
-#include "engine/platform/movie_screen.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "engine/platform/movie_screen.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_system.h"
-#include "state/pref_keys.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui_system.h"
+#include "state/pref_keys.h"
 
 namespace tw::desktop {
 namespace {
@@ -365,7 +365,8 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
         case SDL_CONTROLLERBUTTONDOWN:
         case SDL_CONTROLLERBUTTONUP: {
             const std::string name = PadButtonName(e.cbutton.button);
-            if (!name.empty() && !console_->open()) Platform().SetKey(name, e.type == SDL_CONTROLLERBUTTONDOWN);
+            if (!name.empty() && !console_->open())
+                Platform().SetKey(name, e.type == SDL_CONTROLLERBUTTONDOWN);
             break;
         }
         case SDL_CONTROLLERAXISMOTION:

@@ -45,19 +45,32 @@ std::string KeyName(SDL_Keycode key) {
 
 std::string PadButtonName(int button) {
     switch (button) {
-        case SDL_CONTROLLER_BUTTON_A: return "PadA";
-        case SDL_CONTROLLER_BUTTON_B: return "PadB";
-        case SDL_CONTROLLER_BUTTON_X: return "PadX";
-        case SDL_CONTROLLER_BUTTON_Y: return "PadY";
-        case SDL_CONTROLLER_BUTTON_START: return "PadStart";
-        case SDL_CONTROLLER_BUTTON_BACK: return "Back";
-        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER: return "PadLeftShoulder";
-        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER: return "PadRightShoulder";
-        case SDL_CONTROLLER_BUTTON_DPAD_UP: return "PadUp";
-        case SDL_CONTROLLER_BUTTON_DPAD_DOWN: return "PadDown";
-        case SDL_CONTROLLER_BUTTON_DPAD_LEFT: return "PadLeft";
-        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT: return "PadRight";
-        default: return {};
+        case SDL_CONTROLLER_BUTTON_A:
+            return "PadA";
+        case SDL_CONTROLLER_BUTTON_B:
+            return "PadB";
+        case SDL_CONTROLLER_BUTTON_X:
+            return "PadX";
+        case SDL_CONTROLLER_BUTTON_Y:
+            return "PadY";
+        case SDL_CONTROLLER_BUTTON_START:
+            return "PadStart";
+        case SDL_CONTROLLER_BUTTON_BACK:
+            return "Back";
+        case SDL_CONTROLLER_BUTTON_LEFTSHOULDER:
+            return "PadLeftShoulder";
+        case SDL_CONTROLLER_BUTTON_RIGHTSHOULDER:
+            return "PadRightShoulder";
+        case SDL_CONTROLLER_BUTTON_DPAD_UP:
+            return "PadUp";
+        case SDL_CONTROLLER_BUTTON_DPAD_DOWN:
+            return "PadDown";
+        case SDL_CONTROLLER_BUTTON_DPAD_LEFT:
+            return "PadLeft";
+        case SDL_CONTROLLER_BUTTON_DPAD_RIGHT:
+            return "PadRight";
+        default:
+            return {};
     }
 }
 
@@ -67,8 +80,12 @@ void PadAxis(int axis, int value) {
         if (Platform().GetKey(name) != held) Platform().SetKey(name, held);
     };
     switch (axis) {
-        case SDL_CONTROLLER_AXIS_TRIGGERLEFT: edge("PadLT", value > kHalf); break;
-        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT: edge("PadRT", value > kHalf); break;
+        case SDL_CONTROLLER_AXIS_TRIGGERLEFT:
+            edge("PadLT", value > kHalf);
+            break;
+        case SDL_CONTROLLER_AXIS_TRIGGERRIGHT:
+            edge("PadRT", value > kHalf);
+            break;
         case SDL_CONTROLLER_AXIS_LEFTX:
             edge("PadLeft", value < -kHalf);
             edge("PadRight", value > kHalf);
@@ -77,7 +94,8 @@ void PadAxis(int axis, int value) {
             edge("PadUp", value < -kHalf);
             edge("PadDown", value > kHalf);
             break;
-        default: break;
+        default:
+            break;
     }
 }
 

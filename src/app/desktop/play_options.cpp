@@ -1,9 +1,9 @@
 #include "app/desktop/play_options.h"
 
-#include "app/cli/option_reader.h"
-
 #include <charconv>
 #include <string_view>
+
+#include "app/cli/option_reader.h"
 
 namespace tw::desktop {
 namespace {

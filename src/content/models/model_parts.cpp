@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/primitives.h"
 #include "content/models/model_dimensions.h"
+#include "engine/render/primitives.h"
 
 namespace game::model_parts {
 

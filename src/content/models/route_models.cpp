@@ -34,9 +34,9 @@ void Roof(MeshBuilder& b, float hx, float hz, float y, float rise, glm::vec4 col
     FacingQuad(b, l0, l1, t1, t0, {-1, 1, 0}, colour);
     FacingQuad(b, r0, r1, t1, t0, {1, 1, 0}, Shade(colour, 0.85f));
     model_parts::FacingTriangle(b, {-hx, y, -hz - 0.01f}, {hx, y, -hz - 0.01f}, {0, y + rise, -hz - 0.01f},
-                          {0, 0, -1}, Shade(colour, 0.7f));
-    model_parts::FacingTriangle(b, {-hx, y, hz + 0.01f}, {hx, y, hz + 0.01f}, {0, y + rise, hz + 0.01f}, {0, 0, 1},
-                          Shade(colour, 0.7f));
+                                {0, 0, -1}, Shade(colour, 0.7f));
+    model_parts::FacingTriangle(b, {-hx, y, hz + 0.01f}, {hx, y, hz + 0.01f}, {0, y + rise, hz + 0.01f},
+                                {0, 0, 1}, Shade(colour, 0.7f));
 }
 
 }  // namespace
@@ -330,8 +330,8 @@ tw::Mesh MakeLocomotiveStyleMesh(int style, glm::vec4 body) {
                 b.Box({x, 0.32f, front + 0.35f}, {0.9f, 0.35f, 0.08f}, {0.95f, 0.8f, 0.1f, 1},
                       glm::angleAxis(x < 0 ? -0.5f : 0.5f, glm::vec3(0, 1, 0)));
             model_parts::FacingQuad(b, {-0.58f, 0.9f, front + 0.01f}, {-0.58f, 1.0f, front + 0.01f},
-                              {0.58f, 1.0f, front + 0.01f}, {0.58f, 0.9f, front + 0.01f}, {0, 0, 1},
-                              {0.95f, 0.8f, 0.1f, 1});
+                                    {0.58f, 1.0f, front + 0.01f}, {0.58f, 0.9f, front + 0.01f}, {0, 0, 1},
+                                    {0.95f, 0.8f, 0.1f, 1});
             break;
         case 3: {
             // A cowl sloping from the cab roof down over the nose, and a second stripe low on the sides.

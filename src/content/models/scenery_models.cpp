@@ -2,8 +2,8 @@
 
 #include <cstdint>
 
-#include "engine/render/mesh_builder.h"
 #include "content/models/model_parts.h"
+#include "engine/render/mesh_builder.h"
 
 namespace game {
 
@@ -59,8 +59,8 @@ tw::Mesh MakeStationPlatformMesh() {
     // Glazed panes on the back wall, seen from the track side.
     for (float z = -sz + 0.25f; z < sz - 0.2f; z += 1.1f) {
         model_parts::FacingQuad(b, {sx1 - 0.001f, h + 1.0f, z}, {sx1 - 0.001f, h + 2.1f, z},
-                          {sx1 - 0.001f, h + 2.1f, z + 0.9f}, {sx1 - 0.001f, h + 1.0f, z + 0.9f}, {-1, 0, 0},
-                          Shade(kGlass, 1.5f));
+                                {sx1 - 0.001f, h + 2.1f, z + 0.9f}, {sx1 - 0.001f, h + 1.0f, z + 0.9f},
+                                {-1, 0, 0}, Shade(kGlass, 1.5f));
     }
     {
         glm::vec3 backLow(sx1 + 0.3f, h + 2.55f, 0), frontLow(sx0 - 0.5f, h + 2.35f, 0);
@@ -68,16 +68,16 @@ tw::Mesh MakeStationPlatformMesh() {
         glm::vec3 up(0, 0.08f, 0);
         glm::vec4 roof = Shade(kDarkMetal, 2.0f);
         model_parts::FacingQuad(b, frontLow - across + up, frontLow + across + up, backLow + across + up,
-                          backLow - across + up, {0, 1, 0}, roof);
+                                backLow - across + up, {0, 1, 0}, roof);
         model_parts::FacingQuad(b, frontLow - across, frontLow + across, backLow + across, backLow - across,
-                          {0, -1, 0}, Shade(roof, 0.8f));
+                                {0, -1, 0}, Shade(roof, 0.8f));
         model_parts::FacingQuad(b, frontLow - across, frontLow + across, frontLow + across + up,
-                          frontLow - across + up, {-1, 0, 0}, shelterColour);
-        model_parts::FacingQuad(b, backLow - across, backLow + across, backLow + across + up, backLow - across + up,
-                          {1, 0, 0}, shelterColour);
+                                frontLow - across + up, {-1, 0, 0}, shelterColour);
+        model_parts::FacingQuad(b, backLow - across, backLow + across, backLow + across + up,
+                                backLow - across + up, {1, 0, 0}, shelterColour);
         for (float s : {-1.0f, 1.0f}) {
             model_parts::FacingQuad(b, frontLow + s * across, backLow + s * across, backLow + s * across + up,
-                              frontLow + s * across + up, {0, 0, s}, shelterColour);
+                                    frontLow + s * across + up, {0, 0, s}, shelterColour);
         }
     }
     b.Box({sx1 - 0.35f, h + 0.45f, 0}, {0.45f, 0.08f, 2.4f}, wood);
@@ -90,8 +90,8 @@ tw::Mesh MakeStationPlatformMesh() {
         b.Box({3.0f, h + 1.0f, z}, {0.08f, 2.0f, 0.08f}, kDarkMetal);
     b.Box({3.0f, h + 1.8f, boardZ}, {0.08f, 0.6f, 2.1f}, glm::vec4(0.15f, 0.25f, 0.55f, 1.0f));
     model_parts::FacingQuad(b, {2.955f, h + 1.62f, boardZ - 0.85f}, {2.955f, h + 1.98f, boardZ - 0.85f},
-                      {2.955f, h + 1.98f, boardZ + 0.85f}, {2.955f, h + 1.62f, boardZ + 0.85f}, {-1, 0, 0},
-                      kWhite);
+                            {2.955f, h + 1.98f, boardZ + 0.85f}, {2.955f, h + 1.62f, boardZ + 0.85f},
+                            {-1, 0, 0}, kWhite);
 
     // Lamp posts near the edge.
     for (const glm::vec3& lamp : StationLampPositions()) {
@@ -153,7 +153,7 @@ tw::Mesh MakeHouseMesh(glm::vec4 wall, glm::vec4 roof) {
         model_parts::FacingQuad(b, ridgeA, ridgeB, eaveB, eaveA, outward, roof);
         glm::vec3 down(0, -0.12f, 0);
         model_parts::FacingQuad(b, ridgeA + down, ridgeB + down, eaveB + down, eaveA + down, -outward,
-                          Shade(roof, 0.6f));
+                                Shade(roof, 0.6f));
         model_parts::FacingQuad(b, eaveA, eaveB, eaveB + down, eaveA + down, {s, 0, 0}, Shade(roof, 0.8f));
         for (float e : {-1.0f, 1.0f}) {
             glm::vec3 r = e < 0 ? ridgeA : ridgeB, ea = e < 0 ? eaveA : eaveB;
@@ -178,10 +178,10 @@ tw::Mesh MakeHouseMesh(glm::vec4 wall, glm::vec4 roof) {
         float x = s * (hx + 0.005f);
         for (float z : {-1.2f, 1.2f}) {
             model_parts::FacingQuad(b, {x, 1.0f, z - 0.45f}, {x, 1.9f, z - 0.45f}, {x, 1.9f, z + 0.45f},
-                              {x, 1.0f, z + 0.45f}, {s, 0, 0}, frame);
+                                    {x, 1.0f, z + 0.45f}, {s, 0, 0}, frame);
             float xi = s * (hx + 0.01f);
             model_parts::FacingQuad(b, {xi, 1.07f, z - 0.38f}, {xi, 1.83f, z - 0.38f}, {xi, 1.83f, z + 0.38f},
-                              {xi, 1.07f, z + 0.38f}, {s, 0, 0}, kGlass);
+                                    {xi, 1.07f, z + 0.38f}, {s, 0, 0}, kGlass);
         }
     }
     return b.Build();

@@ -7,8 +7,8 @@
 #include <array>
 #include <glm/glm.hpp>
 
-#include "engine/render/mesh.h"
 #include "content/models/model_dimensions.h"
+#include "engine/render/mesh.h"
 
 namespace game {
 

@@ -3,8 +3,8 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/render/mesh_builder.h"
 #include "content/models/model_parts.h"
+#include "engine/render/mesh_builder.h"
 
 namespace game {
 
@@ -21,7 +21,8 @@ std::vector<model_parts::PathSample> StraightAlongZ() {
 }
 
 std::vector<model_parts::PathSample> CurveToPositiveX() {
-    return model_parts::ArcPath({kHalf, 0, -kHalf}, kHalf, glm::pi<float>(), glm::half_pi<float>(), kCurveSegments);
+    return model_parts::ArcPath({kHalf, 0, -kHalf}, kHalf, glm::pi<float>(), glm::half_pi<float>(),
+                                kCurveSegments);
 }
 
 // Lever box with a handle and a white-red target disc, beside the switch blades.
@@ -48,11 +49,12 @@ tw::Mesh MakeCurvedTrackMesh() {
 
 tw::Mesh MakePointsMesh(bool divergeToPositiveX) {
     MeshBuilder b;
-    model_parts::Track(b, StraightAlongZ(), {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.0f});
+    model_parts::Track(b, StraightAlongZ(),
+                       {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.0f});
     // The diverging track shares the straight one's bed and sleepers at the switch; its own rails ride a
     // hair higher so the two sets of rails never fight where they overlap.
     model_parts::Track(b, CurveToPositiveX(),
-                 {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.003f});
+                       {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.003f});
     PointLever(b, {-1.9f, 0.0f, -kHalf + 1.2f});
     tw::Mesh mesh = b.Build();
     if (divergeToPositiveX) return mesh;
@@ -65,7 +67,7 @@ tw::Mesh MakeRailCrossingMesh() {
     MeshBuilder b;
     model_parts::Track(b, StraightAlongZ());
     model_parts::Track(b, model_parts::StraightPath({-kHalf, 0.002f, 0}, {kHalf, 0.002f, 0}),
-                 {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.003f});
+                       {.ballast = true, .sleepers = true, .rails = true, .railLift = 0.003f});
     return b.Build();
 }
 
@@ -114,9 +116,9 @@ tw::Mesh MakeLevelCrossingMesh() {
     for (float side : {-1.0f, 1.0f}) {
         float x = side * 2.4f;
         float y = 0.01f + (roadTop - 0.01f) * (kHalf - 2.4f) / (kHalf - 1.5f) + 0.01f;
-        model_parts::FacingQuad(b, {x - 0.12f, y, -roadHalfWidth + 0.1f}, {x + 0.12f, y, -roadHalfWidth + 0.1f},
-                          {x + 0.12f, y, roadHalfWidth - 0.1f}, {x - 0.12f, y, roadHalfWidth - 0.1f},
-                          {0, 1, 0}, kRoadMarking);
+        model_parts::FacingQuad(b, {x - 0.12f, y, -roadHalfWidth + 0.1f},
+                                {x + 0.12f, y, -roadHalfWidth + 0.1f}, {x + 0.12f, y, roadHalfWidth - 0.1f},
+                                {x - 0.12f, y, roadHalfWidth - 0.1f}, {0, 1, 0}, kRoadMarking);
     }
     // Timber deck between and beside the rails, flush with the rail tops.
     for (auto [x0, x1] : {std::pair{-1.5f, -0.56f}, std::pair{-0.44f, 0.44f}, std::pair{0.56f, 1.5f}}) {

@@ -39,7 +39,7 @@ void Ring(tw::MeshBuilder& b, glm::vec3 centre, float inner, float outer, glm::v
         float a0 = 2 * kPi * float(i) / float(segments), a1 = 2 * kPi * float(i + 1) / float(segments);
         glm::vec3 d0(std::cos(a0), std::sin(a0), 0), d1(std::cos(a1), std::sin(a1), 0);
         model_parts::FacingQuad(b, centre + d0 * inner, centre + d0 * outer, centre + d1 * outer,
-                          centre + d1 * inner, centre + glm::vec3(0, 0, -1), colour);
+                                centre + d1 * inner, centre + glm::vec3(0, 0, -1), colour);
     }
 }
 
@@ -144,10 +144,10 @@ tw::Mesh MakeWindmillBodyMesh() {
         float a0 = 2 * kPi * float(i) / n, a1 = 2 * kPi * float(i + 1) / n;
         auto at = [](float a, float r, float y) { return glm::vec3(std::cos(a) * r, y, std::sin(a) * r); };
         glm::vec4 wall = i % 2 ? Shade(kWhite, 0.92f) : kWhite;
-        model_parts::FacingQuad(b, at(a0, 3.0f, 1.5f), at(a1, 3.0f, 1.5f), at(a1, 1.7f, 10.5f), at(a0, 1.7f, 10.5f),
-                          at((a0 + a1) / 2, 10.0f, 5.0f), wall);
+        model_parts::FacingQuad(b, at(a0, 3.0f, 1.5f), at(a1, 3.0f, 1.5f), at(a1, 1.7f, 10.5f),
+                                at(a0, 1.7f, 10.5f), at((a0 + a1) / 2, 10.0f, 5.0f), wall);
         model_parts::FacingQuad(b, at(a0, 3.2f, 0), at(a1, 3.2f, 0), at(a1, 3.1f, 1.5f), at(a0, 3.1f, 1.5f),
-                          at((a0 + a1) / 2, 10.0f, 0.7f), {0.55f, 0.5f, 0.45f, 1});
+                                at((a0 + a1) / 2, 10.0f, 0.7f), {0.55f, 0.5f, 0.45f, 1});
     }
     b.Sphere({0, 10.6f, 0}, {3.8f, 2.6f, 3.8f}, {0.25f, 0.2f, 0.18f, 1}, 10, 5);
     b.Box({0, 0.9f, -3.05f}, {1.0f, 1.8f, 0.2f}, {0.35f, 0.22f, 0.12f, 1});

@@ -2,8 +2,8 @@
 
 #include <cmath>
 
-#include "engine/render/mesh_builder.h"
 #include "content/models/model_parts.h"
+#include "engine/render/mesh_builder.h"
 
 namespace game {
 

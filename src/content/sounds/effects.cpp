@@ -12,7 +12,6 @@ using tw::Samples;
 
 namespace {
 
-
 // Seconds of frame `i`.
 double At(std::size_t i) {
     return static_cast<double>(i) / kRate;

@@ -34,8 +34,12 @@ int Animator::StringToHash(std::string_view name) {
     return id;
 }
 
-void Animator::SetBool(const std::string& name, bool value) { bools_[name] = value; }
-void Animator::SetBool(int id, bool value) { SetBool(NameOf(id), value); }
+void Animator::SetBool(const std::string& name, bool value) {
+    bools_[name] = value;
+}
+void Animator::SetBool(int id, bool value) {
+    SetBool(NameOf(id), value);
+}
 bool Animator::GetBool(const std::string& name) const {
     auto it = bools_.find(name);
     return it != bools_.end() && it->second;
@@ -49,10 +53,13 @@ void Animator::SetTrigger(const std::string& name) {
     // A trigger set on a disabled or inactive animator waits until it runs again.
     if (isActiveAndEnabled()) Step(0.0f);
 }
-void Animator::SetTrigger(int id) { SetTrigger(NameOf(id)); }
+void Animator::SetTrigger(int id) {
+    SetTrigger(NameOf(id));
+}
 
 void Animator::ResetTrigger(const std::string& name) {
-    pendingTriggers_.erase(std::remove(pendingTriggers_.begin(), pendingTriggers_.end(), name), pendingTriggers_.end());
+    pendingTriggers_.erase(std::remove(pendingTriggers_.begin(), pendingTriggers_.end(), name),
+                           pendingTriggers_.end());
 }
 
 bool Animator::IsTriggerSet(const std::string& name) const {
@@ -87,15 +94,19 @@ void Animator::Enter(const std::string& state) {
 
 void Animator::Awake() {
     if (current_.empty()) {
-        if (!defaultState.empty()) current_ = defaultState;
-        else if (!states.empty()) current_ = states.front().name;
+        if (!defaultState.empty())
+            current_ = defaultState;
+        else if (!states.empty())
+            current_ = states.front().name;
         // The default state's pose holds at its end from the start, so arms begin where they rest.
         if (const AnimState* s = Current()) time_ = s->motion == MotionKind::Pulse ? 0.0f : s->duration;
         Apply();
     }
 }
 
-void Animator::Update() { Step(Time::deltaTime()); }
+void Animator::Update() {
+    Step(Time::deltaTime());
+}
 
 void Animator::Step(float dt) {
     // One transition per step at most; triggers are consumed by the transition they fire.
@@ -141,11 +152,18 @@ void Animator::Apply() {
     float e = k * k * (3.0f - 2.0f * k);
     glm::vec3 v = s->from + (s->to - s->from) * e;
     switch (s->motion) {
-        case MotionKind::Rotate: target->SetLocalRotation(EulerToQuat(v)); break;
-        case MotionKind::Move: target->SetLocalPosition(v); break;
+        case MotionKind::Rotate:
+            target->SetLocalRotation(EulerToQuat(v));
+            break;
+        case MotionKind::Move:
+            target->SetLocalPosition(v);
+            break;
         case MotionKind::Scale:
-        case MotionKind::Pulse: target->SetLocalScale(v); break;
-        case MotionKind::None: break;
+        case MotionKind::Pulse:
+            target->SetLocalScale(v);
+            break;
+        case MotionKind::None:
+            break;
     }
 }
 

@@ -15,12 +15,11 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 
@@ -36,7 +35,7 @@ struct AnimState {
     glm::vec3 from{0.0f};
     glm::vec3 to{0.0f};  // Rotate: local Euler degrees; Move: local position; Scale/Pulse: local scale
     float duration = 1.0f;
-    bool loop = false;   // Pulse always loops
+    bool loop = false;  // Pulse always loops
 };
 
 struct AnimTransition {

@@ -52,7 +52,8 @@ public:
         if (!e.made) {
             e.made = true;
             e.value = e.make();
-            if (auto p = std::any_cast<std::shared_ptr<C>>(&e.value); p && *p) Names()[p->get()] = std::string(path);
+            if (auto p = std::any_cast<std::shared_ptr<C>>(&e.value); p && *p)
+                Names()[p->get()] = std::string(path);
         }
         auto p = std::any_cast<std::shared_ptr<C>>(&e.value);
         if (!p) return nullptr;
@@ -113,11 +114,21 @@ TypeDesc AssetDesc(const char* name) {
 }
 }  // namespace detail
 
-template <> struct TypeTraits<MeshRef> { static TypeDesc Make() { return detail::AssetDesc<MeshRef>("Mesh"); } };
-template <> struct TypeTraits<TextureRef> {
+template <>
+struct TypeTraits<MeshRef> {
+    static TypeDesc Make() { return detail::AssetDesc<MeshRef>("Mesh"); }
+};
+template <>
+struct TypeTraits<TextureRef> {
     static TypeDesc Make() { return detail::AssetDesc<TextureRef>("Texture"); }
 };
-template <> struct TypeTraits<SpriteRef> { static TypeDesc Make() { return detail::AssetDesc<SpriteRef>("Sprite"); } };
-template <> struct TypeTraits<ClipRef> { static TypeDesc Make() { return detail::AssetDesc<ClipRef>("AudioClip"); } };
+template <>
+struct TypeTraits<SpriteRef> {
+    static TypeDesc Make() { return detail::AssetDesc<SpriteRef>("Sprite"); }
+};
+template <>
+struct TypeTraits<ClipRef> {
+    static TypeDesc Make() { return detail::AssetDesc<ClipRef>("AudioClip"); }
+};
 
 }  // namespace tw

@@ -171,7 +171,8 @@ ImageResult DecodeImage(std::span<const std::uint8_t> bytes) {
     if (!png && !IsJpeg(bytes)) return Fail("not a PNG or JPEG image");
     if (png && !PngHasEnd(bytes)) return Fail("truncated PNG (no end chunk)");
     if (!png && !JpegHasEnd(bytes)) return Fail("truncated JPEG (no end of image)");
-    if (!png && !JpegHuffmanTablesFit(bytes)) return Fail("corrupt JPEG (a Huffman table lists over 256 codes)");
+    if (!png && !JpegHuffmanTablesFit(bytes))
+        return Fail("corrupt JPEG (a Huffman table lists over 256 codes)");
 
     const auto* data = reinterpret_cast<const stbi_uc*>(bytes.data());
     int len = static_cast<int>(bytes.size());

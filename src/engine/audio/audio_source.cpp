@@ -9,8 +9,9 @@
 namespace tw {
 namespace {
 
-
-float Effective(const AudioSource& s) { return s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f); }
+float Effective(const AudioSource& s) {
+    return s.mute ? 0.0f : std::clamp(s.volume, 0.0f, 1.0f);
+}
 
 }  // namespace
 
@@ -19,7 +20,9 @@ AudioSystem::AudioSystem(World& world) : world_(world) {}
 
 AudioSystem::~AudioSystem() = default;
 
-AudioSystem* AudioSystem::Current() { return World::CurrentSystem<AudioSystem>(); }
+AudioSystem* AudioSystem::Current() {
+    return World::CurrentSystem<AudioSystem>();
+}
 
 void AudioSystem::Track(AudioSource& s) {
     if (s.tracked_) return;
@@ -43,12 +46,14 @@ void AudioSystem::Render() {
             s->appliedLoop_ = s->loop;
         }
         // Finished one-shots free their voices.
-        s->oneShots_.erase(std::remove_if(s->oneShots_.begin(), s->oneShots_.end(),
-                                          [this](VoiceId id) { return mixer_.State(id) == VoiceState::None; }),
-                           s->oneShots_.end());
+        s->oneShots_.erase(
+            std::remove_if(s->oneShots_.begin(), s->oneShots_.end(),
+                           [this](VoiceId id) { return mixer_.State(id) == VoiceState::None; }),
+            s->oneShots_.end());
     }
-    if (stale) sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [](const auto& r) { return !r; }),
-                              sources_.end());
+    if (stale)
+        sources_.erase(std::remove_if(sources_.begin(), sources_.end(), [](const auto& r) { return !r; }),
+                       sources_.end());
     if (!deviceDriven_) mixer_.Advance(world_.clock().unscaledDeltaTime);
 }
 

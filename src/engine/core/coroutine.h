@@ -186,6 +186,8 @@ struct WaitForCoroutine {
     bool await_suspend(Coroutine::Handle h) const;
     void await_resume() const noexcept {}
 };
-inline WaitForCoroutine operator co_await(CoroutineId id) { return WaitForCoroutine(id); }
+inline WaitForCoroutine operator co_await(CoroutineId id) {
+    return WaitForCoroutine(id);
+}
 
 }  // namespace tw

@@ -16,9 +16,13 @@ void GameObject::SetTag(std::string tag) {
     world_->TagChanged(this, old);
 }
 
-void GameObject::SetActive(bool active) { world_->SetActive(this, active); }
+void GameObject::SetActive(bool active) {
+    world_->SetActive(this, active);
+}
 
-Component* GameObject::Attach(std::unique_ptr<Component> c) { return world_->AttachComponent(this, std::move(c)); }
+Component* GameObject::Attach(std::unique_ptr<Component> c) {
+    return world_->AttachComponent(this, std::move(c));
+}
 
 Component* GameObject::AddComponent(const TypeInfo& type) {
     if (!type.create) return nullptr;
@@ -84,7 +88,9 @@ Component::Component(const Component& o)
 
 Component::~Component() = default;
 
-Transform* Component::transform() const { return owner_ ? owner_->transform() : nullptr; }
+Transform* Component::transform() const {
+    return owner_ ? owner_->transform() : nullptr;
+}
 
 const std::string& Component::name() const {
     static const std::string empty;
@@ -96,23 +102,34 @@ const std::string& Component::tag() const {
     return owner_ ? owner_->tag() : empty;
 }
 
-bool Component::CompareTag(std::string_view t) const { return owner_ && owner_->CompareTag(t); }
-
-void Component::SetEnabled(bool e) {
-    if (owner_) owner_->world()->SetEnabled(this, e);
-    else enabled_ = e;
+bool Component::CompareTag(std::string_view t) const {
+    return owner_ && owner_->CompareTag(t);
 }
 
+void Component::SetEnabled(bool e) {
+    if (owner_)
+        owner_->world()->SetEnabled(this, e);
+    else
+        enabled_ = e;
+}
 
-World* Component::world() const { return owner_ ? owner_->world() : nullptr; }
+World* Component::world() const {
+    return owner_ ? owner_->world() : nullptr;
+}
 
-const TypeInfo* Component::typeInfo() const { return TypeRegistry::Get().Of(*this); }
+const TypeInfo* Component::typeInfo() const {
+    return TypeRegistry::Get().Of(*this);
+}
 
-CoroutineId Component::StartCoroutine(Coroutine co) { return world()->scheduler().Start(*this, std::move(co)); }
+CoroutineId Component::StartCoroutine(Coroutine co) {
+    return world()->scheduler().Start(*this, std::move(co));
+}
 void Component::StopCoroutine(CoroutineId id) {
     if (world()->scheduler().OwnerOf(id) == this) world()->scheduler().Stop(id);
 }
-void Component::StopAllCoroutines() { world()->scheduler().StopAllOf(*this); }
+void Component::StopAllCoroutines() {
+    world()->scheduler().StopAllOf(*this);
+}
 
 void Component::Invoke(std::string method, float delay) {
     world()->scheduler().Invoke(*this, std::move(method), delay, 0);
@@ -120,10 +137,18 @@ void Component::Invoke(std::string method, float delay) {
 void Component::InvokeRepeating(std::string method, float firstDelay, float repeatRate) {
     world()->scheduler().Invoke(*this, std::move(method), firstDelay, repeatRate > 0 ? repeatRate : 0);
 }
-void Component::CancelInvoke() { world()->scheduler().CancelInvoke(*this); }
-void Component::CancelInvoke(std::string_view method) { world()->scheduler().CancelInvoke(*this, method); }
-bool Component::IsInvoking() const { return world()->scheduler().IsInvoking(*this); }
-bool Component::IsInvoking(std::string_view method) const { return world()->scheduler().IsInvoking(*this, method); }
+void Component::CancelInvoke() {
+    world()->scheduler().CancelInvoke(*this);
+}
+void Component::CancelInvoke(std::string_view method) {
+    world()->scheduler().CancelInvoke(*this, method);
+}
+bool Component::IsInvoking() const {
+    return world()->scheduler().IsInvoking(*this);
+}
+bool Component::IsInvoking(std::string_view method) const {
+    return world()->scheduler().IsInvoking(*this, method);
+}
 
 void Component::SendMessage(std::string_view method, Value arg, SendMessageOptions options) {
     if (owner_) owner_->SendMessage(method, std::move(arg), options);

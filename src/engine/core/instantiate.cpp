@@ -99,10 +99,12 @@ GameObject* World::PlaceClone(GameObject* root, GameObject* parent, const glm::v
     // Position and rotation are world values, set before activation so Awake already sees them.
     Transform& t = root->transform_;
     if (position)
-        t.localPosition_ = parent ? glm::vec3(parent->transform()->worldToLocalMatrix() * glm::vec4(*position, 1.0f))
-                                  : *position;
+        t.localPosition_ =
+            parent ? glm::vec3(parent->transform()->worldToLocalMatrix() * glm::vec4(*position, 1.0f))
+                   : *position;
     if (rotation)
-        t.localRotation_ = glm::normalize(parent ? glm::inverse(parent->transform()->rotation()) * *rotation : *rotation);
+        t.localRotation_ =
+            glm::normalize(parent ? glm::inverse(parent->transform()->rotation()) * *rotation : *rotation);
     t.dirty_ = false;
     t.Invalidate();
     if (asTemplate) return root;

@@ -33,8 +33,7 @@ public:
 };
 class IndexOutOfRangeError : public std::out_of_range {
 public:
-    IndexOutOfRangeError()
-        : std::out_of_range("Index was outside the bounds of the array.") {}
+    IndexOutOfRangeError() : std::out_of_range("Index was outside the bounds of the array.") {}
 };
 
 class Object;
@@ -50,8 +49,8 @@ extern ObjectSlot* g_objectSlots;
 extern std::uint32_t g_objectSlotCount;
 // Counters that move whenever something a cached lookup may rest on changes: an object dies (handles to
 // it stop resolving), a transform marked with Transform::BumpEpochOnMove moves, a shared list is edited or
-// replaced (SharedList). A cache stamped with their sum holds while the sum is unchanged, so a hot path can keep
-// raw pointers and positions across steps and check them with one comparison.
+// replaced (SharedList). A cache stamped with their sum holds while the sum is unchanged, so a hot path can
+// keep raw pointers and positions across steps and check them with one comparison.
 struct LookupEpochs {
     std::uint64_t deaths = 1;
     std::uint64_t moves = 1;

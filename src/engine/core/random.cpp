@@ -22,7 +22,9 @@ std::uint32_t Pcg32::Next() {
     return (xorshifted >> rot) | (xorshifted << ((32 - rot) & 31));
 }
 
-double Pcg32::NextDouble() { return Next() / 4294967296.0; }
+double Pcg32::NextDouble() {
+    return Next() / 4294967296.0;
+}
 
 namespace {
 Pcg32& Source() {
@@ -32,7 +34,9 @@ Pcg32& Source() {
 }
 }  // namespace
 
-void Random::InitState(std::uint64_t seed) { Source().Seed(seed); }
+void Random::InitState(std::uint64_t seed) {
+    Source().Seed(seed);
+}
 
 int Random::Range(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
@@ -45,6 +49,8 @@ float Random::Range(float min, float max) {
     return float(min + (max - min) * (Source().Next() / 4294967295.0));
 }
 
-float Random::value() { return float(Source().Next() / 4294967295.0); }
+float Random::value() {
+    return float(Source().Next() / 4294967295.0);
+}
 
 }  // namespace tw

@@ -31,7 +31,15 @@ struct TypeInfo;
 
 // ---------------------------------------------------------------- type descriptions
 enum class Kind {
-    Void, Bool, Int, Float, String, Vec2, Vec3, Vec4, Quat,
+    Void,
+    Bool,
+    Int,
+    Float,
+    String,
+    Vec2,
+    Vec3,
+    Vec4,
+    Quat,
     Enum,          // an integer with member names
     ObjectRef,     // Ref<GameObject>
     ComponentRef,  // Ref<SomeComponent>
@@ -103,19 +111,21 @@ Value ToValue(const T& x) {
 // Enumerations with members 0..n-1 give their names through an ADL-found function:
 //   enum class BarrierState { isUp, isDown };  TW_ENUM(BarrierState, "isUp", "isDown")
 // For an enum declared inside a class use TW_NESTED_ENUM at class scope.
-#define TW_ENUM(E, ...)                                                          \
-    [[maybe_unused]] inline const std::vector<std::string>& TwEnumNames(E*) {   \
-        static const std::vector<std::string> names{__VA_ARGS__};               \
-        return names;                                                            \
+#define TW_ENUM(E, ...)                                                       \
+    [[maybe_unused]] inline const std::vector<std::string>& TwEnumNames(E*) { \
+        static const std::vector<std::string> names{__VA_ARGS__};             \
+        return names;                                                         \
     }
-#define TW_NESTED_ENUM(E, ...)                                                   \
-    friend inline const std::vector<std::string>& TwEnumNames(E*) {             \
-        static const std::vector<std::string> names{__VA_ARGS__};               \
-        return names;                                                            \
+#define TW_NESTED_ENUM(E, ...)                                      \
+    friend inline const std::vector<std::string>& TwEnumNames(E*) { \
+        static const std::vector<std::string> names{__VA_ARGS__};   \
+        return names;                                               \
     }
 
 template <class E>
-concept NamedEnum = std::is_enum_v<E> && requires(E* e) { TwEnumNames(e); };
+concept NamedEnum = std::is_enum_v<E> && requires(E* e) {
+    TwEnumNames(e);
+};
 
 // Struct descriptions: TypeTraits<S>::Make() { return StructDesc<S>("S").Field("a", &S::a).Done(); }
 template <class S>
@@ -156,11 +166,11 @@ struct MethodDesc {
 struct TypeInfo {
     std::string name;
     std::type_index type = typeid(void);
-    std::type_index baseType = typeid(void);  // the registered base (void for Component itself)
+    std::type_index baseType = typeid(void);             // the registered base (void for Component itself)
     std::function<std::unique_ptr<Component>()> create;  // nullptr for abstract types
     std::unique_ptr<Component> (*clone)(const Component&) = nullptr;
     std::uint32_t hooks = 0xffffffffu;
-    std::function<void*(Component*)> self;               // Component* to this type's own address
+    std::function<void*(Component*)> self;  // Component* to this type's own address
     std::function<bool(const Component*)> isInstance;
     std::vector<FieldDesc> fields;
     std::vector<MethodDesc> methods;
@@ -187,7 +197,9 @@ public:
     const TypeInfo* Find(std::string_view name) const;
     const TypeInfo* Find(std::type_index type) const;
     template <class T>
-    const TypeInfo* Find() const { return Find(std::type_index(typeid(T))); }
+    const TypeInfo* Find() const {
+        return Find(std::type_index(typeid(T)));
+    }
     // The most derived registered entry for this component instance.
     const TypeInfo* Of(const Component& c) const;
     std::vector<const TypeInfo*> All() const;
@@ -261,8 +273,8 @@ struct Registrar {
     Registrar(const char* name, void (*describe)(TypeBuilder<T, Base>&));
 };
 
-#define TW_COMPONENT(T, BASE)                                                              \
-    static void TwDescribe_##T(::tw::TypeBuilder<T, BASE>& r);                             \
+#define TW_COMPONENT(T, BASE)                                                                    \
+    static void TwDescribe_##T(::tw::TypeBuilder<T, BASE>& r);                                   \
     [[maybe_unused]] static const ::tw::Registrar<T, BASE> twRegistrar_##T{#T, &TwDescribe_##T}; \
     static void TwDescribe_##T([[maybe_unused]] ::tw::TypeBuilder<T, BASE>& r)
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 #include <limits>
-#include <utility>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 #include "engine/core/shared_list.h"

@@ -1,9 +1,8 @@
 #include "engine/core/scene_loader.h"
 
 #include <fstream>
-#include <sstream>
-
 #include <nlohmann/json.hpp>
+#include <sstream>
 
 #include "engine/core/log.h"
 #include "engine/core/pose_limits.h"
@@ -24,10 +23,12 @@ class Loader {
 public:
     Loader(World& world, std::string file) : world_(world), file_(std::move(file)) {}
 
-    GameObject* BuildObject(const json& entry, GameObject* parent, const std::string& parentPath, int depth = 1) {
+    GameObject* BuildObject(const json& entry, GameObject* parent, const std::string& parentPath,
+                            int depth = 1) {
         if (!entry.is_object()) Fail(parentPath + "/?", "", "an object entry must be a JSON object");
         if (depth > kMaxObjectDepth)
-            Fail(parentPath, "children", "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
+            Fail(parentPath, "children",
+                 "objects nest deeper than " + std::to_string(kMaxObjectDepth) + " levels");
         GameObject* g = nullptr;
         std::string name = entry.contains("name") ? String(entry["name"], parentPath + "/?", "name") : "";
         if (entry.contains("prefab")) {
@@ -48,18 +49,25 @@ public:
             }
         } else {
             if (name.empty()) Fail(parentPath + "/?", "name", "every object needs a name");
-            g = parent ? world_.CreateTemplateObject(name, parent->transform()) : world_.CreateTemplateObject(name);
+            g = parent ? world_.CreateTemplateObject(name, parent->transform())
+                       : world_.CreateTemplateObject(name);
             if (!parent) created_.push_back(g);
         }
         const std::string path = parentPath + "/" + g->name;
         for (const auto& [key, value] : entry.items()) {
             if (key == "name" || key == "prefab" || key == "components" || key == "children") continue;
-            if (key == "tag") g->SetTag(String(value, path, "tag"));
-            else if (key == "active") g->SetActive(Bool(value, path, "active"));
-            else if (key == "position") g->transform()->SetLocalPosition(Position(value, path));
-            else if (key == "rotation") g->transform()->SetLocalRotation(Rotation(value, path, "rotation"));
-            else if (key == "scale") g->transform()->SetLocalScale(Scale(value, path));
-            else Fail(path, key, "unknown object key");
+            if (key == "tag")
+                g->SetTag(String(value, path, "tag"));
+            else if (key == "active")
+                g->SetActive(Bool(value, path, "active"));
+            else if (key == "position")
+                g->transform()->SetLocalPosition(Position(value, path));
+            else if (key == "rotation")
+                g->transform()->SetLocalRotation(Rotation(value, path, "rotation"));
+            else if (key == "scale")
+                g->transform()->SetLocalScale(Scale(value, path));
+            else
+                Fail(path, key, "unknown object key");
         }
         if (entry.contains("components")) {
             const json& comps = entry["components"];
@@ -88,7 +96,8 @@ public:
                         found = c.get();
                         break;
                     }
-                if (!found) Fail(p.objectPath, p.field, "\"" + p.path + "\" has no component of the field's type");
+                if (!found)
+                    Fail(p.objectPath, p.field, "\"" + p.path + "\" has no component of the field's type");
                 v = found->id();
             }
             if (!p.type->set(p.address, v)) Fail(p.objectPath, p.field, "reference of the wrong type");
@@ -146,7 +155,8 @@ private:
             if (key == "fields") {
                 // Fields whose names the entry itself uses ("type", "enabled") are written here.
                 if (!value.is_object()) Fail(path, typeName + ".fields", "expected an object");
-                for (const auto& [fkey, fvalue] : value.items()) SetComponentField(*info, c, fkey, fvalue, path);
+                for (const auto& [fkey, fvalue] : value.items())
+                    SetComponentField(*info, c, fkey, fvalue, path);
                 continue;
             }
             SetComponentField(*info, c, key, value, path);
@@ -161,9 +171,12 @@ private:
         SetField(f->access(owner->self(c)), *f->type, value, path, info.name + "." + key);
     }
 
-    void SetField(void* at, const TypeDesc& type, const json& v, const std::string& path, const std::string& field) {
+    void SetField(void* at, const TypeDesc& type, const json& v, const std::string& path,
+                  const std::string& field) {
         switch (type.kind) {
-            case Kind::Bool: Set(at, type, Value(Bool(v, path, field)), path, field); return;
+            case Kind::Bool:
+                Set(at, type, Value(Bool(v, path, field)), path, field);
+                return;
             case Kind::Int:
                 Set(at, type, Value(WholeNumber(v, path, field)), path, field);
                 return;
@@ -171,11 +184,21 @@ private:
                 if (!v.is_number()) Fail(path, field, "expected a number");
                 Set(at, type, Value(v.get<double>()), path, field);
                 return;
-            case Kind::String: Set(at, type, Value(String(v, path, field)), path, field); return;
-            case Kind::Vec2: Set(at, type, Value(glm::vec2(Vec(v, 2, path, field))), path, field); return;
-            case Kind::Vec3: Set(at, type, Value(Vec3(v, path, field)), path, field); return;
-            case Kind::Vec4: Set(at, type, Value(Vec(v, 4, path, field)), path, field); return;
-            case Kind::Quat: Set(at, type, Value(Rotation(v, path, field)), path, field); return;
+            case Kind::String:
+                Set(at, type, Value(String(v, path, field)), path, field);
+                return;
+            case Kind::Vec2:
+                Set(at, type, Value(glm::vec2(Vec(v, 2, path, field))), path, field);
+                return;
+            case Kind::Vec3:
+                Set(at, type, Value(Vec3(v, path, field)), path, field);
+                return;
+            case Kind::Vec4:
+                Set(at, type, Value(Vec(v, 4, path, field)), path, field);
+                return;
+            case Kind::Quat:
+                Set(at, type, Value(Rotation(v, path, field)), path, field);
+                return;
             case Kind::Enum: {
                 if (v.is_string()) {
                     for (std::size_t i = 0; i < type.enumNames.size(); ++i)
@@ -223,11 +246,13 @@ private:
                 if (!type.set(at, Value(v.get<std::string>())))
                     Fail(path, field, "no asset \"" + v.get<std::string>() + "\"");
                 return;
-            default: Fail(path, field, "this field cannot be set from data");
+            default:
+                Fail(path, field, "this field cannot be set from data");
         }
     }
 
-    void Set(void* at, const TypeDesc& type, const Value& v, const std::string& path, const std::string& field) {
+    void Set(void* at, const TypeDesc& type, const Value& v, const std::string& path,
+             const std::string& field) {
         if (!type.set(at, v)) Fail(path, field, "value out of range or of the wrong kind");
     }
 
@@ -252,7 +277,8 @@ private:
         for (std::size_t i = 0; i < n; ++i) {
             if (!v[i].is_number()) Fail(path, field, "expected numbers");
             const double d = v[i].get<double>();
-            if (!(std::fabs(d) <= double(std::numeric_limits<float>::max()))) Fail(path, field, "number out of range");
+            if (!(std::fabs(d) <= double(std::numeric_limits<float>::max())))
+                Fail(path, field, "number out of range");
             out[int(i)] = float(d);
         }
         return out;
@@ -316,7 +342,8 @@ bool ParseJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::
     return ParseJsonText(text.str(), file.string(), out, error);
 }
 
-bool ParseJsonText(std::string_view text, const std::string& fileName, nlohmann::json& out, std::string& error) {
+bool ParseJsonText(std::string_view text, const std::string& fileName, nlohmann::json& out,
+                   std::string& error) {
     // Nesting is bounded while parsing, so no later walk over the document can run out of stack.
     auto bounded = [](int depth, json::parse_event_t, json&) {
         if (depth > kMaxJsonDepth) throw TooDeep{};
@@ -325,7 +352,8 @@ bool ParseJsonText(std::string_view text, const std::string& fileName, nlohmann:
     try {
         out = nlohmann::json::parse(text, bounded);
     } catch (const TooDeep&) {
-        error = fileName + ": malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
+        error =
+            fileName + ": malformed JSON: nested deeper than " + std::to_string(kMaxJsonDepth) + " levels";
         return false;
     } catch (const nlohmann::json::exception& e) {
         error = fileName + ": malformed JSON: " + e.what();

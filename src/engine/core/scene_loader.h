@@ -24,11 +24,10 @@
 #pragma once
 
 #include <filesystem>
+#include <nlohmann/json_fwd.hpp>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <nlohmann/json_fwd.hpp>
 
 namespace tw {
 
@@ -51,6 +50,7 @@ inline constexpr int kMaxObjectDepth = 100;
 // Reads JSON text with a clear error on malformed input (also nesting beyond kMaxJsonDepth and trailing
 // content). Settings and other data files read through these too.
 bool ParseJsonFile(const std::filesystem::path& file, nlohmann::json& out, std::string& error);
-bool ParseJsonText(std::string_view text, const std::string& fileName, nlohmann::json& out, std::string& error);
+bool ParseJsonText(std::string_view text, const std::string& fileName, nlohmann::json& out,
+                   std::string& error);
 
 }  // namespace tw

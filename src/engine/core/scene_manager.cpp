@@ -31,7 +31,9 @@ void SceneManager::RegisterFolder(const std::filesystem::path& folder) {
             RegisterFile(entry.path().stem().string(), entry.path());
 }
 
-void SceneManager::SetBuildOrder(std::vector<std::string> names) { buildOrder_ = std::move(names); }
+void SceneManager::SetBuildOrder(std::vector<std::string> names) {
+    buildOrder_ = std::move(names);
+}
 
 int SceneManager::BuildIndexOf(std::string_view name) const {
     for (std::size_t i = 0; i < buildOrder_.size(); ++i)
@@ -45,7 +47,9 @@ const SceneManager::Entry* SceneManager::FindEntry(std::string_view name) const 
     return nullptr;
 }
 
-bool SceneManager::Has(std::string_view name) const { return FindEntry(name) != nullptr; }
+bool SceneManager::Has(std::string_view name) const {
+    return FindEntry(name) != nullptr;
+}
 
 std::vector<std::string> SceneManager::Names() const {
     std::vector<std::string> out;
@@ -55,7 +59,8 @@ std::vector<std::string> SceneManager::Names() const {
 
 bool SceneManager::LoadScene(std::string_view name) {
     if (!FindEntry(name)) {
-        Log::Error("Scene '" + std::string(name) + "' couldn't be loaded because it has not been added to the build settings");
+        Log::Error("Scene '" + std::string(name) +
+                   "' couldn't be loaded because it has not been added to the build settings");
         return false;
     }
     pending_ = std::string(name);

@@ -22,7 +22,9 @@ const Scheduler::Entry* Scheduler::Live(CoroutineId id) const {
     return const_cast<Scheduler*>(this)->Live(id);
 }
 
-CoroutineId Scheduler::Start(Component& owner, Coroutine co) { return StartHandle(owner, co.Release()); }
+CoroutineId Scheduler::Start(Component& owner, Coroutine co) {
+    return StartHandle(owner, co.Release());
+}
 
 CoroutineId Scheduler::StartHandle(Component& owner, Coroutine::Handle h) {
     if (!h) return {};
@@ -155,7 +157,9 @@ void Scheduler::StopAllOnObject(ObjectId object) {
     for (CoroutineId id : ids) Stop(id);
 }
 
-bool Scheduler::IsRunning(CoroutineId id) const { return Live(id) != nullptr; }
+bool Scheduler::IsRunning(CoroutineId id) const {
+    return Live(id) != nullptr;
+}
 
 Component* Scheduler::OwnerOf(CoroutineId id) const {
     const Entry* e = Live(id);
@@ -168,11 +172,14 @@ void Scheduler::WaitScaled(CoroutineId id, double seconds) {
     Timed t{world_.clock().time + seconds, seq_++, id, e->token};
     // Long sleepers wait in a far heap and move over once as their time nears, so the heap that is
     // popped every frame stays small.
-    if (seconds <= kNearHorizon) scaled_.push(t);
-    else scaledFar_.push(t);
+    if (seconds <= kNearHorizon)
+        scaled_.push(t);
+    else
+        scaledFar_.push(t);
 }
 void Scheduler::WaitRealtime(CoroutineId id, double seconds) {
-    if (Entry* e = Live(id)) realtime_.push(Timed{world_.clock().unscaledTime + seconds, seq_++, id, e->token});
+    if (Entry* e = Live(id))
+        realtime_.push(Timed{world_.clock().unscaledTime + seconds, seq_++, id, e->token});
 }
 void Scheduler::WaitNextFrame(CoroutineId id) {
     if (Entry* e = Live(id)) nextFrame_.push_back(Timed{0, seq_++, id, e->token});
@@ -229,8 +236,10 @@ void Scheduler::RunFrameWaits() {
         } catch (const std::exception& ex) {
             LogHookError(e->owner.get(), "WaitUntil", ex.what());
         }
-        if (holds) Resume(c.id, c.token);
-        else conditions_.push_back(std::move(c));
+        if (holds)
+            Resume(c.id, c.token);
+        else
+            conditions_.push_back(std::move(c));
     }
 
     // Calls by name due by now, in order of time and then of scheduling.
@@ -341,16 +350,26 @@ bool Scheduler::IsInvoking(const Component& target, std::string_view method) con
 
 // ---------------------------------------------------------------- awaitables
 namespace {
-Scheduler& Sched(Coroutine::Handle h) { return *h.promise().scheduler; }
+Scheduler& Sched(Coroutine::Handle h) {
+    return *h.promise().scheduler;
+}
 }  // namespace
 
-void WaitForSeconds::await_suspend(Coroutine::Handle h) const { Sched(h).WaitScaled(h.promise().id, seconds); }
+void WaitForSeconds::await_suspend(Coroutine::Handle h) const {
+    Sched(h).WaitScaled(h.promise().id, seconds);
+}
 void WaitForSecondsRealtime::await_suspend(Coroutine::Handle h) const {
     Sched(h).WaitRealtime(h.promise().id, seconds);
 }
-void NextFrame::await_suspend(Coroutine::Handle h) const { Sched(h).WaitNextFrame(h.promise().id); }
-void WaitForEndOfFrame::await_suspend(Coroutine::Handle h) const { Sched(h).WaitEndOfFrame(h.promise().id); }
-void WaitForFixedUpdate::await_suspend(Coroutine::Handle h) const { Sched(h).WaitFixed(h.promise().id); }
+void NextFrame::await_suspend(Coroutine::Handle h) const {
+    Sched(h).WaitNextFrame(h.promise().id);
+}
+void WaitForEndOfFrame::await_suspend(Coroutine::Handle h) const {
+    Sched(h).WaitEndOfFrame(h.promise().id);
+}
+void WaitForFixedUpdate::await_suspend(Coroutine::Handle h) const {
+    Sched(h).WaitFixed(h.promise().id);
+}
 void detail::WaitOnCondition(Coroutine::Handle h, std::function<bool()> condition) {
     Sched(h).WaitCondition(h.promise().id, std::move(condition));
 }
@@ -358,9 +377,13 @@ bool WaitForCoroutine::await_ready() const {
     World* w = World::Current();
     return !w || !w->scheduler().IsRunning(target);
 }
-bool WaitForCoroutine::await_suspend(Coroutine::Handle h) const { return Sched(h).WaitFor(h.promise().id, target); }
+bool WaitForCoroutine::await_suspend(Coroutine::Handle h) const {
+    return Sched(h).WaitFor(h.promise().id, target);
+}
 
-bool Coroutine::NestedAwaiter::await_ready() { return !child; }
+bool Coroutine::NestedAwaiter::await_ready() {
+    return !child;
+}
 bool Coroutine::NestedAwaiter::await_suspend(Handle parent) {
     Scheduler& s = Sched(parent);
     Component* owner = s.OwnerOf(parent.promise().id);

@@ -56,8 +56,8 @@ public:
     bool IsInvoking(const Component& target, std::string_view method) const;
 
     // ---- phases of the frame (called by the World)
-    void RunFrameWaits();    // due scaled/real timers, next-frame waits, conditions, due invokes
-    void RunFixedWaits();    // after each fixed step
+    void RunFrameWaits();  // due scaled/real timers, next-frame waits, conditions, due invokes
+    void RunFixedWaits();  // after each fixed step
     void RunEndOfFrame();
 
 private:

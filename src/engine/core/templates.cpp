@@ -54,7 +54,9 @@ GameObject* Templates::Find(std::string_view path) {
     return root;
 }
 
-bool Templates::Has(std::string_view path) const { return builders_.count(std::string(path)) > 0; }
+bool Templates::Has(std::string_view path) const {
+    return builders_.count(std::string(path)) > 0;
+}
 
 std::string Templates::BuildError(std::string_view path) const {
     auto it = errors_.find(std::string(path));

@@ -4,11 +4,10 @@
 
 #include <any>
 #include <cstdint>
-#include <string>
-#include <variant>
-
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <variant>
 
 #include "engine/core/object.h"
 
@@ -18,7 +17,9 @@ namespace tw {
 using Value = std::variant<std::monostate, bool, std::int64_t, double, std::string, glm::vec2, glm::vec3,
                            glm::vec4, glm::quat, ObjectId, std::any>;
 
-inline bool IsEmpty(const Value& v) { return std::holds_alternative<std::monostate>(v); }
+inline bool IsEmpty(const Value& v) {
+    return std::holds_alternative<std::monostate>(v);
+}
 
 // Numeric reads accept any numeric alternative (and bool); return false for anything else.
 bool ValueToDouble(const Value& v, double& out);

@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <unordered_set>
-
 #include <glm/gtc/matrix_transform.hpp>
+#include <unordered_set>
 
 #include "engine/core/log.h"
 
@@ -44,7 +43,9 @@ World::~World() {
     if (g_current) g_current->systemsVersion_ = ++systemsGeneration_;
 }
 
-World* World::Current() { return g_current; }
+World* World::Current() {
+    return g_current;
+}
 
 // ---------------------------------------------------------------- ownership and hierarchy lists
 void World::Own(std::unique_ptr<GameObject> object) {
@@ -122,7 +123,9 @@ GameObject* World::CreateTemplateObject(std::string name, Transform* parent) {
     return g;
 }
 
-void World::AdoptTemplate(GameObject* root) { AdoptTemplates({root}); }
+void World::AdoptTemplate(GameObject* root) {
+    AdoptTemplates({root});
+}
 
 void World::AdoptTemplates(const std::vector<GameObject*>& roots) {
     // Every root joins the scene before any of them wakes, so an Awake sees the whole scene.
@@ -185,8 +188,9 @@ void World::Reparent(GameObject* child, GameObject* parent, bool worldPositionSt
             t->localPosition_ = glm::vec3(pt->worldToLocalMatrix() * glm::vec4(pos, 1.0f));
             t->localRotation_ = glm::normalize(glm::inverse(pt->rotation()) * rot);
             glm::vec3 ps = pt->lossyScale();
-            t->localScale_ = glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
-                                       ps.z != 0 ? scale.z / ps.z : scale.z);
+            t->localScale_ =
+                glm::vec3(ps.x != 0 ? scale.x / ps.x : scale.x, ps.y != 0 ? scale.y / ps.y : scale.y,
+                          ps.z != 0 ? scale.z / ps.z : scale.z);
         } else {
             t->localPosition_ = pos;
             t->localRotation_ = rot;
@@ -221,7 +225,8 @@ void World::RecomputeActive(GameObject* object, bool parentActive, std::vector<G
     if (now == object->activeInHierarchy_) return;  // the subtree below is unchanged too
     object->activeInHierarchy_ = now;
     (now ? turnedOn : turnedOff).push_back(object);
-    for (Transform* c : object->transform_.children_) RecomputeActive(c->gameObject(), now, turnedOn, turnedOff);
+    for (Transform* c : object->transform_.children_)
+        RecomputeActive(c->gameObject(), now, turnedOn, turnedOff);
 }
 
 void World::SetActive(GameObject* object, bool active) {
@@ -315,7 +320,8 @@ void World::RunPendingStarts() {
             Guard(c, "Start", [&] { c->Start(); });
             if (r.get() && c->enabledState_)
                 for (int w = 0; w < 3; ++w)
-                    if ((c->hooks_ & kListHook[w]) && c->dispatchSlot_[w] < 0) lists_[w].Add(c, c->dispatchSlot_[w]);
+                    if ((c->hooks_ & kListHook[w]) && c->dispatchSlot_[w] < 0)
+                        lists_[w].Add(c, c->dispatchSlot_[w]);
         }
     }
 }
@@ -351,7 +357,11 @@ void World::Dispatch(DispatchList& list, int which, void (Component::*hook)()) {
         try {
             (c->*hook)();
         } catch (const std::exception& e) {
-            LogHookError(c, which == kFixed ? "FixedUpdate" : which == kUpdate ? "Update" : "LateUpdate", e.what());
+            LogHookError(c,
+                         which == kFixed    ? "FixedUpdate"
+                         : which == kUpdate ? "Update"
+                                            : "LateUpdate",
+                         e.what());
         }
     }
     if (list.holes > 0 && list.holes * 4 >= list.items.size()) list.Compact(which);
@@ -423,7 +433,8 @@ void World::Quit() {
     for (GameObject* g : AllObjects())
         for (const auto& c : g->components_) components.emplace_back(c.get());
     for (const Ref<Component>& ref : components)
-        if (Component* c = ref.get(); c && c->awoken_) Guard(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
+        if (Component* c = ref.get(); c && c->awoken_)
+            Guard(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
 // ---------------------------------------------------------------- destruction
@@ -583,7 +594,8 @@ std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) {
     // The bucket itself is kept in hierarchy order; it stays so while objects are only appended.
     auto& bucket = it->second;
     auto before = [](GameObject* a, GameObject* b) { return a->hierarchyOrder_ < b->hierarchyOrder_; };
-    if (!std::is_sorted(bucket.begin(), bucket.end(), before)) std::sort(bucket.begin(), bucket.end(), before);
+    if (!std::is_sorted(bucket.begin(), bucket.end(), before))
+        std::sort(bucket.begin(), bucket.end(), before);
     out.reserve(bucket.size());
     for (GameObject* g : bucket)
         if (g->activeInHierarchy_) out.push_back(g);
@@ -616,8 +628,10 @@ GameObject* World::Find(std::string_view path) {
                     next = c;
                     break;
                 }
-            if (!next) ok = false;
-            else at = next;
+            if (!next)
+                ok = false;
+            else
+                at = next;
             rest = s == std::string_view::npos ? std::string_view{} : rest.substr(s + 1);
         }
         if (ok) return at->gameObject();
@@ -629,12 +643,19 @@ GameObject* World::Find(std::string_view path) {
 GameObject* Instantiate(const GameObject& original, Transform* parent) {
     return World::Current()->Instantiate(original, parent);
 }
-GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation, Transform* parent) {
+GameObject* Instantiate(const GameObject& original, glm::vec3 position, glm::quat rotation,
+                        Transform* parent) {
     return World::Current()->Instantiate(original, position, rotation, parent);
 }
-void Destroy(Object* target, float delay) { World::Current()->Destroy(target, delay); }
-void DontDestroyOnLoad(GameObject* root) { World::Current()->DontDestroyOnLoad(root); }
-GameObject* FindWithTag(std::string_view tag) { return World::Current()->FindWithTag(tag); }
+void Destroy(Object* target, float delay) {
+    World::Current()->Destroy(target, delay);
+}
+void DontDestroyOnLoad(GameObject* root) {
+    World::Current()->DontDestroyOnLoad(root);
+}
+GameObject* FindWithTag(std::string_view tag) {
+    return World::Current()->FindWithTag(tag);
+}
 std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) {
     return World::Current()->FindGameObjectsWithTag(tag);
 }

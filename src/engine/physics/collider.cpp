@@ -61,8 +61,12 @@ TW_COMPONENT(Collider, tw::Component) {
     r.Field("isTrigger", &Collider::isTrigger);
     r.Field("center", &Collider::center);
 }
-TW_COMPONENT(BoxCollider, tw::Collider) { r.Field("size", &BoxCollider::size); }
-TW_COMPONENT(SphereCollider, tw::Collider) { r.Field("radius", &SphereCollider::radius); }
+TW_COMPONENT(BoxCollider, tw::Collider) {
+    r.Field("size", &BoxCollider::size);
+}
+TW_COMPONENT(SphereCollider, tw::Collider) {
+    r.Field("radius", &SphereCollider::radius);
+}
 TW_COMPONENT(BoxCollider2D, tw::Collider) {
     r.Field("size", &BoxCollider2D::size);
     r.Field("offset", &BoxCollider2D::offset);

@@ -1,10 +1,9 @@
 // Physics queries for game code, on the current world's physics system.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <limits>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 namespace tw {
 

@@ -23,9 +23,13 @@ PhysicsSystem::PhysicsSystem(World& world) : world_(world) {}
 
 PhysicsSystem::~PhysicsSystem() = default;
 
-PhysicsSystem* PhysicsSystem::Current() { return World::CurrentSystem<PhysicsSystem>(); }
+PhysicsSystem* PhysicsSystem::Current() {
+    return World::CurrentSystem<PhysicsSystem>();
+}
 
-bool PhysicsSystem::Holds(const Collider& c) const { return c.system_ == poses_.Id(); }
+bool PhysicsSystem::Holds(const Collider& c) const {
+    return c.system_ == poses_.Id();
+}
 
 void PhysicsSystem::Register(Collider& c) {
     if (!Holds(c)) {

@@ -138,8 +138,9 @@ struct PhysicsWorld::Impl {
         Proxy& p = proxies[slot];
         if (!InsideWorld(p.aabb)) {
             if (!p.outsideWorld)
-                Log::Warning("PhysicsWorld: a collider left the world (beyond ±1000000 units); it is out of "
-                             "ray casts and triggers until it returns");
+                Log::Warning(
+                    "PhysicsWorld: a collider left the world (beyond ±1000000 units); it is out of "
+                    "ray casts and triggers until it returns");
             p.outsideWorld = true;
             return;
         }

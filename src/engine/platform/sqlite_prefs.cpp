@@ -48,7 +48,8 @@ constexpr const char* kUpsertNow =
 // A change that waited: rows written after it was made stay.
 constexpr const char* kUpsertKept =
     "INSERT INTO prefs(key, type, value, stamp) VALUES(?1, ?2, ?3, ?4) ON CONFLICT(key) DO UPDATE SET "
-    "type = excluded.type, value = excluded.value, stamp = excluded.stamp WHERE prefs.stamp <= excluded.stamp";
+    "type = excluded.type, value = excluded.value, stamp = excluded.stamp WHERE prefs.stamp <= "
+    "excluded.stamp";
 constexpr const char* kDeleteKept = "DELETE FROM prefs WHERE key = ?1 AND stamp <= ?2";
 constexpr const char* kDeleteAllKept = "DELETE FROM prefs WHERE stamp <= ?1";
 
@@ -71,14 +72,20 @@ OpenOutcome OutcomeOf(int rc) {
 // What the player is told: the cause in everyday words.
 std::string PlainReason(int rc, const std::string& detail) {
     switch (rc & 0xff) {
-        case SQLITE_FULL: return "the disk is full";
+        case SQLITE_FULL:
+            return "the disk is full";
         case SQLITE_READONLY:
-        case SQLITE_PERM: return "the data folder cannot be written";
+        case SQLITE_PERM:
+            return "the data folder cannot be written";
         case SQLITE_BUSY:
-        case SQLITE_LOCKED: return "another program holds the save file";
-        case SQLITE_CANTOPEN: return "the save file cannot be opened";
-        case SQLITE_IOERR: return "the disk reported an error";
-        default: return detail;
+        case SQLITE_LOCKED:
+            return "another program holds the save file";
+        case SQLITE_CANTOPEN:
+            return "the save file cannot be opened";
+        case SQLITE_IOERR:
+            return "the disk reported an error";
+        default:
+            return detail;
     }
 }
 
@@ -246,10 +253,11 @@ struct SqlitePrefsStore::Impl {
         sqlite3_finalize(probe);
 
         // A prepare fails here only when the file holds another program's table named prefs.
-        for (auto [sql, stmt] : {std::pair{kSelect, &select}, std::pair{kUpsertNow, &upsertNow},
-                                 std::pair{kUpsertKept, &upsertKept}, std::pair{kDeleteKept, &deleteKept},
-                                 std::pair{kDeleteAllKept, &deleteAllKept}, std::pair{"BEGIN IMMEDIATE", &begin},
-                                 std::pair{"COMMIT", &commit}, std::pair{"ROLLBACK", &rollback}}) {
+        for (auto [sql, stmt] :
+             {std::pair{kSelect, &select}, std::pair{kUpsertNow, &upsertNow},
+              std::pair{kUpsertKept, &upsertKept}, std::pair{kDeleteKept, &deleteKept},
+              std::pair{kDeleteAllKept, &deleteAllKept}, std::pair{"BEGIN IMMEDIATE", &begin},
+              std::pair{"COMMIT", &commit}, std::pair{"ROLLBACK", &rollback}}) {
             if (!Prepare(sql, stmt, code)) {
                 reason = "not a preference store: " + Error();
                 if (IsBusyCode(code)) return OpenOutcome::Busy;
@@ -264,8 +272,8 @@ struct SqlitePrefsStore::Impl {
     // Opens the file for reading only; a WAL file in a folder that cannot be written needs `immutable`.
     bool TryOpenReadOnly() {
         for (const char* query : {"mode=ro", "immutable=1"}) {
-            int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI,
-                                     nullptr);
+            int rc = sqlite3_open_v2(FileUri(file, query).c_str(), &db,
+                                     SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr);
             if (rc == SQLITE_OK) {
                 sqlite3_extended_result_codes(db, 1);
                 sqlite3_busy_timeout(db, kBusyTimeoutMs);
@@ -447,7 +455,8 @@ struct SqlitePrefsStore::Impl {
     // Tries to bring the kept changes to disk (reopening for writing first when needed).
     void Save() {
         if (kept.empty()) {
-            if (writable) problem.clear();  // a file that cannot be written stays a problem, and is retried on schedule
+            if (writable)
+                problem.clear();  // a file that cannot be written stays a problem, and is retried on schedule
             return;
         }
         if (!writable) {
@@ -474,8 +483,9 @@ struct SqlitePrefsStore::Impl {
         }
         const std::string why = PlainReason(rc, Error());
         if (problem != why)
-            Log::Error("Preference store " + file.string() + ": could not save " + std::to_string(kept.size()) +
-                       " change(s) (" + Error() + "); kept in memory and retried");
+            Log::Error("Preference store " + file.string() + ": could not save " +
+                       std::to_string(kept.size()) + " change(s) (" + Error() +
+                       "); kept in memory and retried");
         problem = why;
         for (Change& c : kept) c.deferred = true;
         ScheduleRetry();
@@ -487,7 +497,8 @@ struct SqlitePrefsStore::Impl {
         if (c.kind == Change::Kind::DeleteAll) {
             kept.clear();
         } else {
-            std::erase_if(kept, [&](const Change& k) { return k.kind != Change::Kind::DeleteAll && k.key == c.key; });
+            std::erase_if(
+                kept, [&](const Change& k) { return k.kind != Change::Kind::DeleteAll && k.key == c.key; });
         }
         // A failure spell retries on schedule, so a locked file does not stall every set by the busy timeout.
         const bool tryNow = problem.empty() || std::chrono::steady_clock::now() >= nextTry;

@@ -77,10 +77,18 @@ CameraView Camera::View() const {
     v.viewport = Rect{rect.x, rect.y, rect.z, rect.w};
     v.order = int(std::lround(depth));
     switch (clearFlags) {
-        case ClearFlags::Skybox: v.clearMode = ClearMode::Sky; break;
-        case ClearFlags::SolidColor: v.clearMode = ClearMode::SolidColour; break;
-        case ClearFlags::Depth: v.clearMode = ClearMode::DepthOnly; break;
-        case ClearFlags::Nothing: v.clearMode = ClearMode::Nothing; break;
+        case ClearFlags::Skybox:
+            v.clearMode = ClearMode::Sky;
+            break;
+        case ClearFlags::SolidColor:
+            v.clearMode = ClearMode::SolidColour;
+            break;
+        case ClearFlags::Depth:
+            v.clearMode = ClearMode::DepthOnly;
+            break;
+        case ClearFlags::Nothing:
+            v.clearMode = ClearMode::Nothing;
+            break;
     }
     v.clearColour = backgroundColor;
     v.cullingMask = std::uint32_t(cullingMask);

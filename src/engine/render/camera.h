@@ -2,9 +2,8 @@
 // Camera::main(). Screen points are in pixels from the bottom-left corner of the window.
 #pragma once
 
-#include <vector>
-
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "engine/core/component.h"
 #include "engine/render/render_frame.h"

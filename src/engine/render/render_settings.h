@@ -2,10 +2,9 @@
 // A scene sets its own through a SceneRenderSettings component, applied when it wakes.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/component.h"
 #include "engine/render/render_frame.h"

@@ -15,7 +15,6 @@
 namespace tw {
 namespace {
 
-
 // Each level's anti-aliasing, from "Very Low" to "Ultra".
 constexpr int kLevelAntiAliasing[] = {0, 0, 0, 2, 4, 8};
 
@@ -25,7 +24,9 @@ RenderSystem::RenderSystem(World& world) : world_(world) {}
 
 RenderSystem::~RenderSystem() = default;
 
-RenderSystem* RenderSystem::Current() { return World::CurrentSystem<RenderSystem>(); }
+RenderSystem* RenderSystem::Current() {
+    return World::CurrentSystem<RenderSystem>();
+}
 
 void RenderSystem::SetScreenSize(int width, int height) {
     screen_ = glm::ivec2(std::max(1, width), std::max(1, height));
@@ -84,7 +85,9 @@ std::optional<Image> RenderSystem::Capture() {
 
 // ---------------------------------------------------------------- settings facades
 namespace {
-RenderSystem* RS() { return RenderSystem::Current(); }
+RenderSystem* RS() {
+    return RenderSystem::Current();
+}
 Environment& Env() {
     static Environment fallback;
     RenderSystem* s = RS();
@@ -92,18 +95,42 @@ Environment& Env() {
 }
 }  // namespace
 
-glm::vec4 RenderSettings::ambientLight() { return Env().ambientColour; }
-void RenderSettings::SetAmbientLight(glm::vec4 c) { Env().ambientColour = c; }
-float RenderSettings::ambientIntensity() { return Env().ambientIntensity; }
-void RenderSettings::SetAmbientIntensity(float i) { Env().ambientIntensity = i; }
-bool RenderSettings::fog() { return Env().fog; }
-void RenderSettings::SetFog(bool on) { Env().fog = on; }
-glm::vec4 RenderSettings::fogColor() { return Env().fogColour; }
-void RenderSettings::SetFogColor(glm::vec4 c) { Env().fogColour = c; }
-float RenderSettings::fogDensity() { return Env().fogDensity; }
-void RenderSettings::SetFogDensity(float d) { Env().fogDensity = d; }
-SkyMaterial& RenderSettings::skybox() { return Env().sky; }
-Environment& RenderSettings::environment() { return Env(); }
+glm::vec4 RenderSettings::ambientLight() {
+    return Env().ambientColour;
+}
+void RenderSettings::SetAmbientLight(glm::vec4 c) {
+    Env().ambientColour = c;
+}
+float RenderSettings::ambientIntensity() {
+    return Env().ambientIntensity;
+}
+void RenderSettings::SetAmbientIntensity(float i) {
+    Env().ambientIntensity = i;
+}
+bool RenderSettings::fog() {
+    return Env().fog;
+}
+void RenderSettings::SetFog(bool on) {
+    Env().fog = on;
+}
+glm::vec4 RenderSettings::fogColor() {
+    return Env().fogColour;
+}
+void RenderSettings::SetFogColor(glm::vec4 c) {
+    Env().fogColour = c;
+}
+float RenderSettings::fogDensity() {
+    return Env().fogDensity;
+}
+void RenderSettings::SetFogDensity(float d) {
+    Env().fogDensity = d;
+}
+SkyMaterial& RenderSettings::skybox() {
+    return Env().sky;
+}
+Environment& RenderSettings::environment() {
+    return Env();
+}
 
 const std::vector<std::string>& GraphicsQuality::names() {
     static const std::vector<std::string> n{"Very Low", "Low", "Medium", "High", "Very High", "Ultra"};

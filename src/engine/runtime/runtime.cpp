@@ -6,12 +6,12 @@
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/physics/physics_system.h"
-#include "engine/render/render_system.h"
-#include "engine/ui/ui_system.h"
+#include "engine/platform/movie_screen.h"
 #include "engine/platform/paths.h"
 #include "engine/platform/prefs.h"
-#include "engine/platform/movie_screen.h"
 #include "engine/platform/services.h"
+#include "engine/render/render_system.h"
+#include "engine/ui/ui_system.h"
 
 namespace tw {
 namespace {
@@ -38,7 +38,9 @@ public:
     }
 };
 
-void Runtime::AddBootHook(std::string name, BootHook hook) { Hooks().push_back(Hook{std::move(name), std::move(hook)}); }
+void Runtime::AddBootHook(std::string name, BootHook hook) {
+    Hooks().push_back(Hook{std::move(name), std::move(hook)});
+}
 
 Runtime::Runtime(RuntimeOptions options) : options_(std::move(options)) {
     if (options_.frameRate <= 0) options_.frameRate = 60.0;

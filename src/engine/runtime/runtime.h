@@ -28,9 +28,9 @@ struct RuntimeOptions {
     std::filesystem::path dataDir;    // empty: the XDG data home (a desktop run) or none (see headless)
     std::filesystem::path assetsDir;  // empty: the assets folder found beside the program or the source tree
     std::uint64_t seed = 1;
-    double frameRate = 60.0;          // virtual frame rate of headless runs
-    bool headless = true;             // headless platform services and the in-memory audio clock
-    bool persistentPrefs = true;      // SQLite store under the data directory (else an in-memory one)
+    double frameRate = 60.0;      // virtual frame rate of headless runs
+    bool headless = true;         // headless platform services and the in-memory audio clock
+    bool persistentPrefs = true;  // SQLite store under the data directory (else an in-memory one)
 };
 
 class Runtime {
@@ -90,10 +90,10 @@ private:
 };
 
 // Registers a boot hook from a static initialiser: TW_BOOT_HOOK(MotionContent) { rt.world()...; }
-#define TW_BOOT_HOOK(NAME)                                                                \
-    static void TwBoot_##NAME(::tw::Runtime& rt);                                         \
-    [[maybe_unused]] static const bool twBootRegistered_##NAME =                          \
-        (::tw::Runtime::AddBootHook(#NAME, &TwBoot_##NAME), true);                        \
+#define TW_BOOT_HOOK(NAME)                                         \
+    static void TwBoot_##NAME(::tw::Runtime& rt);                  \
+    [[maybe_unused]] static const bool twBootRegistered_##NAME =   \
+        (::tw::Runtime::AddBootHook(#NAME, &TwBoot_##NAME), true); \
     static void TwBoot_##NAME([[maybe_unused]] ::tw::Runtime& rt)
 
 }  // namespace tw

@@ -185,8 +185,9 @@ bool PlaceScenery(SceneryContext& ctx, const RouteItem& item, const ItemPlacemen
         const float height = float(item.params.Number("height", 25.0));
         glm::vec3 at = place.position;
         at.y = 0.0f;
-        Draw(ctx, "hill", MakeHillMesh(radius, height, model_parts::Shade(palette::kGrass, 0.9f), ctx.route.seed),
-             at, 0.0f);
+        Draw(ctx, "hill",
+             MakeHillMesh(radius, height, model_parts::Shade(palette::kGrass, 0.9f), ctx.route.seed), at,
+             0.0f);
     }
     chunks.Finish(ctx.world, ctx.parent);
     return true;

@@ -46,7 +46,8 @@ tw::GameObject* Environment(tw::World& w, bool cargo) {
     for (int i = 0; i < 18; ++i) {
         float a = 6.2831853f * float(i) / 18.0f + (cargo ? 0.1f : 0.0f);
         float d = 1700.0f + 250.0f * std::sin(float(i) * 2.3f);
-        glm::vec4 hill = cargo ? glm::vec4(0.50f, 0.47f, 0.38f, 1) : model_parts::Shade(palette::kGrass, 0.7f);
+        glm::vec4 hill =
+            cargo ? glm::vec4(0.50f, 0.47f, 0.38f, 1) : model_parts::Shade(palette::kGrass, 0.7f);
         Drawn(w, "farHill", root,
               MakeHillMesh(260.0f + 60.0f * std::cos(float(i)), 110.0f + 40.0f * std::sin(float(i) * 1.7f),
                            hill, i),

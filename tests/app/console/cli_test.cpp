@@ -123,7 +123,8 @@ TEST_F(ProgramTest, TheSameScenarioAndSeedPrintTheSameOutput) {
 }
 
 TEST_F(ProgramTest, OnlyTheTestBuildKnowsTheTestProbes) {
-    const std::string probe = Scenario("probe.scenario", "load ConsoleTestbed\nexpect ~ConsoleProbe.limit == 4\n");
+    const std::string probe =
+        Scenario("probe.scenario", "load ConsoleTestbed\nexpect ~ConsoleProbe.limit == 4\n");
     const std::string withAssets =
         "--assets '" + (fs::path(TRACKWRIGHT_TEST_DIR) / "scenarios" / "assets").string() + "' ";
     EXPECT_EQ(Program("run " + withAssets + probe).status, 0);
@@ -156,7 +157,8 @@ TEST_F(ProgramTest, EveryNormalEndOfARunRaisesApplicationQuitOnce) {
     const Case cases[] = {
         {"end of a scenario file", "run --verbose " + assets + ends, "ConsoleProbe: Probe quit", 1},
         {"quit", "run --verbose " + assets + quits, "ConsoleProbe: Probe quit", 1},
-        {"two files, each a run", "run --verbose " + assets + ends + " " + quits, "ConsoleProbe: Probe quit", 2},
+        {"two files, each a run", "run --verbose " + assets + ends + " " + quits, "ConsoleProbe: Probe quit",
+         2},
         {"end of console input", "console --verbose " + assets + "< " + ends, "ConsoleProbe: Probe quit", 1},
         {"end of the demo", "demo --verbose --assets '" + (dir / "demo").string() + "'",
          "ConsoleProbe: DemoProbe quit", 1},

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "support/testbed_components.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "support/testbed_components.h"
 
 namespace tw::console {
 namespace {

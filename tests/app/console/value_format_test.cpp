@@ -5,9 +5,9 @@
 #include <cmath>
 #include <limits>
 
-#include "support/testbed_components.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
+#include "support/testbed_components.h"
 
 namespace tw::console {
 namespace {

@@ -16,10 +16,10 @@
 #include <thread>
 
 #include "app/console/console.h"
-#include "support/testbed_components.h"
 #include "app/desktop/console_overlay.h"
 #include "app/desktop/desktop_input.h"
 #include "app/desktop/gl_context.h"
+#include "content/sounds/game_sounds.h"
 #include "engine/assets/assets.h"
 #include "engine/assets/image.h"
 #include "engine/audio/audio_system.h"
@@ -31,7 +31,7 @@
 #include "engine/runtime/runtime.h"
 #include "engine/ui/ui.h"
 #include "engine/ui/ui_system.h"
-#include "content/sounds/game_sounds.h"
+#include "support/testbed_components.h"
 
 namespace {
 

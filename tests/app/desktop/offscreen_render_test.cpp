@@ -8,11 +8,11 @@
 
 #include "app/desktop/gl_context.h"
 #include "app/desktop/gl_renderer.h"
-#include "engine/render/primitives.h"
 #include "content/models/model_showcase.h"
 #include "content/models/scenery_models.h"
 #include "content/models/track_models.h"
 #include "content/models/vehicle_models.h"
+#include "engine/render/primitives.h"
 
 #define STB_IMAGE_WRITE_STATIC
 #define STB_IMAGE_WRITE_IMPLEMENTATION
@@ -27,7 +27,9 @@
 
 // The GL driver (Mesa with LLVM) keeps small allocations past its unloading, which the leak checker of
 // sanitizer builds would report as this program's; leak checking stays on for the other test programs.
-extern "C" const char* __lsan_default_options() { return "detect_leaks=0"; }
+extern "C" const char* __lsan_default_options() {
+    return "detect_leaks=0";
+}
 
 namespace {
 

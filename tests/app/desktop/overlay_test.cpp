@@ -85,11 +85,12 @@ TEST(PlayOptions, ParsesAndRefuses) {
         }
     }
     std::vector<char*> argv{const_cast<char*>("trackwright"), const_cast<char*>("play"),
-                            const_cast<char*>("--level"), const_cast<char*>("12"), const_cast<char*>("--train"),
-                            const_cast<char*>("4")};
+                            const_cast<char*>("--level"),     const_cast<char*>("12"),
+                            const_cast<char*>("--train"),     const_cast<char*>("4")};
     tw::desktop::PlayOptions o;
     std::string error;
-    ASSERT_TRUE(tw::desktop::ParsePlayOptions(static_cast<int>(argv.size()), argv.data(), 2, o, error)) << error;
+    ASSERT_TRUE(tw::desktop::ParsePlayOptions(static_cast<int>(argv.size()), argv.data(), 2, o, error))
+        << error;
     EXPECT_EQ(o.level.value_or(0), 12);
     EXPECT_EQ(o.train.value_or(0), 4);
 }

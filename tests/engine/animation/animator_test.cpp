@@ -1,6 +1,7 @@
+#include "engine/animation/animator.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/animation/animator.h"
 #include "engine/core/world.h"
 
 namespace tw {

@@ -1,6 +1,7 @@
+#include "engine/audio/audio_source.h"
+
 #include <gtest/gtest.h>
 
-#include "engine/audio/audio_source.h"
 #include "engine/audio/audio_system.h"
 #include "engine/core/world.h"
 

@@ -67,7 +67,8 @@ TEST_F(WorldTest, LookupsFollowHierarchyOrderAndSkipInactiveObjects) {
         for (auto* g : v) out.push_back(g->name);
         return out;
     };
-    EXPECT_EQ(names(world.FindGameObjectsWithTag("railBlock")), (std::vector<std::string>{"A", "A1", "A2", "B"}));
+    EXPECT_EQ(names(world.FindGameObjectsWithTag("railBlock")),
+              (std::vector<std::string>{"A", "A1", "A2", "B"}));
     EXPECT_EQ(world.FindWithTag("railBlock"), a);
     a1->SetActive(false);
     a->SetTag("");

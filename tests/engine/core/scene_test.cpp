@@ -23,7 +23,10 @@ struct Payload {
 template <>
 struct tw::TypeTraits<tw::test::Payload> {
     static TypeDesc Make() {
-        return StructDesc<tw::test::Payload>("Payload").Field("a", &tw::test::Payload::a).Field("b", &tw::test::Payload::b).Done();
+        return StructDesc<tw::test::Payload>("Payload")
+            .Field("a", &tw::test::Payload::a)
+            .Field("b", &tw::test::Payload::b)
+            .Done();
     }
 };
 
@@ -53,7 +56,9 @@ TW_COMPONENT(Marker, tw::Component) {
     r.Method("Take", &Marker::Take);
 }
 
-nlohmann::json Scene(const char* text) { return nlohmann::json::parse(text); }
+nlohmann::json Scene(const char* text) {
+    return nlohmann::json::parse(text);
+}
 
 void Register(World& world, const std::string& name, nlohmann::json doc) {
     world.scenes().Register(name, [doc](World& w, std::vector<GameObject*>& roots, std::string& error) {
@@ -86,7 +91,8 @@ TEST_F(WorldTest, MalformedSceneDataIsRejectedWithFileObjectAndField) {
         const char* json;
         const char* expected;
     } cases[] = {
-        {R"J({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})J", "test.json: /A: NoSuchType: unknown component type"},
+        {R"J({"objects": [{"name": "A", "components": [{"type": "NoSuchType"}]}]})J",
+         "test.json: /A: NoSuchType: unknown component type"},
         {R"J({"objects": [{"name": "A", "children": [{"name": "B", "components": [{"type": "Marker", "sped": 1}]}]}]})J",
          "test.json: /A/B: Marker.sped: unknown field"},
         {R"J({"objects": [{"name": "A", "components": [{"type": "Marker", "speed": "fast"}]}]})J",
@@ -95,7 +101,8 @@ TEST_F(WorldTest, MalformedSceneDataIsRejectedWithFileObjectAndField) {
          "test.json: /A: Marker.mode: no member \"Sideways\""},
         {R"J({"objects": [{"name": "A", "components": [{"type": "Marker", "target": "/Nowhere"}]}]})J",
          "test.json: /A: Marker.target: no object at \"/Nowhere\""},
-        {R"J({"objects": [{"name": "A", "position": [1, 2]}]})J", "test.json: /A: position: expected 3 numbers"},
+        {R"J({"objects": [{"name": "A", "position": [1, 2]}]})J",
+         "test.json: /A: position: expected 3 numbers"},
         {R"J({"objects": [{"prefab": "Missing/Thing"}]})J", "no template \"Missing/Thing\""},
         {R"J({"objs": []})J", "a scene file holds a list"},
     };
@@ -165,7 +172,9 @@ TEST_F(WorldTest, PrefabEntriesCopyTemplatesAndOverrideFields) {
     std::string error;
     ASSERT_TRUE(BuildObjectsFromJson(world, Scene(R"J({"objects": [
         {"prefab": "Parts/Block", "name": "railBlock_1", "components": [{"type": "Marker", "target": "/railBlock_1/node (0)"}]},
-        {"prefab": "Parts/Block"}]})J"), "t.json", roots, error)) << error;
+        {"prefab": "Parts/Block"}]})J"),
+                                     "t.json", roots, error))
+        << error;
     ASSERT_EQ(roots.size(), 2u);
     EXPECT_EQ(roots[0]->name, "railBlock_1");
     EXPECT_EQ(roots[1]->name, "Block");
@@ -185,13 +194,17 @@ class Kinded : public Component {
 public:
     Mode type = Mode::GoAhead;
 };
-TW_COMPONENT(Kinded, tw::Component) { r.Field("type", &Kinded::type); }
+TW_COMPONENT(Kinded, tw::Component) {
+    r.Field("type", &Kinded::type);
+}
 
 TEST_F(WorldTest, AFieldNamedTypeIsWrittenThroughFields) {
     std::vector<GameObject*> roots;
     std::string error;
     ASSERT_TRUE(BuildObjectsFromJson(world, Scene(R"J({"objects": [{"name": "L",
-        "components": [{"type": "Kinded", "fields": {"type": "GoTurn"}}]}]})J"), "t.json", roots, error)) << error;
+        "components": [{"type": "Kinded", "fields": {"type": "GoTurn"}}]}]})J"),
+                                     "t.json", roots, error))
+        << error;
     EXPECT_EQ(roots[0]->GetComponent<Kinded>()->type, Mode::GoTurn);
 }
 

@@ -30,7 +30,9 @@ public:
     void FixedUpdate() override { ++fixed; }
     int fixed = 0;
 };
-TW_COMPONENT(Sequencer, tw::Component) { r.Method("Tick", &Sequencer::Tick); }
+TW_COMPONENT(Sequencer, tw::Component) {
+    r.Method("Tick", &Sequencer::Tick);
+}
 
 TEST_F(WorldTest, CoroutineStopsOnDeactivationButNotOnComponentDisable) {
     GameObject* g = world.CreateGameObject("S");

@@ -30,7 +30,8 @@ TEST(TransformTest, WorldMatricesComposeTranslationRotationAndScale) {
     EXPECT_EQ(c->position(), glm::vec3(r->localToWorldMatrix() * glm::vec4(0, 4, -1, 1)));
     EXPECT_EQ(r->position(), glm::vec3(1, 2, 3));
     EXPECT_EQ(r->localToWorldMatrix(), Trs({1, 2, 3}, r->localRotation(), {2, 1, 0.5f}));
-    EXPECT_EQ(c->localToWorldMatrix(), r->localToWorldMatrix() * Trs({0, 4, -1}, c->localRotation(), {1, 3, 1}));
+    EXPECT_EQ(c->localToWorldMatrix(),
+              r->localToWorldMatrix() * Trs({0, 4, -1}, c->localRotation(), {1, 3, 1}));
 
     r->SetPosition({-5, 0, 7});  // the root's matrix is stale until asked for, its child's too
     EXPECT_EQ(r->position(), glm::vec3(-5, 0, 7));

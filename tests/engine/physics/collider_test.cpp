@@ -1,13 +1,14 @@
+#include "engine/physics/collider.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "engine/core/log.h"
-#include "engine/physics/collider.h"
+#include "engine/core/world.h"
 #include "engine/physics/physics.h"
 #include "engine/physics/physics_system.h"
-#include "engine/core/world.h"
 
 namespace tw {
 namespace {
@@ -95,13 +96,22 @@ TEST_F(ColliderTest, ShapeFieldsWrittenAnyTimeReachRaysAndSteps) {
     };
     const Case cases[] = {
         {"size", [](GameObject& g) { g.AddComponent<BoxCollider>(); },
-         [](GameObject& g) { g.GetComponent<BoxCollider>()->size = {1, 1, 9}; }, 9.5f, 5.5f},
+         [](GameObject& g) {
+             g.GetComponent<BoxCollider>()->size = {1, 1, 9};
+         },
+         9.5f, 5.5f},
         {"center", [](GameObject& g) { g.AddComponent<BoxCollider>(); },
-         [](GameObject& g) { g.GetComponent<BoxCollider>()->center = {0, 0, -4}; }, 9.5f, 5.5f},
+         [](GameObject& g) {
+             g.GetComponent<BoxCollider>()->center = {0, 0, -4};
+         },
+         9.5f, 5.5f},
         {"radius", [](GameObject& g) { g.AddComponent<SphereCollider>(); },
          [](GameObject& g) { g.GetComponent<SphereCollider>()->radius = 4.5f; }, 9.5f, 5.5f},
         {"offset", [](GameObject& g) { g.AddComponent<BoxCollider2D>(); },
-         [](GameObject& g) { g.GetComponent<BoxCollider2D>()->offset = {3, 0}; }, 10.0f, -1.0f},
+         [](GameObject& g) {
+             g.GetComponent<BoxCollider2D>()->offset = {3, 0};
+         },
+         10.0f, -1.0f},
     };
     auto probe = [](float expected) {
         RaycastHit hit;

@@ -76,9 +76,8 @@ TEST(PhysicsWorldTriggers, SteadyMotionEntersAndExitsOnTheExactStep) {
         PhysicsWorld w;
         const ProxyId volume = w.Add(BoxAt({0, 0, 0}, {1, 1, 1}, !bodyIsTrigger, false, 1));
         const ProxyId body = w.Add(BoxAt({-6, 0, 0}, {0.5f, 0.5f, 0.5f}, bodyIsTrigger, true, 2));
-        const physics_detail::WorldShape volumeShape =
-            physics_detail::ResolveShape(BoxAt({}, {1, 1, 1}, false, false, 0).shape, {0, 0, 0}, kIdentity,
-                                         glm::vec3(1));
+        const physics_detail::WorldShape volumeShape = physics_detail::ResolveShape(
+            BoxAt({}, {1, 1, 1}, false, false, 0).shape, {0, 0, 0}, kIdentity, glm::vec3(1));
         std::vector<float> path;
         for (float x = -6.0f; x < 6.0f; x += 0.2f) path.push_back(x);  // through, at 0.2 a step
         for (int i = 0; i < 5; ++i) path.push_back(path.back());       // rests beyond it
@@ -89,12 +88,14 @@ TEST(PhysicsWorldTriggers, SteadyMotionEntersAndExitsOnTheExactStep) {
         bool inside = false;
         for (size_t i = 0; i < path.size(); ++i) {
             MoveTo(w, body, {path[i], 0, 0});
-            const physics_detail::WorldShape bodyShape = physics_detail::ResolveShape(
-                BoxAt({}, {0.5f, 0.5f, 0.5f}, false, false, 0).shape, {path[i], 0, 0}, kIdentity, glm::vec3(1));
+            const physics_detail::WorldShape bodyShape =
+                physics_detail::ResolveShape(BoxAt({}, {0.5f, 0.5f, 0.5f}, false, false, 0).shape,
+                                             {path[i], 0, 0}, kIdentity, glm::vec3(1));
             const bool overlap = physics_detail::ShapesOverlap(volumeShape, bodyShape);
             const std::string events = Describe(w.Step());
             const std::string expected = overlap ? (inside ? "S:1-2" : "E:1-2") : (inside ? "X:1-2" : "");
-            ASSERT_EQ(events, expected) << "trigger body " << bodyIsTrigger << ", step " << i << " at " << path[i];
+            ASSERT_EQ(events, expected)
+                << "trigger body " << bodyIsTrigger << ", step " << i << " at " << path[i];
             inside = overlap;
             // A ray just past the body's front misses it, however far its leaf reaches.
             const auto hit = w.Raycast({path[i] + 0.6f, 3, 0}, {0, -1, 0});

@@ -30,7 +30,10 @@ TEST_F(NotificationStoreTest, PendingNotificationsComeBackAtTheNextStart) {
         HeadlessPlatformServices first;
         first.UseNotificationStore(file);
         first.ScheduleNotification({.id = 1234, .title = "Trackwright", .text = "old", .delaySeconds = 3600});
-        first.ScheduleNotification({.id = 1234, .title = "Trackwright", .text = "new", .delaySeconds = 7200,
+        first.ScheduleNotification({.id = 1234,
+                                    .title = "Trackwright",
+                                    .text = "new",
+                                    .delaySeconds = 7200,
                                     .extras = {{"largeIcon", "app_icon"}}});
         first.ScheduleNotification({.id = 7, .title = "T", .text = "gone", .delaySeconds = 10});
         first.CancelNotification(7);

@@ -16,8 +16,8 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
-#include "support/scoped_temp_dir.h"
 #include "engine/render/save_notice.h"
+#include "support/scoped_temp_dir.h"
 
 namespace {
 
