@@ -22,7 +22,9 @@ public:
     // Compiles the two small programs; false with the message in `error`.
     bool Build(bool gles, std::string& error);
     // Draws the dome and the sun behind everything drawn so far (depth test against the far plane).
-    void Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj);
+    // `tint` (alpha: its weight) is mixed into every colour drawn.
+    void Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj,
+              glm::vec4 tint = glm::vec4(0.0f));
     void Release();
 
 private:
