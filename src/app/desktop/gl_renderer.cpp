@@ -331,7 +331,9 @@ struct GlRenderer::State {
         }
     }
 
-    glm::vec3 Tinted(glm::vec3 c) const { return glm::mix(c, glm::vec3(tint), tint.a); }
+    glm::vec3 Tinted(glm::vec3 c) const {
+        return glm::mix(glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)), glm::vec3(tint), tint.a);
+    }
 
     // A first UI command that is a plain see-through rect over the whole window, drawn over cameras that
     // paint every pixel, is the same as mixing its colour into every pixel the cameras draw: that is done

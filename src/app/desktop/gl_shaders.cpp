@@ -126,7 +126,8 @@ void main() {
 #ifdef FOG
     rgb = mix(uFogColour, rgb, vFog);
 #endif
-    rgb = mix(rgb, uTint.rgb, uTint.a);
+    // Clamped first, as the framebuffer would have held it under a blended tint.
+    rgb = mix(clamp(rgb, 0.0, 1.0), uTint.rgb, uTint.a);
 #ifdef TRANSPARENT
     fragColour = vec4(rgb, base.a);
 #else

@@ -37,7 +37,7 @@ private:
     GLuint domeProgram_ = 0, sunProgram_ = 0;
     GLint domeViewProj_ = -1, domeCamera_ = -1;
     GLint sunViewProj_ = -1, sunCamera_ = -1, sunCentre_ = -1, sunRight_ = -1, sunUp_ = -1, sunColour_ = -1,
-          sunDisc_ = -1;
+          sunDisc_ = -1, sunFlat_ = -1;
     GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0, sunVao_ = 0;
 };
 
