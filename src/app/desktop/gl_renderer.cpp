@@ -130,6 +130,8 @@ struct GlRenderer::State {
         bool fog = false;
         glm::vec3 cameraPos{0.0f};
     } camera;
+    // The frame's full-screen UI tint when it is drawn into the scene (alpha 0: none).
+    glm::vec4 tint{0.0f};
     long cameraPass = 0;
     MeshProgram* current = nullptr;
     // The frame's lamps, and those reaching the item being drawn.
@@ -204,6 +206,7 @@ struct GlRenderer::State {
             glUniform3fv(p->fogColour, 1, glm::value_ptr(camera.fogColour));
             glUniform1f(p->fogDensity, camera.fogDensity);
             glUniform3fv(p->cameraPos, 1, glm::value_ptr(camera.cameraPos));
+            glUniform4fv(p->tint, 1, glm::value_ptr(tint));
             glUniform1i(p->texture, 0);
         }
         if (features & kMeshPointLights) {
@@ -315,7 +318,7 @@ struct GlRenderer::State {
         BeginCamera(frame, cam, viewProj);
         DrawPass(opaque, stats);
         if (cam.clearMode == ClearMode::Sky && !cam.orthographic) {
-            sky.Draw(frame.environment, cam, viewProj);
+            sky.Draw(frame.environment, cam, viewProj, tint);
             current = nullptr;
         }
         if (!transparent.empty()) {
@@ -328,13 +331,34 @@ struct GlRenderer::State {
         }
     }
 
+    glm::vec3 Tinted(glm::vec3 c) const {
+        return glm::mix(glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)), glm::vec3(tint), tint.a);
+    }
+
+    // A first UI command that is a plain see-through rect over the whole window, drawn over cameras that
+    // paint every pixel, is the same as mixing its colour into every pixel the cameras draw: that is done
+    // in their shaders instead of by a blended full-screen pass. Returns the UI commands left to draw.
+    std::size_t FoldTint(const std::vector<UiCommand>& ui, const std::vector<const CameraView*>& cameras,
+                         int width, int height) {
+        tint = glm::vec4(0.0f);
+        if (ui.empty() || cameras.empty() || cameras[0]->viewport != Rect{0, 0, 1, 1}) return 0;
+        if (cameras[0]->clearMode != ClearMode::Sky && cameras[0]->clearMode != ClearMode::SolidColour) return 0;
+        const UiCommand& c = ui[0];
+        const bool plainCover = c.kind == UiKind::Rect && !c.texture && !c.clip && c.rect.x <= 0.0f &&
+                                c.rect.y <= 0.0f && c.rect.x + c.rect.width >= static_cast<float>(width) &&
+                                c.rect.y + c.rect.height >= static_cast<float>(height);
+        if (!plainCover || c.colour.a <= 0.0f || c.colour.a >= 1.0f) return 0;
+        tint = glm::clamp(c.colour, glm::vec4(0.0f), glm::vec4(1.0f));
+        return 1;
+    }
+
     // The camera's own clear of its viewport. A perspective sky is drawn after the opaque pass instead.
     void ClearView(const Environment& env, const CameraView& cam) {
         switch (cam.clearMode) {
             case ClearMode::Sky:
                 if (cam.orthographic) {
                     // Every ray of an orthographic view looks the same way: the sky is one colour.
-                    glm::vec3 c = SkyColour(env, glm::mat3_cast(cam.rotation) * glm::vec3(0, 0, 1));
+                    glm::vec3 c = Tinted(SkyColour(env, glm::mat3_cast(cam.rotation) * glm::vec3(0, 0, 1)));
                     glClearColor(c.r, c.g, c.b, 1.0f);
                     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 } else {
@@ -342,7 +366,10 @@ struct GlRenderer::State {
                 }
                 break;
             case ClearMode::SolidColour:
-                glClearColor(cam.clearColour.r, cam.clearColour.g, cam.clearColour.b, cam.clearColour.a);
+            {
+                glm::vec3 c = Tinted(glm::vec3(cam.clearColour));
+                glClearColor(c.r, c.g, c.b, cam.clearColour.a);
+            }
                 glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 break;
             case ClearMode::DepthOnly:
@@ -453,6 +480,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     const std::vector<const CameraView*> cameras = CamerasInOrder(frame.cameras);
     s.ClearUncovered(cameras);
     if (!s.ok) return;
+    const std::size_t uiFirst = s.FoldTint(frame.ui, cameras, width, height);
 
     s.batcher.Update(frame.items);
     stats_.staticBatches = static_cast<int>(s.batcher.Batches().size());
@@ -464,7 +492,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glBindVertexArray(0);
 
     stats_.uiCommands = static_cast<int>(frame.ui.size());
-    s.ui.Draw(frame.ui, width, height, s.programs.ui, s.textures);
+    s.ui.Draw(frame.ui, width, height, s.programs.ui, s.textures, uiFirst);
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 

@@ -87,6 +87,8 @@ uniform sampler2D uTexture;
 #endif
 uniform vec4 uColour;
 uniform vec3 uEmissive;
+// A full-screen tint over the whole view (the UI's own, folded in here to save a blended pass).
+uniform vec4 uTint;
 #ifdef POINT_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
@@ -124,6 +126,8 @@ void main() {
 #ifdef FOG
     rgb = mix(uFogColour, rgb, vFog);
 #endif
+    // Clamped first, as the framebuffer would have held it under a blended tint.
+    rgb = mix(clamp(rgb, 0.0, 1.0), uTint.rgb, uTint.a);
 #ifdef TRANSPARENT
     fragColour = vec4(rgb, base.a);
 #else
@@ -245,6 +249,7 @@ MeshProgram* GlPrograms::Mesh(unsigned features) {
     mesh.fogColour = m("uFogColour");
     mesh.fogDensity = m("uFogDensity");
     mesh.cameraPos = m("uCameraPos");
+    mesh.tint = m("uTint");
     return &mesh;
 }
 

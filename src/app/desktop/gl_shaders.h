@@ -30,7 +30,7 @@ struct MeshProgram {
     long cameraPass = -1;
     GLint model = -1, viewProj = -1, normalMatrix = -1, colour = -1, emissive = -1, texture = -1,
           ambient = -1, dirCount = -1, dirToLight = -1, dirColour = -1, pointCount = -1, pointPosRange = -1,
-          pointColour = -1, fogColour = -1, fogDensity = -1, cameraPos = -1;
+          pointColour = -1, fogColour = -1, fogDensity = -1, cameraPos = -1, tint = -1;
 };
 
 struct UiProgram {

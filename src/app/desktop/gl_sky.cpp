@@ -55,8 +55,13 @@ const char* kSunFragment = R"(
 in vec2 vUv;
 uniform vec3 uColour;
 uniform float uDisc;
+uniform float uFlat;
 out vec4 fragColour;
 void main() {
+    if (uFlat > 0.5) {
+        fragColour = vec4(uColour, 1.0);
+        return;
+    }
     float r = length(vUv);
     float disc = 1.0 - smoothstep(uDisc * 0.8, uDisc, r);
     float glow = pow(max(1.0 - r, 0.0), 3.0) * 0.35;
@@ -114,6 +119,7 @@ bool GlSky::Build(bool gles, std::string& error) {
     sunUp_ = glGetUniformLocation(sunProgram_, "uUp");
     sunColour_ = glGetUniformLocation(sunProgram_, "uColour");
     sunDisc_ = glGetUniformLocation(sunProgram_, "uDisc");
+    sunFlat_ = glGetUniformLocation(sunProgram_, "uFlat");
 
     // Rings crowd toward the horizon, where the colour changes fastest.
     const float elevations[] = {-90, -30, -12, -5, -2, 0, 2, 5, 9, 15, 24, 36, 52, 70, 90};
@@ -157,9 +163,12 @@ bool GlSky::Build(bool gles, std::string& error) {
     return true;
 }
 
-void GlSky::Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj) {
+void GlSky::Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj, glm::vec4 tint) {
     if (!domeProgram_) return;
-    for (Vertex& v : dome_) v.colour = glm::vec4(SkyColour(env, v.dir), 1.0f);
+    for (Vertex& v : dome_)
+        v.colour = glm::vec4(
+            glm::mix(glm::clamp(SkyColour(env, v.dir), glm::vec3(0.0f), glm::vec3(1.0f)), glm::vec3(tint), tint.a),
+            1.0f);
     glBindBuffer(GL_ARRAY_BUFFER, domeVbo_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(dome_.size() * sizeof(Vertex)), dome_.data());
 
@@ -182,7 +191,8 @@ void GlSky::Draw(const Environment& env, const CameraView& camera, const glm::ma
         glm::vec3 right = glm::normalize(glm::cross(ref, sunDir)) * disc * 4.0f;
         glm::vec3 up = glm::normalize(glm::cross(sunDir, right)) * disc * 4.0f;
         glm::vec3 colour =
-            glm::vec3(sky.sunColour) * sky.Float("_SunBrightness", 1.0f) * sky.Float("_Exposure", 1.0f);
+            glm::vec3(sky.sunColour) * sky.Float("_SunBrightness", 1.0f) * sky.Float("_Exposure", 1.0f) *
+            (1.0f - tint.a);
         glEnable(GL_BLEND);
         // Light adds to the sky; the target's alpha stays as it is.
         glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);
@@ -194,8 +204,18 @@ void GlSky::Draw(const Environment& env, const CameraView& camera, const glm::ma
         glUniform3fv(sunUp_, 1, glm::value_ptr(up));
         glUniform3fv(sunColour_, 1, glm::value_ptr(colour));
         glUniform1f(sunDisc_, 0.25f);
+        glUniform1f(sunFlat_, 0.0f);
         glBindVertexArray(sunVao_);
         glDrawArrays(GL_TRIANGLES, 0, 6);
+        if (tint.a > 0.0f) {
+            // Under a tint the light saturates where the untinted picture would: at the tint of white.
+            glm::vec3 ceiling = glm::mix(glm::vec3(1.0f), glm::vec3(tint), tint.a);
+            glBlendEquation(GL_MIN);
+            glUniform3fv(sunColour_, 1, glm::value_ptr(ceiling));
+            glUniform1f(sunFlat_, 1.0f);
+            glDrawArrays(GL_TRIANGLES, 0, 6);
+            glBlendEquation(GL_FUNC_ADD);
+        }
         glDisable(GL_BLEND);
     }
     glBindVertexArray(0);

@@ -22,7 +22,9 @@ public:
     // Compiles the two small programs; false with the message in `error`.
     bool Build(bool gles, std::string& error);
     // Draws the dome and the sun behind everything drawn so far (depth test against the far plane).
-    void Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj);
+    // `tint` (alpha: its weight) is mixed into every colour drawn.
+    void Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj,
+              glm::vec4 tint = glm::vec4(0.0f));
     void Release();
 
 private:
@@ -35,7 +37,7 @@ private:
     GLuint domeProgram_ = 0, sunProgram_ = 0;
     GLint domeViewProj_ = -1, domeCamera_ = -1;
     GLint sunViewProj_ = -1, sunCamera_ = -1, sunCentre_ = -1, sunRight_ = -1, sunUp_ = -1, sunColour_ = -1,
-          sunDisc_ = -1;
+          sunDisc_ = -1, sunFlat_ = -1;
     GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0, sunVao_ = 0;
 };
 

@@ -1,5 +1,6 @@
 #include "app/desktop/gl_static_batcher.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <map>
@@ -64,6 +65,34 @@ bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
         while (mi < materials.size() && !(materials[mi] == item.material)) ++mi;
         if (mi == materials.size()) materials.push_back(item.material);
         Bounds wb = item.mesh->bounds.Transformed(item.model);
+        if (std::max(wb.max.x - wb.min.x, wb.max.z - wb.min.z) > kSplitSize) {
+            // A wide mesh (the ground) is cut by triangle into squares, so what is off screen or out of a
+            // lamp's reach is drawn without it.
+            std::vector<GlVertex> v;
+            std::vector<std::uint32_t> idx;
+            AppendMeshVertices(*item.mesh, &item.model, v, idx);
+            bool counted = false;
+            for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+                const GlVertex* tri[3] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]]};
+                glm::vec3 corner[3];
+                for (int k = 0; k < 3; ++k)
+                    corner[k] = glm::vec3(tri[k]->position[0], tri[k]->position[1], tri[k]->position[2]);
+                glm::vec3 mid = (corner[0] + corner[1] + corner[2]) / 3.0f;
+                auto key = std::make_tuple(mi, item.layer, static_cast<int>(std::floor(mid.x / kSplitCell)),
+                                           static_cast<int>(std::floor(mid.z / kSplitCell)) + kSplitKeyOffset);
+                auto [it, inserted] = byKey.try_emplace(key, groups.size());
+                if (inserted) groups.push_back(Group{item.material, item.layer, {}, {}, {}, 0});
+                Group& g = groups[it->second];
+                for (int k = 0; k < 3; ++k) {
+                    g.indices.push_back(static_cast<std::uint32_t>(g.vertices.size()));
+                    g.vertices.push_back(*tri[k]);
+                    g.bounds.Add(corner[k]);
+                }
+                if (!counted) ++g.items;
+                counted = true;
+            }
+            continue;
+        }
         glm::vec3 c = wb.Centre();
         auto cx = static_cast<int>(std::floor(c.x / kCellSize));
         auto cz = static_cast<int>(std::floor(c.z / kCellSize));

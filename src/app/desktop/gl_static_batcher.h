@@ -26,6 +26,10 @@ class GlStaticBatcher {
 public:
     // World edge of a batching cell.
     static constexpr float kCellSize = 40.0f;
+    // Items wider than this are cut into squares of kSplitCell, apart from the cells of the small ones.
+    static constexpr float kSplitSize = 1000.0f;
+    static constexpr float kSplitCell = 120.0f;
+    static constexpr int kSplitKeyOffset = 1 << 24;
 
     ~GlStaticBatcher() { Release(); }
     // Brings the batches up to date with the static items of `items`; returns true when it rebuilt them.

@@ -32,8 +32,8 @@ void GlUiRenderer::Quad(const Rect& s, const Rect& uv, glm::vec4 colour) {
 }
 
 int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int height,
-                       const UiProgram& program, GlTextureCache& textures) {
-    if (commands.empty() || width <= 0 || height <= 0) return 0;
+                       const UiProgram& program, GlTextureCache& textures, std::size_t first) {
+    if (commands.size() <= first || width <= 0 || height <= 0) return 0;
     if (!fontTried_) {
         font_ = Font::Default();
         fontTried_ = true;
@@ -41,7 +41,7 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
     // Lay out all text first: a later string may grow an atlas, which moves every earlier glyph's
     // texture coordinates, so they are computed only once the atlases are final for this frame.
     std::vector<TextLayout> layouts(commands.size());
-    for (std::size_t i = 0; i < commands.size(); ++i) {
+    for (std::size_t i = first; i < commands.size(); ++i) {
         const UiCommand& c = commands[i];
         if (c.kind == UiKind::Text && font_ && !c.text.empty()) {
             layouts[i] = font_->Layout(c.text, c.fontSize, c.rect, c.alignment, c.wrap);
@@ -59,7 +59,7 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
         runs.push_back(Run{tex, c.clip, c.clipRect, vertices_.size(), 0});
         return runs.back();
     };
-    for (std::size_t i = 0; i < commands.size(); ++i) {
+    for (std::size_t i = first; i < commands.size(); ++i) {
         const UiCommand& c = commands[i];
         if (c.colour.a <= 0.0f) continue;
         std::size_t before = vertices_.size();

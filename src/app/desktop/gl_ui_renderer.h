@@ -15,9 +15,10 @@ namespace tw::desktop {
 class GlUiRenderer {
 public:
     ~GlUiRenderer() { Release(); }
-    // Draws `commands` in order into the bound framebuffer of width x height; returns the draw calls made.
+    // Draws `commands` from `first` on, in order, into the bound framebuffer of width x height; returns the
+    // draw calls made.
     int Draw(const std::vector<UiCommand>& commands, int width, int height, const UiProgram& program,
-             GlTextureCache& textures);
+             GlTextureCache& textures, std::size_t first = 0);
     void Release();
 
 private:

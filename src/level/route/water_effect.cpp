@@ -1,5 +1,6 @@
 #include "level/route/water_effect.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/animation/animator.h"
@@ -14,6 +15,7 @@ namespace {
 constexpr float kFall = 12.0f;    // one loop of the fall, metres
 constexpr float kRadius = 45.0f;  // rain around the camera
 constexpr int kStreaks = 1400;
+constexpr int kWedges = 8;
 
 float Hash(int i, int k) {
     unsigned h = unsigned(i) * 2654435761u ^ unsigned(k) * 40503u;
@@ -39,13 +41,15 @@ void WaterEffectFollower::LateUpdate() {
 tw::GameObject* MakeWaterEffect(tw::World& w) {
     tw::GameObject* root = w.CreateTemplateObject("WaterEffect");
     root->AddComponent<WaterEffectFollower>();
-    // Two stacked copies of the streak field, so the loop from 0 to -kFall is seamless.
-    tw::MeshBuilder b;
+    // Two stacked copies of the streak field, so the loop from 0 to -kFall is seamless. The field is cut
+    // into wedges round the camera, so the renderer skips the ones behind it.
+    tw::MeshBuilder wedges[kWedges];
     const glm::vec4 streak{0.8f, 0.84f, 0.92f, 0.5f};
     for (int i = 0; i < kStreaks; ++i) {
         float a = 6.2831853f * Hash(i, 1), r = kRadius * std::sqrt(0.02f + 0.98f * Hash(i, 2));
         float y = kFall * Hash(i, 3);
         glm::vec3 c(r * std::cos(a), y, r * std::sin(a));
+        tw::MeshBuilder& b = wedges[std::min(kWedges - 1, int(Hash(i, 1) * kWedges))];
         for (float lift : {0.0f, kFall}) {
             glm::vec3 q = c + glm::vec3(0, lift, 0);
             // A thin cross of two quads reads as a streak from any side.
@@ -56,11 +60,14 @@ tw::GameObject* MakeWaterEffect(tw::World& w) {
         }
     }
     tw::GameObject* drops = w.CreateGameObject("drops", root->transform());
-    auto* r = drops->AddComponent<tw::MeshRenderer>();
-    r->mesh = b.BuildShared();
-    r->transparent = true;
-    r->unlit = true;
-    r->color = glm::vec4(1.0f);
+    for (tw::MeshBuilder& b : wedges) {
+        tw::GameObject* wedge = w.CreateGameObject("wedge", drops->transform());
+        auto* r = wedge->AddComponent<tw::MeshRenderer>();
+        r->mesh = b.BuildShared();
+        r->transparent = true;
+        r->unlit = true;
+        r->color = glm::vec4(1.0f);
+    }
     auto* anim = root->AddComponent<tw::Animator>();
     tw::AnimState fall;
     fall.name = "Fall";

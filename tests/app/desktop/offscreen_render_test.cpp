@@ -2,6 +2,7 @@
 // its picture to /tmp/trackwright_<name>.png for a look by eye.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <glm/gtc/matrix_transform.hpp>
 #include <string>
@@ -362,6 +363,62 @@ TEST_F(OffscreenRender, FrustumCullingDropsItemsBehindTheCamera) {
     EXPECT_EQ(stats.itemsDrawn, 1);
     EXPECT_EQ(stats.itemsCulled, 1);
     EXPECT_EQ(stats.drawCalls, 1);
+}
+
+TEST_F(OffscreenRender, WideGroundIsCutIntoSquaresAndOnlyThoseInViewAreDrawn) {
+    tw::RenderFrame frame;
+    tw::DrawItem ground;
+    ground.mesh = tw::ShareMesh(tw::MakePlane(3000, 3000, 50));
+    ground.isStatic = true;
+    frame.items.push_back(ground);
+    tw::CameraView cam = LookAt({0, 4, 0}, {0, 0, 40});
+    cam.clearMode = tw::ClearMode::SolidColour;
+    cam.clearColour = glm::vec4(0, 0, 0, 1);
+    frame.cameras.push_back(cam);
+    Picture pic = Draw(frame);
+    tw::RenderStats stats = renderer_->LastStats();
+    EXPECT_GT(stats.staticBatches, 4) << "the wide ground is cut into squares";
+    EXPECT_LT(stats.drawCalls, stats.staticBatches) << "the squares behind the camera are not drawn";
+    EXPECT_LT(stats.triangles, 50 * 50 * 2);
+    // No square of what is in view is lost: the whole lower half is ground.
+    EXPECT_EQ(pic.Share(glm::vec3(0.0f), 0.02f, 0.0f, 0.55f, 1.0f, 1.0f), 0.0f);
+}
+
+// A see-through rect over the whole window, first in the UI, is mixed into the scene as it is drawn; the
+// picture must be the one the blended rect would give.
+TEST_F(OffscreenRender, FullWindowTintLooksLikeTheBlendedRect) {
+    tw::RenderFrame frame;
+    game::ShowcaseScene scene = game::BuildShowcaseScene(frame);
+    glm::vec3 loco = scene.locomotivePosition;
+    const glm::vec3 eye = loco + glm::vec3(-6.0f, 3.0f, 12.0f), ahead = glm::normalize(loco - eye);
+    frame.cameras.push_back(LookAt(eye, loco + glm::vec3(0, 2.0f, 0.0f)));
+    // The sun in view, where its light saturates.
+    frame.environment.sky.sunDirection = glm::normalize(glm::vec3(ahead.x + 0.2f, 0.25f, ahead.z));
+    frame.environment.fog = true;
+    frame.environment.fogDensity = 0.004f;
+    tw::DrawItem glass;
+    glass.mesh = tw::SharedCube();
+    glass.model = glm::translate(glm::mat4(1), loco + glm::vec3(-3.0f, 2.0f, 8.0f));
+    glass.material.transparent = true;
+    glass.material.colour = glm::vec4(0.9f, 0.2f, 0.2f, 0.5f);
+    frame.items.push_back(glass);
+    const tw::UiCommand tint = tw::UiRect({0, 0, kWidth, kHeight}, {0.3f, 0.35f, 0.5f, 0.3f});
+    const tw::UiCommand label = tw::UiRect({20, 20, 100, 40}, {1, 1, 1, 0.8f});
+
+    frame.ui = {tint, label};
+    Picture folded = Draw(frame);
+    // An invisible first command leaves the tint to the UI pass.
+    frame.ui = {tw::UiRect({0, 0, 1, 1}, {0, 0, 0, 0}), tint, label};
+    Picture blended = Draw(frame);
+    folded.Save("tint_folded");
+    int worst = 0;
+    for (std::size_t i = 0; i < folded.rgba.size(); ++i)
+        if (i % 4 != 3) worst = std::max(worst, std::abs(int(folded.rgba[i]) - int(blended.rgba[i])));
+    EXPECT_LE(worst, 2);
+    // The tint is there at all: the sky at the top is greyer than the untinted one.
+    frame.ui = {label};
+    Picture plain = Draw(frame);
+    EXPECT_GT(glm::length(plain.Mean(0, 0, 1, 0.05f) - folded.Mean(0, 0, 1, 0.05f)), 0.05f);
 }
 
 }  // namespace
