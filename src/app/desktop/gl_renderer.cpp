@@ -342,7 +342,8 @@ struct GlRenderer::State {
                          int width, int height) {
         tint = glm::vec4(0.0f);
         if (ui.empty() || cameras.empty() || cameras[0]->viewport != Rect{0, 0, 1, 1}) return 0;
-        if (cameras[0]->clearMode != ClearMode::Sky && cameras[0]->clearMode != ClearMode::SolidColour) return 0;
+        if (cameras[0]->clearMode != ClearMode::Sky && cameras[0]->clearMode != ClearMode::SolidColour)
+            return 0;
         const UiCommand& c = ui[0];
         const bool plainCover = c.kind == UiKind::Rect && !c.texture && !c.clip && c.rect.x <= 0.0f &&
                                 c.rect.y <= 0.0f && c.rect.x + c.rect.width >= static_cast<float>(width) &&
@@ -365,8 +366,7 @@ struct GlRenderer::State {
                     glClear(GL_DEPTH_BUFFER_BIT);
                 }
                 break;
-            case ClearMode::SolidColour:
-            {
+            case ClearMode::SolidColour: {
                 glm::vec3 c = Tinted(glm::vec3(cam.clearColour));
                 glClearColor(c.r, c.g, c.b, cam.clearColour.a);
             }

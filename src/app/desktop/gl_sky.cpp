@@ -163,12 +163,13 @@ bool GlSky::Build(bool gles, std::string& error) {
     return true;
 }
 
-void GlSky::Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj, glm::vec4 tint) {
+void GlSky::Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj,
+                 glm::vec4 tint) {
     if (!domeProgram_) return;
     for (Vertex& v : dome_)
-        v.colour = glm::vec4(
-            glm::mix(glm::clamp(SkyColour(env, v.dir), glm::vec3(0.0f), glm::vec3(1.0f)), glm::vec3(tint), tint.a),
-            1.0f);
+        v.colour = glm::vec4(glm::mix(glm::clamp(SkyColour(env, v.dir), glm::vec3(0.0f), glm::vec3(1.0f)),
+                                      glm::vec3(tint), tint.a),
+                             1.0f);
     glBindBuffer(GL_ARRAY_BUFFER, domeVbo_);
     glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(dome_.size() * sizeof(Vertex)), dome_.data());
 
@@ -190,9 +191,8 @@ void GlSky::Draw(const Environment& env, const CameraView& camera, const glm::ma
         glm::vec3 ref = std::abs(sunDir.y) > 0.99f ? glm::vec3(1, 0, 0) : glm::vec3(0, 1, 0);
         glm::vec3 right = glm::normalize(glm::cross(ref, sunDir)) * disc * 4.0f;
         glm::vec3 up = glm::normalize(glm::cross(sunDir, right)) * disc * 4.0f;
-        glm::vec3 colour =
-            glm::vec3(sky.sunColour) * sky.Float("_SunBrightness", 1.0f) * sky.Float("_Exposure", 1.0f) *
-            (1.0f - tint.a);
+        glm::vec3 colour = glm::vec3(sky.sunColour) * sky.Float("_SunBrightness", 1.0f) *
+                           sky.Float("_Exposure", 1.0f) * (1.0f - tint.a);
         glEnable(GL_BLEND);
         // Light adds to the sky; the target's alpha stays as it is.
         glBlendFuncSeparate(GL_ONE, GL_ONE, GL_ZERO, GL_ONE);

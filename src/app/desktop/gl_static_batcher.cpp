@@ -78,8 +78,9 @@ bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
                 for (int k = 0; k < 3; ++k)
                     corner[k] = glm::vec3(tri[k]->position[0], tri[k]->position[1], tri[k]->position[2]);
                 glm::vec3 mid = (corner[0] + corner[1] + corner[2]) / 3.0f;
-                auto key = std::make_tuple(mi, item.layer, static_cast<int>(std::floor(mid.x / kSplitCell)),
-                                           static_cast<int>(std::floor(mid.z / kSplitCell)) + kSplitKeyOffset);
+                auto key =
+                    std::make_tuple(mi, item.layer, static_cast<int>(std::floor(mid.x / kSplitCell)),
+                                    static_cast<int>(std::floor(mid.z / kSplitCell)) + kSplitKeyOffset);
                 auto [it, inserted] = byKey.try_emplace(key, groups.size());
                 if (inserted) groups.push_back(Group{item.material, item.layer, {}, {}, {}, 0});
                 Group& g = groups[it->second];
