@@ -8,30 +8,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "app/console/program_runner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;
-    std::string out;
-};
-
-// Runs the program's test build (the probes linked in) unless another binary is named; with `logToo`
-// standard error (where --verbose copies the engine log) joins the output.
-Result Program(const std::string& args, const char* binary = TRACKWRIGHT_BINARY, bool logToo = false) {
-    Result r;
-    const std::string command =
-        std::string(TRACKWRIGHT_RUNNER) + " '" + binary + "' " + args + (logToo ? " 2>&1" : " 2>/dev/null");
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using program_runner::Program;
+using program_runner::Result;
 
 class ProgramTest : public ::testing::Test {
 protected:

@@ -13,27 +13,14 @@
 #include <fstream>
 #include <thread>
 
+#include "app/console/program_runner.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-    int status = -1;  // exit status; -1 when a signal ended the program
-    std::string out;
-};
-
-Result Program(const std::string& args) {
-    Result r;
-    const std::string command = std::string("'") + TRACKWRIGHT_BINARY + "' " + args + " 2>/dev/null";
-    FILE* pipe = popen(command.c_str(), "r");
-    if (!pipe) return r;
-    std::array<char, 4096> buf;
-    std::size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), pipe)) > 0) r.out.append(buf.data(), n);
-    const int raw = pclose(pipe);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    return r;
-}
+using program_runner::Program;
+using program_runner::Result;
 
 class HostileInput : public ::testing::Test {
 protected:
