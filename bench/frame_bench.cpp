@@ -35,8 +35,7 @@
 #include "engine/render/camera.h"
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
-
-extern char** environ;
+#include "per_thread_runs.h"
 
 namespace {
 
@@ -164,38 +163,13 @@ BENCHMARK(BM_Frame)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(300);
 
-// Without LP_NUM_THREADS the program runs itself once per thread count of the frame budget.
-int RunPerThreadCount(int argc, char** argv) {
-    int status = 0;
-    for (const char* threads : {"2", "4"}) {
-        std::printf("== LP_NUM_THREADS=%s\n", threads);
-        std::fflush(stdout);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.push_back(std::string("LP_NUM_THREADS=") + threads);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) {
-            std::fprintf(stderr, "frame_bench: cannot run itself again\n");
-            return 1;
-        }
-        int child = 0;
-        waitpid(pid, &child, 0);
-        if (!WIFEXITED(child) || WEXITSTATUS(child) != 0) status = 1;
-    }
-    (void)argc;
-    return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     auto mainEntered = Clock::now();
     double beforeMain = SecondsSinceProcessStart();
     const char* threads = std::getenv("LP_NUM_THREADS");
-    if (!threads || !*threads) return RunPerThreadCount(argc, argv);
+    if (!threads || !*threads) return bench::RunPerThreadCount("frame_bench", argv);
 
     tw::Log::SetEcho(false);
     Bench bench;

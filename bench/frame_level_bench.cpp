@@ -33,9 +33,8 @@
 #include "engine/ui/slider.h"
 #include "level/gameplay_script_handler.h"
 #include "level/hud.h"
+#include "per_thread_runs.h"
 #include "state/pref_keys.h"
-
-extern char** environ;
 
 namespace {
 
@@ -123,34 +122,11 @@ BENCHMARK(BM_DrivingView)
     ->Unit(benchmark::kMillisecond)
     ->Iterations(600);
 
-int RunPerThreadCount(char** argv) {
-    int status = 0;
-    for (const char* threads : {"2", "4"}) {
-        std::printf("== LP_NUM_THREADS=%s\n", threads);
-        std::fflush(stdout);
-        std::vector<std::string> env;
-        for (char** e = environ; *e; ++e) env.emplace_back(*e);
-        env.push_back(std::string("LP_NUM_THREADS=") + threads);
-        std::vector<char*> envp;
-        for (std::string& e : env) envp.push_back(e.data());
-        envp.push_back(nullptr);
-        pid_t pid = 0;
-        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, envp.data()) != 0) {
-            std::fprintf(stderr, "frame_level_bench: cannot run itself again\n");
-            return 1;
-        }
-        int child = 0;
-        waitpid(pid, &child, 0);
-        if (!WIFEXITED(child) || WEXITSTATUS(child) != 0) status = 1;
-    }
-    return status;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     const char* threads = std::getenv("LP_NUM_THREADS");
-    if (!threads || !*threads) return RunPerThreadCount(argv);
+    if (!threads || !*threads) return bench::RunPerThreadCount("frame_level_bench", argv);
     tw::Log::SetEcho(false);
     Bench bench;
     bench.dataDir = std::filesystem::temp_directory_path() /
