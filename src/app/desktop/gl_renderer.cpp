@@ -335,22 +335,26 @@ struct GlRenderer::State {
         return glm::mix(glm::clamp(c, glm::vec3(0.0f), glm::vec3(1.0f)), glm::vec3(tint), tint.a);
     }
 
-    // A first UI command that is a plain see-through rect over the whole window, drawn over cameras that
-    // paint every pixel, is the same as mixing its colour into every pixel the cameras draw: that is done
-    // in their shaders instead of by a blended full-screen pass. Returns the UI commands left to draw.
+    // A plain see-through rect over the whole window, drawn over cameras that paint every pixel, is the
+    // same as mixing its colour into every pixel drawn before it: the cameras' and the UI commands' ahead
+    // of it. That is done in their shaders instead of by a blended full-screen pass (the mix commutes with
+    // alpha blending). Returns the index of the folded command, or the command count when none is.
     std::size_t FoldTint(const std::vector<UiCommand>& ui, const std::vector<const CameraView*>& cameras,
                          int width, int height) {
         tint = glm::vec4(0.0f);
-        if (ui.empty() || cameras.empty() || cameras[0]->viewport != Rect{0, 0, 1, 1}) return 0;
+        if (ui.empty() || cameras.empty() || cameras[0]->viewport != Rect{0, 0, 1, 1}) return ui.size();
         if (cameras[0]->clearMode != ClearMode::Sky && cameras[0]->clearMode != ClearMode::SolidColour)
-            return 0;
-        const UiCommand& c = ui[0];
-        const bool plainCover = c.kind == UiKind::Rect && !c.texture && !c.clip && c.rect.x <= 0.0f &&
-                                c.rect.y <= 0.0f && c.rect.x + c.rect.width >= static_cast<float>(width) &&
-                                c.rect.y + c.rect.height >= static_cast<float>(height);
-        if (!plainCover || c.colour.a <= 0.0f || c.colour.a >= 1.0f) return 0;
-        tint = glm::clamp(c.colour, glm::vec4(0.0f), glm::vec4(1.0f));
-        return 1;
+            return ui.size();
+        for (std::size_t i = 0; i < ui.size(); ++i) {
+            const UiCommand& c = ui[i];
+            const bool plainCover = c.kind == UiKind::Rect && !c.texture && !c.clip && c.rect.x <= 0.0f &&
+                                    c.rect.y <= 0.0f && c.rect.x + c.rect.width >= static_cast<float>(width) &&
+                                    c.rect.y + c.rect.height >= static_cast<float>(height);
+            if (!plainCover || c.colour.a <= 0.0f || c.colour.a >= 1.0f) continue;
+            tint = glm::clamp(c.colour, glm::vec4(0.0f), glm::vec4(1.0f));
+            return i;
+        }
+        return ui.size();
     }
 
     // The camera's own clear of its viewport. A perspective sky is drawn after the opaque pass instead.
@@ -480,7 +484,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     const std::vector<const CameraView*> cameras = CamerasInOrder(frame.cameras);
     s.ClearUncovered(cameras);
     if (!s.ok) return;
-    const std::size_t uiFirst = s.FoldTint(frame.ui, cameras, width, height);
+    const std::size_t folded = s.FoldTint(frame.ui, cameras, width, height);
 
     s.batcher.Update(frame.items);
     stats_.staticBatches = static_cast<int>(s.batcher.Batches().size());
@@ -492,7 +496,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glBindVertexArray(0);
 
     stats_.uiCommands = static_cast<int>(frame.ui.size());
-    s.ui.Draw(frame.ui, width, height, s.programs.ui, s.textures, uiFirst);
+    s.ui.Draw(frame.ui, width, height, s.programs.ui, s.textures, UiTintFold{folded, s.tint});
     glEnable(GL_DEPTH_TEST);
     glDepthMask(GL_TRUE);
 

@@ -154,9 +154,12 @@ const char* kUiFragment = R"(
 in vec2 vUv;
 in vec4 vColour;
 uniform sampler2D uTexture;
+// A full-window tint over what is drawn here, folded in instead of blended over it afterwards.
+uniform vec4 uTint;
 out vec4 fragColour;
 void main() {
-    fragColour = texture(uTexture, vUv) * vColour;
+    vec4 c = texture(uTexture, vUv) * vColour;
+    fragColour = vec4(mix(c.rgb, uTint.rgb, uTint.a), c.a);
 }
 )";
 
@@ -266,6 +269,7 @@ bool GlPrograms::Build(bool gles, std::string& error) {
     if (!ui.id) return false;
     ui.screen = glGetUniformLocation(ui.id, "uScreen");
     ui.texture = glGetUniformLocation(ui.id, "uTexture");
+    ui.tint = glGetUniformLocation(ui.id, "uTint");
     return true;
 }
 

@@ -35,7 +35,7 @@ struct MeshProgram {
 
 struct UiProgram {
     GLuint id = 0;
-    GLint screen = -1, texture = -1;
+    GLint screen = -1, texture = -1, tint = -1;
 };
 
 // Compiles a vertex and a fragment body (after Prelude() and `defines`) and links them; 0 with the

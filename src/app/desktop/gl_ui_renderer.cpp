@@ -18,6 +18,7 @@ struct Run {
     bool clip = false;
     Rect clipRect;
     std::size_t first = 0, count = 0;
+    bool tinted = false;
 };
 
 }  // namespace
@@ -32,8 +33,8 @@ void GlUiRenderer::Quad(const Rect& s, const Rect& uv, glm::vec4 colour) {
 }
 
 int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int height,
-                       const UiProgram& program, GlTextureCache& textures, std::size_t first) {
-    if (commands.size() <= first || width <= 0 || height <= 0) return 0;
+                       const UiProgram& program, GlTextureCache& textures, UiTintFold fold) {
+    if (commands.empty() || width <= 0 || height <= 0) return 0;
     if (!fontTried_) {
         font_ = Font::Default();
         fontTried_ = true;
@@ -41,7 +42,7 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
     // Lay out all text first: a later string may grow an atlas, which moves every earlier glyph's
     // texture coordinates, so they are computed only once the atlases are final for this frame.
     std::vector<TextLayout> layouts(commands.size());
-    for (std::size_t i = first; i < commands.size(); ++i) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
         const UiCommand& c = commands[i];
         if (c.kind == UiKind::Text && font_ && !c.text.empty()) {
             layouts[i] = font_->Layout(c.text, c.fontSize, c.rect, c.alignment, c.wrap);
@@ -50,17 +51,23 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
 
     vertices_.clear();
     std::vector<Run> runs;
-    auto runFor = [&runs, this](const TextureRef& tex, const UiCommand& c) -> Run& {
+    bool tinted = fold.index < commands.size();
+    auto runFor = [&runs, &tinted, this](const TextureRef& tex, const UiCommand& c) -> Run& {
         if (!runs.empty()) {
             Run& last = runs.back();
-            if (last.texture == tex && last.clip == c.clip && (!c.clip || last.clipRect == c.clipRect))
+            if (last.texture == tex && last.clip == c.clip && (!c.clip || last.clipRect == c.clipRect) &&
+                last.tinted == tinted)
                 return last;
         }
-        runs.push_back(Run{tex, c.clip, c.clipRect, vertices_.size(), 0});
+        runs.push_back(Run{tex, c.clip, c.clipRect, vertices_.size(), 0, tinted});
         return runs.back();
     };
-    for (std::size_t i = first; i < commands.size(); ++i) {
+    for (std::size_t i = 0; i < commands.size(); ++i) {
         const UiCommand& c = commands[i];
+        if (i == fold.index) {
+            tinted = false;
+            continue;
+        }
         if (c.colour.a <= 0.0f) continue;
         std::size_t before = vertices_.size();
         if (c.kind == UiKind::Rect) {
@@ -104,6 +111,9 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
     glUseProgram(program.id);
     glUniform2f(program.screen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(program.texture, 0);
+    const glm::vec4 none(0.0f);
+    bool tintSet = false;
+    glUniform4fv(program.tint, 1, &none.x);
     glActiveTexture(GL_TEXTURE0);
     glDisable(GL_DEPTH_TEST);
     glDepthMask(GL_FALSE);
@@ -126,6 +136,10 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
             glScissor(x0, y0, w, h);
         } else {
             glDisable(GL_SCISSOR_TEST);
+        }
+        if (run.tinted != tintSet) {
+            glUniform4fv(program.tint, 1, run.tinted ? &fold.tint.x : &none.x);
+            tintSet = run.tinted;
         }
         glBindTexture(GL_TEXTURE_2D, textures.Get(run.texture));
         glDrawArrays(GL_TRIANGLES, static_cast<GLint>(run.first), static_cast<GLsizei>(run.count));

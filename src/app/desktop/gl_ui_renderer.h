@@ -12,13 +12,19 @@
 
 namespace tw::desktop {
 
+// A full-window see-through rect mixed into what is drawn before it instead of being drawn itself: the
+// command at `index` is left out and the commands ahead of it are mixed with `tint`.
+struct UiTintFold {
+    std::size_t index = static_cast<std::size_t>(-1);
+    glm::vec4 tint{0.0f};
+};
+
 class GlUiRenderer {
 public:
     ~GlUiRenderer() { Release(); }
-    // Draws `commands` from `first` on, in order, into the bound framebuffer of width x height; returns the
-    // draw calls made.
+    // Draws `commands` in order into the bound framebuffer of width x height; returns the draw calls made.
     int Draw(const std::vector<UiCommand>& commands, int width, int height, const UiProgram& program,
-             GlTextureCache& textures, std::size_t first = 0);
+             GlTextureCache& textures, UiTintFold fold = {});
     void Release();
 
 private:

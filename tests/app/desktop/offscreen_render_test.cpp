@@ -402,19 +402,31 @@ TEST_F(OffscreenRender, FullWindowTintLooksLikeTheBlendedRect) {
     glass.material.transparent = true;
     glass.material.colour = glm::vec4(0.9f, 0.2f, 0.2f, 0.5f);
     frame.items.push_back(glass);
-    const tw::UiCommand tint = tw::UiRect({0, 0, kWidth, kHeight}, {0.3f, 0.35f, 0.5f, 0.3f});
+    const glm::vec4 grey{0.3f, 0.35f, 0.5f, 0.3f};
+    const tw::UiCommand tint = tw::UiRect({0, 0, kWidth, kHeight}, grey);
+    // The same tint as two half-window rects, which are blended as UI.
+    const tw::UiCommand left = tw::UiRect({0, 0, kWidth / 2, kHeight}, grey);
+    const tw::UiCommand right = tw::UiRect({kWidth / 2, 0, kWidth - kWidth / 2, kHeight}, grey);
     const tw::UiCommand label = tw::UiRect({20, 20, 100, 40}, {1, 1, 1, 0.8f});
+    const tw::UiCommand badge = tw::UiRect({60, 40, 80, 80}, {0.9f, 0.5f, 0.1f, 0.7f});
 
-    frame.ui = {tint, label};
-    Picture folded = Draw(frame);
-    // An invisible first command leaves the tint to the UI pass.
-    frame.ui = {tw::UiRect({0, 0, 1, 1}, {0, 0, 0, 0}), tint, label};
-    Picture blended = Draw(frame);
-    folded.Save("tint_folded");
-    int worst = 0;
-    for (std::size_t i = 0; i < folded.rgba.size(); ++i)
-        if (i % 4 != 3) worst = std::max(worst, std::abs(int(folded.rgba[i]) - int(blended.rgba[i])));
-    EXPECT_LE(worst, 2);
+    // The tint first, last, and between commands: those ahead of it are tinted, those after it are not.
+    const std::vector<std::vector<tw::UiCommand>> folds = {
+        {tint, label}, {label, tint}, {badge, tint, label}};
+    const std::vector<std::vector<tw::UiCommand>> blends = {
+        {left, right, label}, {label, left, right}, {badge, left, right, label}};
+    Picture folded;
+    for (std::size_t k = 0; k < folds.size(); ++k) {
+        frame.ui = folds[k];
+        folded = Draw(frame);
+        frame.ui = blends[k];
+        Picture blended = Draw(frame);
+        if (k == 0) folded.Save("tint_folded");
+        int worst = 0;
+        for (std::size_t i = 0; i < folded.rgba.size(); ++i)
+            if (i % 4 != 3) worst = std::max(worst, std::abs(int(folded.rgba[i]) - int(blended.rgba[i])));
+        EXPECT_LE(worst, 2) << "arrangement " << k;
+    }
     // The tint is there at all: the sky at the top is greyer than the untinted one.
     frame.ui = {label};
     Picture plain = Draw(frame);
