@@ -348,7 +348,8 @@ struct GlRenderer::State {
         for (std::size_t i = 0; i < ui.size(); ++i) {
             const UiCommand& c = ui[i];
             const bool plainCover = c.kind == UiKind::Rect && !c.texture && !c.clip && c.rect.x <= 0.0f &&
-                                    c.rect.y <= 0.0f && c.rect.x + c.rect.width >= static_cast<float>(width) &&
+                                    c.rect.y <= 0.0f &&
+                                    c.rect.x + c.rect.width >= static_cast<float>(width) &&
                                     c.rect.y + c.rect.height >= static_cast<float>(height);
             if (!plainCover || c.colour.a <= 0.0f || c.colour.a >= 1.0f) continue;
             tint = glm::clamp(c.colour, glm::vec4(0.0f), glm::vec4(1.0f));
