@@ -177,6 +177,14 @@ struct GlRenderer::State {
         }
     }
 
+    bool AnyPointReaches(const Bounds& bounds) const {
+        for (const LightData* l : points) {
+            glm::vec3 d = glm::clamp(l->position, bounds.min, bounds.max) - l->position;
+            if (glm::dot(d, d) < l->range * l->range) return true;
+        }
+        return false;
+    }
+
     // Selects the program for `m` on an item within `bounds`; false when no variant could be built.
     bool UseProgramFor(const Material& m, const Bounds& bounds) {
         unsigned features = 0;
@@ -368,7 +376,11 @@ struct GlRenderer::State {
                     glClearColor(c.r, c.g, c.b, 1.0f);
                     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 } else {
-                    glClear(GL_DEPTH_BUFFER_BIT);
+                    // The dome is drawn after the opaque pass and reaches only a little below the
+                    // horizon; what it leaves out has the colour of the sky below it.
+                    glm::vec3 c = Tinted(SkyBelowDome(env));
+                    glClearColor(c.r, c.g, c.b, 1.0f);
+                    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
                 }
                 break;
             case ClearMode::SolidColour: {
@@ -393,15 +405,25 @@ struct GlRenderer::State {
         auto depthOf = [&view](const Bounds& b) { return -(view * glm::vec4(b.Centre(), 1.0f)).z; };
         opaque.clear();
         transparent.clear();
-        for (const StaticBatch& b : batcher.Batches()) {
+        const std::vector<StaticBatch>& batches = batcher.Batches();
+        // A node of squares is drawn in one piece unless a lamp reaches it or it is too big to draw whole
+        // where only part of it may be in view; then its squares are.
+        auto visit = [&](auto&& self, const StaticBatch& b) -> void {
             if (!Visible(cullingMask, b.layer) || !frustum.Intersects(b.bounds)) {
                 stats.itemsCulled += b.itemCount;
-                continue;
+                return;
+            }
+            if (!b.children.empty() && (b.triangles > GlStaticBatcher::kWholeNodeTriangles ||
+                                        (!b.material.unlit && AnyPointReaches(b.bounds)))) {
+                for (std::size_t child : b.children) self(self, batches[child]);
+                return;
             }
             stats.itemsDrawn += b.itemCount;
             Pending p{depthOf(b.bounds), &b.bounds, &b.material, &b.geometry, &identity, b.triangles};
             (b.material.transparent ? transparent : opaque).push_back(p);
-        }
+        };
+        for (const StaticBatch& b : batches)
+            if (b.root) visit(visit, b);
         for (std::size_t k = 0; k < dynamicItems.size(); ++k) {
             const DrawItem& item = items[dynamicItems[k]];
             const Bounds& wb = dynamicBounds[k];

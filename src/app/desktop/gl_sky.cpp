@@ -78,32 +78,46 @@ GLuint LinkPair(bool gles, const char* vs, const char* fs, std::string& error) {
 
 }  // namespace
 
-glm::vec3 SkyColour(const Environment& env, glm::vec3 d) {
+SkyGradient::SkyGradient(const Environment& env) {
     const SkyMaterial& sky = env.sky;
-    float thick = std::max(sky.Float("_AtmosphereThickness", 1.0f), 0.0f);
-    float exposure = sky.Float("_Exposure", 1.0f);
-    float brightness = sky.Float("_SunBrightness", 1.0f);
-    glm::vec3 sunDir =
-        glm::length(sky.sunDirection) > 1e-6f ? glm::normalize(sky.sunDirection) : glm::vec3(0, 1, 0);
-    float h = d.y;
+    thick = std::max(sky.Float("_AtmosphereThickness", 1.0f), 0.0f);
+    exposure = sky.Float("_Exposure", 1.0f);
+    brightness = sky.Float("_SunBrightness", 1.0f);
+    sunDir = glm::length(sky.sunDirection) > 1e-6f ? glm::normalize(sky.sunDirection) : glm::vec3(0, 1, 0);
     // A low sun behind thick air turns the horizon warm.
     float sunset = std::clamp(1.0f - sunDir.y * 4.0f, 0.0f, 1.0f) * std::clamp(thick, 0.0f, 2.0f) * 0.5f *
                    (sunDir.y >= -0.3f ? 1.0f : 0.0f);
-    glm::vec3 horizon = glm::mix(glm::vec3(sky.horizonColour), glm::vec3(1.0f, 0.55f, 0.32f), sunset * 0.7f);
-    glm::vec3 zenith = glm::vec3(sky.skyColour) * glm::mix(1.0f, 0.75f, std::clamp(thick - 1.0f, 0.0f, 1.0f));
+    horizon = glm::mix(glm::vec3(sky.horizonColour), glm::vec3(1.0f, 0.55f, 0.32f), sunset * 0.7f);
+    zenith = glm::vec3(sky.skyColour) * glm::mix(1.0f, 0.75f, std::clamp(thick - 1.0f, 0.0f, 1.0f));
+    ground = glm::vec3(sky.groundColour);
+    sun = glm::vec3(sky.sunColour);
+    fog = env.fog && env.fogDensity > 0.0f;
+    fogColour = glm::vec3(env.fogColour);
+    fogWeight = std::clamp(env.fogDensity * 40.0f, 0.0f, 1.0f);
+}
+
+glm::vec3 SkyGradient::At(glm::vec3 d) const {
+    float h = d.y;
     float t = std::pow(std::clamp(h, 0.0f, 1.0f), 0.35f + 0.35f * thick);
     glm::vec3 rgb = glm::mix(horizon, zenith, t);
-    if (h < 0.0f) rgb = glm::mix(horizon, glm::vec3(sky.groundColour), std::clamp(-h * 5.0f, 0.0f, 1.0f));
+    if (h < 0.0f) rgb = glm::mix(horizon, ground, std::clamp(-h * 5.0f, 0.0f, 1.0f));
     float c = std::max(glm::dot(d, sunDir), 0.0f);
-    rgb += glm::vec3(sky.sunColour) * (std::pow(c, 6.0f) * 0.12f + std::pow(c, 24.0f) * 0.2f) * brightness;
+    rgb += sun * (std::pow(c, 6.0f) * 0.12f + std::pow(c, 24.0f) * 0.2f) * brightness;
     rgb *= exposure;
-    if (env.fog && env.fogDensity > 0.0f) {
+    if (fog) {
         float edge = std::clamp(h / 0.3f, 0.0f, 1.0f);
-        float haze =
-            (1.0f - edge * edge * (3.0f - 2.0f * edge)) * std::clamp(env.fogDensity * 40.0f, 0.0f, 1.0f);
-        rgb = glm::mix(rgb, glm::vec3(env.fogColour), haze);
+        float haze = (1.0f - edge * edge * (3.0f - 2.0f * edge)) * fogWeight;
+        rgb = glm::mix(rgb, fogColour, haze);
     }
     return rgb;
+}
+
+glm::vec3 SkyColour(const Environment& env, glm::vec3 d) {
+    return SkyGradient(env).At(d);
+}
+
+glm::vec3 SkyBelowDome(const Environment& env) {
+    return SkyGradient(env).At(glm::vec3(0, -1, 0));
 }
 
 bool GlSky::Build(bool gles, std::string& error) {
@@ -121,8 +135,9 @@ bool GlSky::Build(bool gles, std::string& error) {
     sunDisc_ = glGetUniformLocation(sunProgram_, "uDisc");
     sunFlat_ = glGetUniformLocation(sunProgram_, "uFlat");
 
-    // Rings crowd toward the horizon, where the colour changes fastest.
-    const float elevations[] = {-90, -30, -12, -5, -2, 0, 2, 5, 9, 15, 24, 36, 52, 70, 90};
+    // Rings crowd toward the horizon, where the colour changes fastest. Below the lowest ring the sky is
+    // the ground colour (the view's clear), and the scene's ground covers it anyway.
+    const float elevations[] = {kLowestElevation, -5, -2, 0, 2, 5, 9, 15, 24, 36, 52, 70, 90};
     const int segments = 40;
     for (float e : elevations) {
         float el = glm::radians(e);
@@ -166,8 +181,9 @@ bool GlSky::Build(bool gles, std::string& error) {
 void GlSky::Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj,
                  glm::vec4 tint) {
     if (!domeProgram_) return;
+    const SkyGradient gradient(env);
     for (Vertex& v : dome_)
-        v.colour = glm::vec4(glm::mix(glm::clamp(SkyColour(env, v.dir), glm::vec3(0.0f), glm::vec3(1.0f)),
+        v.colour = glm::vec4(glm::mix(glm::clamp(gradient.At(v.dir), glm::vec3(0.0f), glm::vec3(1.0f)),
                                       glm::vec3(tint), tint.a),
                              1.0f);
     glBindBuffer(GL_ARRAY_BUFFER, domeVbo_);

@@ -12,12 +12,27 @@
 
 namespace tw::desktop {
 
-// Colour of the sky seen along the unit direction `dir` (no sun disc), for the dome's vertices and for
-// clearing orthographic views.
+// The sky material's colours worked out once, for the colour along many directions.
+struct SkyGradient {
+    explicit SkyGradient(const Environment& env);
+    // Colour of the sky seen along the unit direction `d` (no sun disc).
+    glm::vec3 At(glm::vec3 d) const;
+
+    float thick, exposure, brightness, fogWeight;
+    bool fog;
+    glm::vec3 sunDir, horizon, zenith, ground, sun, fogColour;
+};
+
+// Colour of the sky seen along the unit direction `dir` (no sun disc), for clearing orthographic views.
 glm::vec3 SkyColour(const Environment& env, glm::vec3 dir);
+// What a perspective view is cleared to before the dome is drawn: the sky straight down, which is all
+// the sky below the dome's lowest ring shows while the sun is up.
+glm::vec3 SkyBelowDome(const Environment& env);
 
 class GlSky {
 public:
+    // Elevation of the dome's lowest ring, in degrees.
+    static constexpr float kLowestElevation = -12.0f;
     ~GlSky() { Release(); }
     // Compiles the two small programs; false with the message in `error`.
     bool Build(bool gles, std::string& error);

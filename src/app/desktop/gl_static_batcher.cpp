@@ -23,6 +23,61 @@ struct Hasher {
     }
 };
 
+struct Group {
+    Material material;
+    int layer;
+    std::vector<GlVertex> vertices;
+    std::vector<std::uint32_t> indices;
+    Bounds bounds;
+    int items = 0;
+    // Squares of a cut-up item: their cell, and the nodes above them.
+    bool square = false;
+    int cx = 0, cz = 0;
+    std::size_t materialIndex = 0;
+    std::vector<std::size_t> children;
+    bool root = true;
+};
+
+// Joins the squares of cut-up items, level by level, into nodes of kTreeFanout x kTreeFanout squares of
+// the level below; each node holds a copy of all its squares' triangles. Squares and nodes below the top
+// are no roots.
+void BuildSquareTree(std::vector<Group>& groups) {
+    constexpr int fanout = GlStaticBatcher::kTreeFanout;
+    std::vector<std::size_t> level;
+    for (std::size_t i = 0; i < groups.size(); ++i)
+        if (groups[i].square) level.push_back(i);
+    for (int depth = 1; depth < GlStaticBatcher::kTreeLevels && level.size() > 1; ++depth) {
+        std::map<std::tuple<std::size_t, int, int, int>, std::size_t> parents;
+        std::vector<std::size_t> next;
+        for (std::size_t child : level) {
+            auto floorDiv = [](int v) { return v >= 0 ? v / fanout : -((-v + fanout - 1) / fanout); };
+            const Group& c = groups[child];
+            auto key = std::make_tuple(c.materialIndex, c.layer, floorDiv(c.cx), floorDiv(c.cz));
+            auto [it, inserted] = parents.try_emplace(key, groups.size());
+            if (inserted) {
+                Group node{c.material, c.layer, {}, {}, {}, 0};
+                node.square = true;
+                node.cx = std::get<2>(key);
+                node.cz = std::get<3>(key);
+                node.materialIndex = c.materialIndex;
+                groups.push_back(std::move(node));
+                next.push_back(it->second);
+            }
+            // `groups` may have grown: look both up again.
+            Group& parent = groups[it->second];
+            const Group& kid = groups[child];
+            const auto base = static_cast<std::uint32_t>(parent.vertices.size());
+            parent.vertices.insert(parent.vertices.end(), kid.vertices.begin(), kid.vertices.end());
+            for (std::uint32_t index : kid.indices) parent.indices.push_back(base + index);
+            parent.bounds.Add(kid.bounds);
+            parent.items += kid.items;
+            parent.children.push_back(child);
+            groups[child].root = false;
+        }
+        level = std::move(next);
+    }
+}
+
 }  // namespace
 
 bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
@@ -47,14 +102,6 @@ bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
     built_ = true;
     Release();
 
-    struct Group {
-        Material material;
-        int layer;
-        std::vector<GlVertex> vertices;
-        std::vector<std::uint32_t> indices;
-        Bounds bounds;
-        int items = 0;
-    };
     std::vector<Group> groups;
     // Key: index of the material among those seen, layer, cell.
     std::map<std::tuple<std::size_t, int, int, int>, std::size_t> byKey;
@@ -82,7 +129,13 @@ bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
                     std::make_tuple(mi, item.layer, static_cast<int>(std::floor(mid.x / kSplitCell)),
                                     static_cast<int>(std::floor(mid.z / kSplitCell)) + kSplitKeyOffset);
                 auto [it, inserted] = byKey.try_emplace(key, groups.size());
-                if (inserted) groups.push_back(Group{item.material, item.layer, {}, {}, {}, 0});
+                if (inserted) {
+                    groups.push_back(Group{item.material, item.layer, {}, {}, {}, 0});
+                    groups.back().square = true;
+                    groups.back().cx = std::get<2>(key);
+                    groups.back().cz = std::get<3>(key) - kSplitKeyOffset;
+                    groups.back().materialIndex = mi;
+                }
                 Group& g = groups[it->second];
                 for (int k = 0; k < 3; ++k) {
                     g.indices.push_back(static_cast<std::uint32_t>(g.vertices.size()));
@@ -105,6 +158,7 @@ bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
         g.bounds.Add(wb);
         ++g.items;
     }
+    BuildSquareTree(groups);
     batches_.resize(groups.size());
     for (std::size_t i = 0; i < groups.size(); ++i) {
         StaticBatch& b = batches_[i];
@@ -113,6 +167,8 @@ bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
         b.bounds = groups[i].bounds;
         b.itemCount = groups[i].items;
         b.triangles = static_cast<int>(groups[i].indices.size() / 3);
+        b.children = std::move(groups[i].children);
+        b.root = groups[i].root;
         b.geometry.Upload(groups[i].vertices, groups[i].indices);
     }
     return true;

@@ -20,6 +20,10 @@ struct StaticBatch {
     GlGeometry geometry;
     int itemCount = 0;
     int triangles = 0;
+    // A cut-up wide item's squares form a tree: a node holds the triangles of all the squares below it, so
+    // where no lamp reaches, one draw covers them. Only roots are drawn by default.
+    std::vector<std::size_t> children;
+    bool root = true;
 };
 
 class GlStaticBatcher {
@@ -30,6 +34,11 @@ public:
     static constexpr float kSplitSize = 1000.0f;
     static constexpr float kSplitCell = 120.0f;
     static constexpr int kSplitKeyOffset = 1 << 24;
+    // Each level of the squares' tree joins this many squares of the level below along x and along z.
+    static constexpr int kTreeFanout = 4;
+    static constexpr int kTreeLevels = 3;
+    // A node with more triangles than this is not drawn whole, but square by square as they are in view.
+    static constexpr int kWholeNodeTriangles = 512;
 
     ~GlStaticBatcher() { Release(); }
     // Brings the batches up to date with the static items of `items`; returns true when it rebuilt them.

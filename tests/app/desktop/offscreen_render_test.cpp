@@ -382,6 +382,22 @@ TEST_F(OffscreenRender, WideGroundIsCutIntoSquaresAndOnlyThoseInViewAreDrawn) {
     EXPECT_LT(stats.triangles, 50 * 50 * 2);
     // No square of what is in view is lost: the whole lower half is ground.
     EXPECT_EQ(pic.Share(glm::vec3(0.0f), 0.02f, 0.0f, 0.55f, 1.0f, 1.0f), 0.0f);
+
+    // Where no lamp reaches, squares are drawn together; a lamp's squares are drawn on their own, lit.
+    tw::LightData lamp;
+    lamp.type = tw::LightType::Point;
+    lamp.position = {0, 2, 12};
+    lamp.range = 8;
+    lamp.intensity = 3;
+    lamp.colour = {1, 0.9f, 0.6f, 1};
+    frame.lights.push_back(lamp);
+    Picture lit = Draw(frame);
+    tw::RenderStats litStats = renderer_->LastStats();
+    EXPECT_GT(litStats.drawCalls, stats.drawCalls);
+    glm::vec3 under = lit.Mean(0.45f, 0.75f, 0.55f, 0.85f), before = pic.Mean(0.45f, 0.75f, 0.55f, 0.85f);
+    EXPECT_GT(under.r, before.r + 0.1f) << "the ground under the lamp is lit";
+    EXPECT_NEAR(glm::length(lit.Mean(0.0f, 0.9f, 0.1f, 1.0f) - pic.Mean(0.0f, 0.9f, 0.1f, 1.0f)), 0.0f, 0.01f)
+        << "ground out of the lamp's reach is unchanged";
 }
 
 // A see-through rect over the whole window, first in the UI, is mixed into the scene as it is drawn; the
