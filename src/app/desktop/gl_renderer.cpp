@@ -29,6 +29,9 @@ int SupportedSamples(int requested) {
     return s < 2 ? 0 : s;
 }
 
+// The model matrix of static batches, whose vertices are already in world space.
+const glm::mat4 kIdentity(1.0f);
+
 bool Visible(std::uint32_t mask, int layer) {
     return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
 }
@@ -185,9 +188,10 @@ struct GlRenderer::State {
         return false;
     }
 
-    // Selects the program for `m` on an item within `bounds`; false when no variant could be built.
-    bool UseProgramFor(const Material& m, const Bounds& bounds) {
-        unsigned features = 0;
+    // Selects the program for `m` on an item within `bounds` (already in world space: a static batch);
+    // false when no variant could be built.
+    bool UseProgramFor(const Material& m, const Bounds& bounds, bool worldSpace) {
+        unsigned features = worldSpace ? kMeshWorldSpace : 0u;
         if (m.texture) features |= kMeshTextured;
         if (camera.fog) features |= kMeshFog;
         if (m.unlit) features |= kMeshUnlit;
@@ -196,7 +200,7 @@ struct GlRenderer::State {
             GatherPoints(bounds);
             if (itemPointCount > 0) features |= kMeshPointLights;
         }
-        MeshProgram* p = programs.Mesh(features);
+        MeshProgram* p = programs.Mesh(features, camera.dirCount);
         if (!p) return false;
         if (p != current) {
             glUseProgram(p->id);
@@ -206,7 +210,6 @@ struct GlRenderer::State {
             p->cameraPass = cameraPass;
             glUniformMatrix4fv(p->viewProj, 1, GL_FALSE, glm::value_ptr(camera.viewProj));
             glUniform3fv(p->ambient, 1, glm::value_ptr(camera.ambient));
-            glUniform1i(p->dirCount, camera.dirCount);
             if (camera.dirCount > 0) {
                 glUniform3fv(p->dirToLight, camera.dirCount, glm::value_ptr(camera.dirToLight[0]));
                 glUniform3fv(p->dirColour, camera.dirCount, glm::value_ptr(camera.dirColour[0]));
@@ -401,7 +404,6 @@ struct GlRenderer::State {
     // culled and drawn items, and sorts them for drawing.
     void SortVisible(const std::vector<DrawItem>& items, std::uint32_t cullingMask, const glm::mat4& view,
                      const Frustum& frustum, RenderStats& stats) {
-        static const glm::mat4 identity(1.0f);
         auto depthOf = [&view](const Bounds& b) { return -(view * glm::vec4(b.Centre(), 1.0f)).z; };
         opaque.clear();
         transparent.clear();
@@ -419,7 +421,7 @@ struct GlRenderer::State {
                 return;
             }
             stats.itemsDrawn += b.itemCount;
-            Pending p{depthOf(b.bounds), &b.bounds, &b.material, &b.geometry, &identity, b.triangles};
+            Pending p{depthOf(b.bounds), &b.bounds, &b.material, &b.geometry, &kIdentity, b.triangles};
             (b.material.transparent ? transparent : opaque).push_back(p);
         };
         for (const StaticBatch& b : batches)
@@ -446,8 +448,12 @@ struct GlRenderer::State {
 
     void DrawPass(const std::vector<Pending>& pass, RenderStats& stats) {
         for (const Pending& p : pass) {
-            if (!UseProgramFor(*p.material, *p.bounds)) continue;
-            SetModel(*p.model);
+            const bool worldSpace = p.model == &kIdentity;
+            if (!UseProgramFor(*p.material, *p.bounds, worldSpace)) continue;
+            if (worldSpace)
+                SetFrontFace(false);
+            else
+                SetModel(*p.model);
             p.geometry->Draw();
             ++stats.drawCalls;
             stats.triangles += p.triangles;

@@ -15,8 +15,9 @@ const char* Prelude(bool gles) {
 
 // Lighting from the sun(s) and ambient is per vertex: the models are flat-shaded low-poly, so a face's
 // vertices agree and nothing is lost, and the fragment stage stays cheap on software rasterisers. Each
-// feature (texture, lamps, fog, lighting, blending) is a compile-time switch, so a draw runs only the
-// code it needs: a branch on a uniform still costs every pixel on a software rasteriser.
+// feature (texture, lamps, fog, lighting, blending, world-space input, the count of suns) is a
+// compile-time switch, so a draw runs only the code it needs: a branch or a loop on a uniform still
+// costs every vertex and pixel on a software rasteriser.
 const char* kMeshVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -26,9 +27,10 @@ uniform mat4 uModel;
 uniform mat4 uViewProj;
 uniform mat3 uNormalMatrix;
 uniform vec3 uAmbient;
-uniform int uDirCount;
-uniform vec3 uDirToLight[4];
-uniform vec3 uDirColour[4];
+#if DIR_LIGHTS > 0
+uniform vec3 uDirToLight[DIR_LIGHTS];
+uniform vec3 uDirColour[DIR_LIGHTS];
+#endif
 #ifdef FOG
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
@@ -46,14 +48,21 @@ out vec3 vNormal;
 out vec3 vLight;
 #endif
 void main() {
+#ifdef WORLD_SPACE
+    vec4 world = vec4(aPosition, 1.0);
+#else
     vec4 world = uModel * vec4(aPosition, 1.0);
+#endif
 #ifdef LIT
+#ifdef WORLD_SPACE
+    vec3 n = aNormal;
+#else
     vec3 n = normalize(uNormalMatrix * aNormal);
+#endif
     vec3 light = uAmbient;
-    for (int i = 0; i < 4; ++i) {
-        if (i >= uDirCount) break;
-        light += uDirColour[i] * max(dot(n, uDirToLight[i]), 0.0);
-    }
+#if DIR_LIGHTS > 0
+    for (int i = 0; i < DIR_LIGHTS; ++i) light += uDirColour[i] * max(dot(n, uDirToLight[i]), 0.0);
+#endif
 #ifdef POINT_LIGHTS
     vColour = aColour;
     vLight = light;
@@ -214,19 +223,24 @@ GLuint LinkProgram(bool gles, const char* vs, const char* fs, std::string& error
     return program;
 }
 
-MeshProgram* GlPrograms::Mesh(unsigned features) {
+MeshProgram* GlPrograms::Mesh(unsigned features, int dirLights) {
     features &= kMeshFeatureMask;
-    // Lamps light lit surfaces only.
-    if (features & kMeshUnlit) features &= ~kMeshPointLights;
-    MeshProgram& mesh = meshVariants[features];
+    // Lamps light lit surfaces only; unlit ones need no suns.
+    if (features & kMeshUnlit) {
+        features &= ~kMeshPointLights;
+        dirLights = 0;
+    }
+    dirLights = dirLights < 0 ? 0 : dirLights > kMaxDirectionalLights ? kMaxDirectionalLights : dirLights;
+    MeshProgram& mesh = meshVariants[static_cast<unsigned>(dirLights) * (kMeshFeatureMask + 1) + features];
     if (mesh.id) return &mesh;
     if (mesh.failed) return nullptr;
-    std::string defines;
+    std::string defines = "#define DIR_LIGHTS " + std::to_string(dirLights) + "\n";
     if (!(features & kMeshUnlit)) defines += "#define LIT 1\n";
     if (features & kMeshTextured) defines += "#define TEXTURED 1\n";
     if (features & kMeshPointLights) defines += "#define POINT_LIGHTS 1\n";
     if (features & kMeshFog) defines += "#define FOG 1\n";
     if (features & kMeshTransparent) defines += "#define TRANSPARENT 1\n";
+    if (features & kMeshWorldSpace) defines += "#define WORLD_SPACE 1\n";
     std::string error;
     mesh.id = LinkProgram(gles_, kMeshVertex, kMeshFragment, error, defines);
     if (!mesh.id) {
@@ -243,7 +257,6 @@ MeshProgram* GlPrograms::Mesh(unsigned features) {
     mesh.emissive = m("uEmissive");
     mesh.texture = m("uTexture");
     mesh.ambient = m("uAmbient");
-    mesh.dirCount = m("uDirCount");
     mesh.dirToLight = m("uDirToLight");
     mesh.dirColour = m("uDirColour");
     mesh.pointCount = m("uPointCount");
@@ -259,7 +272,8 @@ MeshProgram* GlPrograms::Mesh(unsigned features) {
 bool GlPrograms::Build(bool gles, std::string& error) {
     gles_ = gles;
     // The common variants are built now, so the first frames do not stall on compiles.
-    for (unsigned f : {0u, unsigned(kMeshFog), unsigned(kMeshPointLights | kMeshFog)}) {
+    for (unsigned f : {0u, unsigned(kMeshFog), unsigned(kMeshPointLights | kMeshFog),
+                       unsigned(kMeshWorldSpace), unsigned(kMeshWorldSpace | kMeshFog)}) {
         if (!Mesh(f)) {
             error = lastError;
             return false;

@@ -20,7 +20,9 @@ enum MeshFeature : unsigned {
     kMeshFog = 4,
     kMeshUnlit = 8,
     kMeshTransparent = 16,
-    kMeshFeatureMask = 31,
+    // Positions and normals are already in world space (static batches): no model transform.
+    kMeshWorldSpace = 32,
+    kMeshFeatureMask = 63,
 };
 
 struct MeshProgram {
@@ -29,7 +31,7 @@ struct MeshProgram {
     // Camera pass for which the per-camera uniforms were last set.
     long cameraPass = -1;
     GLint model = -1, viewProj = -1, normalMatrix = -1, colour = -1, emissive = -1, texture = -1,
-          ambient = -1, dirCount = -1, dirToLight = -1, dirColour = -1, pointCount = -1, pointPosRange = -1,
+          ambient = -1, dirToLight = -1, dirColour = -1, pointCount = -1, pointPosRange = -1,
           pointColour = -1, fogColour = -1, fogDensity = -1, cameraPos = -1, tint = -1;
 };
 
@@ -45,13 +47,15 @@ GLuint LinkProgram(bool gles, const char* vertex, const char* fragment, std::str
 
 struct GlPrograms {
     UiProgram ui;
-    MeshProgram meshVariants[kMeshFeatureMask + 1];
+    // One per feature set and count of directional lights (0 to kMaxDirectionalLights).
+    MeshProgram meshVariants[(kMeshFeatureMask + 1) * (kMaxDirectionalLights + 1)];
     std::string lastError;
 
     // Compiles and links the UI and the common mesh variants; false with the driver's message.
     bool Build(bool gles, std::string& error);
-    // The mesh program with these features (MeshFeature bits), compiled on first use; null if it failed.
-    MeshProgram* Mesh(unsigned features);
+    // The mesh program with these features (MeshFeature bits) lit by `dirLights` directional lights,
+    // compiled on first use; null if it failed.
+    MeshProgram* Mesh(unsigned features, int dirLights = 1);
     void Release();
 
 private:
