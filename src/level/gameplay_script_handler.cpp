@@ -325,6 +325,7 @@ void Gameplay_Script_Handler::UpdateNextStop() {
 
 void Gameplay_Script_Handler::Update() {
     UpdateNextStop();
+    CheckEndOfLine();
     // The back key pauses a level in play; behind an outcome or an open pause dialog it does nothing
     // (a pause there would let "resume" bring the driving buttons back over the result).
     if (tw::Platform().BackKeyDown() && !level_complete_or_fail_event && !paused_) pause_game_play();

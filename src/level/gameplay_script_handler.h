@@ -186,6 +186,9 @@ public:
     // pause was resumed before it fired leaves the game running.
     tw::Coroutine showAd(int id);
     tw::Coroutine delayedTimeScale();
+    // A train that stands at the end of the line can no longer reach the final station: it is stopped
+    // like a crashed one and the level fails 2 s later.
+    tw::Coroutine delayedEndOfLineFail();
 
     // ---- doors and boarding
     tw::Coroutine showTicketCounterCutScene(int levelNo);
@@ -222,6 +225,7 @@ private:
     void BuildCameraCycle();
     void WireStopSlot();
     void UpdateNextStop();
+    void CheckEndOfLine();
 
     float cSpeed = 0.0f;
     bool scoreLock = true;
@@ -233,6 +237,7 @@ private:
     int pauseSerial_ = 0;
     bool paused_ = false;
     float lastReported_ = 0.0f;
+    bool endOfLine_ = false;
     // The sound manager's volume sliders: shown only behind the pause dialog, restored on leaving.
     tw::Ref<tw::GameObject> soundSettings_;
     bool soundSettingsWasShown_ = true;
