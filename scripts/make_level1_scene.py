@@ -382,6 +382,7 @@ def scene():
              "loadingScreenObject": "/Canvas/Dialogs/LoadingScreen",
              "pause_dailoug": "/Canvas/Dialogs/PauseDialog",
              "level_fail": "/Canvas/Dialogs/LevelFailed",
+             "failReasonText": "/Canvas/Dialogs/LevelFailed/Panel/Reason",
              "level_complete": "/Canvas/Dialogs/LevelComplete",
              "AccelerateTutorial": HUD + "/gp_1/AccelerateTutorial",
              "TurnRightTutorial": HUD + "/TurnRightTutorial",

@@ -138,6 +138,10 @@ void Gameplay_Script_Handler::level_fail_dailoug() {
     StartCoroutine(showAd(0));
 }
 
+void Gameplay_Script_Handler::setFailReason(std::string reason) {
+    if (!level_complete_or_fail_event) SetText(failReasonText, std::move(reason));
+}
+
 void Gameplay_Script_Handler::CheckEndOfLine() {
     if (endOfLine_ || level_complete_or_fail_event || !player) return;
     auto* walker = player->GetComponent<SplineWalker>();
@@ -149,6 +153,7 @@ void Gameplay_Script_Handler::CheckEndOfLine() {
     tw::Log::Info("Gameplay_Script_Handler: the train stands at the end of the line; the level is failed");
     // From here no station volume may take the train in: the level ends as a crash does.
     if (arrival) arrival->once = true;
+    setFailReason("The train ran off the end of the line.");
     hide_all_game_play_buttons();
     if (HUD* hud = _hud.get()) {
         if (hud->accel_Slider) hud->accel_Slider->SetValue(0.0f);
