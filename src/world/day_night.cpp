@@ -112,7 +112,8 @@ void DayNightController1::Update() {
         daylight = 1.0f - Clamp01(d / halfquarterDay);
     }
     BlendSky(daylight);
-    SwitchLamps(daylight < lampsOnBelowDaylight);
+    const float sunHeight = -transform()->forward().y;
+    SwitchLamps(daylight < lampsOnBelowDaylight || sunHeight < lampsOnBelowSunHeight);
     if (rotation && dt != 0) {
         // Orbit the pivot about the world z axis, one turn per cycle.
         glm::vec3 pivot = rotation->transform()->position();
@@ -226,6 +227,7 @@ TW_COMPONENT(DayNightController1, tw::Component) {
     r.Field("nightSky", &DayNightController1::nightSky);
     r.Field("nightHorizon", &DayNightController1::nightHorizon);
     r.Field("lampsOnBelowDaylight", &DayNightController1::lampsOnBelowDaylight);
+    r.Field("lampsOnBelowSunHeight", &DayNightController1::lampsOnBelowSunHeight);
     r.Method("SetDawn", &DayNightController1::SetDawn);
     r.Method("SetDay", &DayNightController1::SetDay);
     r.Method("SetDusk", &DayNightController1::SetDusk);

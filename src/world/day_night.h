@@ -40,8 +40,10 @@ public:
     glm::vec4 nightSky{0.03f, 0.04f, 0.12f, 1.0f};
     glm::vec4 nightHorizon{0.10f, 0.10f, 0.22f, 1.0f};
     // Track-side lamps (objects tagged "StationLamp", lit parts in child 0) are on while the daylight
-    // is below this share: through late dusk, the night and early dawn.
+    // is below this share (late dusk, the night, early dawn), or while the component's light stands
+    // lower than this sine of its elevation (an evening sun near the horizon; 0.17: about 10 degrees).
     float lampsOnBelowDaylight = 0.5f;
+    float lampsOnBelowSunHeight = 0.17f;
 
     void Start() override;
     void Update() override;
