@@ -428,8 +428,10 @@ struct Builder {
         const LineSample front = layout.main.At(layout.startS + 6.0f);
         const LineSample rear = layout.main.At(layout.startS - WagonBehind(kPassengerCoaches - 1) - 4.0f);
         const glm::vec3 away = RightOf(front.tangent) * (left ? -1.0f : 1.0f);
-        const glm::vec3 a = front.position + away * 7.0f + glm::vec3(0, 3.2f, 0);
-        const glm::vec3 b = rear.position + away * 7.0f + glm::vec3(0, 3.2f, 0);
+        // Over the platform's front, between its edge and the waiting people, a little above their heads:
+        // further out the lamp posts and the station building's eaves stood right in front of the lens.
+        const glm::vec3 a = front.position + away * 3.4f + glm::vec3(0, 3.4f, 0);
+        const glm::vec3 b = rear.position + away * 3.4f + glm::vec3(0, 3.4f, 0);
         // Looking back along the train from the platform, then gliding down its length.
         glm::vec3 look = glm::normalize((front.position + rear.position) * 0.5f + glm::vec3(0, 1.0f, 0) - a);
         camera->transform()->SetPosition(a);
