@@ -14,9 +14,9 @@ using Vantor::Trackwright::SplineWalker;
 
 void Gameplay_Script_Handler::displaySpeed(float speed) {
     lastReported_ = speed;
-    // A locomotive held by a train ahead or at the end of the line keeps its speed setting but stands.
+    // A locomotive at the end of the line keeps its speed setting but stands.
     const SplineWalker* walker = player ? player->GetComponent<SplineWalker>() : nullptr;
-    const bool standing = walker && (!walker->canMove || walker->atEndOfTrack());
+    const bool standing = walker && walker->atEndOfTrack();
     const float cap = ReadoutCap(selectedTrain);
     const float shown = standing ? 0.0f : std::clamp(speed * 10.0f, 0.0f, cap);
     SetText(speedText, F0(shown));
