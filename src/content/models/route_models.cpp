@@ -70,7 +70,8 @@ tw::Mesh MakeLongPlatformMesh(float length, float width) {
 
 std::vector<glm::vec3> LongPlatformLampPositions(float length, float width) {
     std::vector<glm::vec3> heads;
-    for (float z = 8.0f; z < length - 4.0f; z += 16.0f) heads.push_back({width - 1.2f, kPlatformHeight + 3.5f, z});
+    for (float z = 8.0f; z < length - 4.0f; z += 16.0f)
+        heads.push_back({width - 1.2f, kPlatformHeight + 3.5f, z});
     return heads;
 }
 
