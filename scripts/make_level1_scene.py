@@ -130,8 +130,10 @@ def accelerator():
             node("Handle", [rect((0.5, 0), None, (0, 0), (104, 52)), image("knob", [0.96, 0.97, 1, 1])]),
         ]),
         label("Title", "THROTTLE", 18, (0, 22), (140, 30), color=SOFT, amin=(0.5, 1)),
-        label("Max", "FULL", 14, (-60, -20), (60, 20), "MiddleRight", SOFT, amin=(0.5, 1)),
-        label("Min", "IDLE", 14, (-60, 20), (60, 20), "MiddleRight", SOFT, amin=(0.5, 0)),
+        # Clear of the handle at either end of its travel (left of the top, under the bottom; the brake
+        # button stands left of the bottom), so the handle does not cover its own label.
+        label("Max", "FULL", 14, (-126, -20), (60, 20), "MiddleRight", SOFT, amin=(0.5, 1)),
+        label("Min", "IDLE", 14, (0, -24), (60, 20), "MiddleCenter", SOFT, amin=(0.5, 0)),
     ])
 
 
