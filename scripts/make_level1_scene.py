@@ -105,8 +105,13 @@ def backdrop(name, panel, active=False, alpha=0.6):
     return node(name, [stretch(), image(None, [0.02, 0.04, 0.08, alpha])], [panel], active)
 
 
-def panel(name, size, children, color=NAVY_SOLID, pos=(0, 0)):
-    return node(name, [rect((0.5, 0.5), None, pos, size), image("panel", color)], children)
+def panel(name, size, children, color=NAVY_SOLID, pos=(0, 0), beside_banner=False):
+    # beside_banner: the large banner of the ad step may show with this dialog; the panel then moves
+    # (and shrinks where needed) into the screen left of the banner.
+    comps = [rect((0.5, 0.5), None, pos, size), image("panel", color)]
+    if beside_banner:
+        comps.append({"type": "BannerSideDialog"})
+    return node(name, comps, children)
 
 
 # ---------------------------------------------------------------- driving display
@@ -125,8 +130,10 @@ def accelerator():
             node("Handle", [rect((0.5, 0), None, (0, 0), (104, 52)), image("knob", [0.96, 0.97, 1, 1])]),
         ]),
         label("Title", "THROTTLE", 18, (0, 22), (140, 30), color=SOFT, amin=(0.5, 1)),
-        label("Max", "FULL", 14, (-60, -20), (60, 20), "MiddleRight", SOFT, amin=(0.5, 1)),
-        label("Min", "IDLE", 14, (-60, 20), (60, 20), "MiddleRight", SOFT, amin=(0.5, 0)),
+        # Clear of the handle at either end of its travel (left of the top, under the bottom; the brake
+        # button stands left of the bottom), so the handle does not cover its own label.
+        label("Max", "FULL", 14, (-126, -20), (60, 20), "MiddleRight", SOFT, amin=(0.5, 1)),
+        label("Min", "IDLE", 14, (0, -24), (60, 20), "MiddleCenter", SOFT, amin=(0.5, 0)),
     ])
 
 
@@ -261,13 +268,13 @@ def dialogs():
         button("ResumeButton", "RESUME", call(CTRL, "resume_game_play"), (-235, -200), (210, 70)),
         button("RestartButton", "RESTART", call(CTRL, "restart_game_play"), (0, -200), (210, 70), BTN_BLUE),
         button("HomeButton", "MENU", call(CTRL, "home"), (235, -200), (210, 70), BTN_GREY),
-    ], pos=(-245, 0)))
+    ], pos=(-245, 0), beside_banner=True))
     failed = backdrop("LevelFailed", panel("Panel", (700, 380), [
         dialog_title("LEVEL FAILED", RED_TEXT, 120),
         label("Reason", "The train did not make it in time.", 26, (0, 30), (600, 60), color=SOFT),
         button("RestartButton", "TRY AGAIN", call(CTRL, "restart_game_play"), (-140, -110), (250, 70)),
         button("HomeButton", "MENU", call(CTRL, "home"), (140, -110), (250, 70), BTN_GREY),
-    ]), alpha=0.65)
+    ], beside_banner=True), alpha=0.65)
     complete = backdrop("LevelComplete", panel("Panel", (760, 500), [
         dialog_title("LEVEL COMPLETE!", y=190, size=48),
         label("Subtitle", "All passengers delivered on time", 24, (0, 135), (640, 40), color=SOFT),
@@ -285,19 +292,19 @@ def dialogs():
         button("NextButton", "NEXT", call(CTRL, "next_button_pressed"), (220, -180), (220, 70)),
         button("RestartButton", "REPLAY", call(CTRL, "restart_game_play"), (0, -180), (200, 70), BTN_BLUE),
         button("HomeButton", "MENU", call(CTRL, "home"), (-210, -180), (200, 70), BTN_GREY),
-    ]))
+    ], beside_banner=True))
     rate = backdrop("RateUs", panel("Panel", (640, 320), [
         dialog_title("ENJOYING THE RIDE?", y=100, size=38),
         label("Text", "Tell other drivers what you think.", 24, (0, 20), (560, 50), color=SOFT),
         button("RateButton", "RATE US", call(CTRL, "rateUSButton"), (-130, -95), (220, 66), BTN_AMBER),
         button("NotNowButton", "NOT NOW", call(CTRL, "not_now_rate"), (130, -95), (220, 66), BTN_GREY),
-    ]))
+    ], beside_banner=True))
     unlock = backdrop("UnlockNewTrain", panel("Panel", (660, 330), [
         dialog_title("NEW LOCOMOTIVE!", y=105, size=40),
         label("Text", "You have enough coins to buy a faster locomotive.", 24, (0, 20), (580, 70), color=SOFT),
         button("UnlockButton", "UNLOCK NOW", call(CTRL, "unlockNow"), (-140, -100), (250, 66), BTN_AMBER),
         button("NotNowButton", "NOT NOW", call(CTRL, "notNowUnlock_Train"), (140, -100), (220, 66), BTN_GREY),
-    ]), alpha=0.3)
+    ], beside_banner=True), alpha=0.3)
     ticket = node("TicketCounterCutScene", [stretch(), image(None, [0.55, 0.75, 0.95, 1])], [
         node("Ground", [rect((0, 0), (1, 0.32), (0, 0), (0, 0)), image(None, [0.62, 0.6, 0.55, 1], False)]),
         node("Building", [rect((0.5, 0.32), None, (0, 170), (640, 340)), image(None, [0.86, 0.74, 0.56, 1], False)], [
@@ -377,6 +384,7 @@ def scene():
              "loadingScreenObject": "/Canvas/Dialogs/LoadingScreen",
              "pause_dailoug": "/Canvas/Dialogs/PauseDialog",
              "level_fail": "/Canvas/Dialogs/LevelFailed",
+             "failReasonText": "/Canvas/Dialogs/LevelFailed/Panel/Reason",
              "level_complete": "/Canvas/Dialogs/LevelComplete",
              "AccelerateTutorial": HUD + "/gp_1/AccelerateTutorial",
              "TurnRightTutorial": HUD + "/TurnRightTutorial",

@@ -108,10 +108,15 @@ TW_COMPONENT(OfflineAdServiceHost, tw::Component) {
     r.Field("fillRate", &OfflineAdServiceHost::fillRate);
     r.Field("latencySeconds", &OfflineAdServiceHost::latencySeconds);
     r.Method("closeAd", &OfflineAdServiceHost::closeAd);
+    r.Method("takeBackKey", &OfflineAdServiceHost::takeBackKey);
     r.Method("clickAd", &OfflineAdServiceHost::clickAd);
     r.Method("exitYes", &OfflineAdServiceHost::exitYes);
     r.Method("exitNo", &OfflineAdServiceHost::exitNo);
     r.Method("requestInfo", &OfflineAdServiceHost::requestInfo);
+}
+
+OfflineAdServiceHost* ExistingAdDisplay() {
+    return host.get();
 }
 
 OfflineAdServiceHost* EnsureAdDisplay() {
@@ -335,6 +340,21 @@ void OfflineAdServiceHost::Sync() {
 void OfflineAdServiceHost::closeAd() {
     ads::AdService().CloseFullScreen();
     Sync();
+}
+
+bool OfflineAdServiceHost::takeBackKey() {
+    // The exit confirmation lies above the full-screen ad.
+    tw::GameObject* exit = exitDialog_.get();
+    if (exit && exit->activeSelf()) {
+        exitNo();
+        return true;
+    }
+    const ads::Service& s = ads::AdService();
+    if (s.interstitialShowing() || s.rewardedShowing()) {
+        closeAd();
+        return true;
+    }
+    return false;
 }
 
 void OfflineAdServiceHost::clickAd() {

@@ -36,6 +36,10 @@ public:
     void clickAd();  // the ad itself: the store page opens
     void exitYes();  // the exit confirmation's yes: the game quits
     void exitNo();   // ... and no
+    // The back key, taken before the scenes see it: over the exit confirmation it does what "no" does,
+    // over a full-screen ad what the close button does (nothing while the button is not offered yet).
+    // False when neither shows, and the scene gets the key.
+    bool takeBackKey();
     // A description of request `number` (from 1), "kind unit [extras] outcome"; empty when none.
     std::string requestInfo(int number);
 
@@ -61,6 +65,8 @@ private:
     bool built_ = false;
 };
 
+// The display object when one was made; nullptr otherwise.
+OfflineAdServiceHost* ExistingAdDisplay();
 // Makes sure the display object exists in the current world (made on first use, kept for the run).
 OfflineAdServiceHost* EnsureAdDisplay();
 

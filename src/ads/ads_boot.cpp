@@ -34,6 +34,10 @@ TW_BOOT_HOOK(AdsAndAnalytics) {
         if (OfflineAdServiceHost* d = EnsureAdDisplay()) d->ShowToast(text);
     };
     tw::PlatformServices::SetDialogPresenter(std::move(presenter));
+    tw::PlatformServices::SetBackKeyTaker([] {
+        OfflineAdServiceHost* d = ExistingAdDisplay();
+        return d && d->takeBackKey();
+    });
 }
 
 }  // namespace game

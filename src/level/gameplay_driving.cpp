@@ -5,15 +5,20 @@
 #include "engine/core/transform.h"
 #include "level/gameplay_script_handler.h"
 #include "level/level_util.h"
+#include "motion/spline_walker.h"
 
 namespace game {
 
 using namespace level_util;
+using Vantor::Trackwright::SplineWalker;
 
 void Gameplay_Script_Handler::displaySpeed(float speed) {
     lastReported_ = speed;
+    // A locomotive at the end of the line keeps its speed setting but stands.
+    const SplineWalker* walker = player ? player->GetComponent<SplineWalker>() : nullptr;
+    const bool standing = walker && walker->atEndOfTrack();
     const float cap = ReadoutCap(selectedTrain);
-    const float shown = std::clamp(speed * 10.0f, 0.0f, cap);
+    const float shown = standing ? 0.0f : std::clamp(speed * 10.0f, 0.0f, cap);
     SetText(speedText, F0(shown));
     if (shown > 0.0f) Show(AccelerateTutorial, false);
     cSpeed = shown;

@@ -9,9 +9,12 @@
 #include "engine/platform/services.h"
 #include "level/cameras_mileage.h"
 #include "level/gameplay_script_handler.h"
+#include "level/hud.h"
 #include "level/level_services.h"
 #include "level/level_util.h"
+#include "level/stations.h"
 #include "level/time_script.h"
+#include "motion/spline_walker.h"
 #include "state/my_store_plugin.h"
 #include "state/pref_keys.h"
 #include "state/sound_manager_script.h"
@@ -19,6 +22,7 @@
 namespace game {
 
 using namespace level_util;
+using Vantor::Trackwright::SplineWalker;
 
 namespace {
 
@@ -132,6 +136,39 @@ void Gameplay_Script_Handler::level_fail_dailoug() {
     tw::Platform().Vibrate();
     Show(level_fail, true);
     StartCoroutine(showAd(0));
+}
+
+void Gameplay_Script_Handler::setFailReason(std::string reason) {
+    if (!level_complete_or_fail_event) SetText(failReasonText, std::move(reason));
+}
+
+void Gameplay_Script_Handler::CheckEndOfLine() {
+    if (endOfLine_ || level_complete_or_fail_event || !player) return;
+    auto* walker = player->GetComponent<SplineWalker>();
+    if (!walker || !walker->atEndOfTrack()) return;
+    // A train that came to a stand in the final station is already being taken in.
+    auto* arrival = player->GetComponent<LevelCompleteCall_Handler>();
+    if (arrival && arrival->once) return;
+    endOfLine_ = true;
+    tw::Log::Info("Gameplay_Script_Handler: the train stands at the end of the line; the level is failed");
+    // From here no station volume may take the train in: the level ends as a crash does.
+    if (arrival) arrival->once = true;
+    setFailReason("The train ran off the end of the line.");
+    hide_all_game_play_buttons();
+    if (HUD* hud = _hud.get()) {
+        if (hud->accel_Slider) hud->accel_Slider->SetValue(0.0f);
+        hud->slidingVal2 = 0.0f;
+    }
+    walker->speed = 0.0f;
+    for (const auto& wagon : walker->allLocomotorVagonsList)
+        if (wagon)
+            if (auto* w = wagon->GetComponent<SplineWalker>()) w->speed = 0.0f;
+    StartCoroutine(delayedEndOfLineFail());
+}
+
+tw::Coroutine Gameplay_Script_Handler::delayedEndOfLineFail() {
+    co_await tw::WaitForSeconds(2.0f);
+    level_fail_dailoug();
 }
 
 void Gameplay_Script_Handler::next_button_pressed() {

@@ -1,6 +1,7 @@
 // Creation, opening, cameras, pause and leaving, tutorials and water of the level controller.
 #include "level/gameplay_script_handler.h"
 
+#include <algorithm>
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/animator.h"
@@ -302,11 +303,25 @@ void Gameplay_Script_Handler::Ok_dailoug_pressed() {
         show_all_game_play_buttons();
 }
 
+bool Gameplay_Script_Handler::LeftBehind(tw::GameObject& stop) const {
+    // A stop the train ran past without stopping: behind the locomotive and clear of its volume, so the
+    // label moves on rather than counting the way back to it.
+    if (!player) return false;
+    const tw::Transform* loco = player->transform();
+    const glm::vec3 toStop = stop.transform()->position() - loco->position();
+    float reach = 0.0f;
+    if (auto* box = stop.GetComponent<tw::BoxCollider>()) {
+        const glm::vec3 extent = box->size * stop.transform()->lossyScale();
+        reach = 0.5f * std::max({extent.x, extent.y, extent.z});
+    }
+    return glm::dot(loco->forward(), toStop) < 0.0f && glm::length(toStop) > reach + 20.0f;
+}
+
 void Gameplay_Script_Handler::UpdateNextStop() {
     tw::GameObject* target = nullptr;
     bool final = false;
     for (tw::GameObject* stop : world()->FindGameObjectsWithTag("Train_Stop"))
-        if (auto* box = stop->GetComponent<tw::BoxCollider>(); box && box->enabled()) {
+        if (auto* box = stop->GetComponent<tw::BoxCollider>(); box && box->enabled() && !LeftBehind(*stop)) {
             target = stop;
             break;
         }
@@ -325,6 +340,7 @@ void Gameplay_Script_Handler::UpdateNextStop() {
 
 void Gameplay_Script_Handler::Update() {
     UpdateNextStop();
+    CheckEndOfLine();
     // The back key pauses a level in play; behind an outcome or an open pause dialog it does nothing
     // (a pause there would let "resume" bring the driving buttons back over the result).
     if (tw::Platform().BackKeyDown() && !level_complete_or_fail_event && !paused_) pause_game_play();
@@ -503,6 +519,7 @@ TW_COMPONENT(Gameplay_Script_Handler, tw::Component) {
     r.Field("_hud", &G::_hud);
     r.Field("pathN", &G::pathN);
     r.Field("speedText", &G::speedText);
+    r.Field("failReasonText", &G::failReasonText);
     r.Field("currentScoreText", &G::currentScoreText);
     r.Field("currentLimit", &G::currentLimit);
     r.Field("currentScore", &G::currentScore);
@@ -564,6 +581,7 @@ TW_COMPONENT(Gameplay_Script_Handler, tw::Component) {
     r.Method("addScore", &G::addScore);
     r.Method("level_complete_dailoug", &G::level_complete_dailoug);
     r.Method("level_fail_dailoug", &G::level_fail_dailoug);
+    r.Method("setFailReason", &G::setFailReason);
     r.Method("next_button_pressed", &G::next_button_pressed);
     r.Method("rateUSButton", &G::rateUSButton);
     r.Method("not_now_rate", &G::not_now_rate);

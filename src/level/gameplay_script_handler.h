@@ -119,6 +119,9 @@ public:
     std::vector<std::string> trainTemplates;
     // Where the train must stop next: the label shows "NEXT STOP 350 m" (or "STATION" for the final one).
     tw::Ref<tw::Text> nextStopText;
+    // The failed dialog's line that says why; it keeps its own text (the countdown ran out) unless a
+    // crash or the end of the line gives another reason (setFailReason).
+    tw::Ref<tw::Text> failReasonText;
     // Straight-line distance from the locomotive to the next stop not yet taken, else to the final
     // station; -1 when there is neither. Refreshed every frame.
     float nextStopDistance = -1.0f;
@@ -173,6 +176,8 @@ public:
     void addScore(int _Score);
     void level_complete_dailoug();
     void level_fail_dailoug();
+    // Why the level is about to fail, shown in the failed dialog; ignored once the level has an outcome.
+    void setFailReason(std::string reason);
     void next_button_pressed();
     void rateUSButton();
     void not_now_rate();
@@ -186,6 +191,9 @@ public:
     // pause was resumed before it fired leaves the game running.
     tw::Coroutine showAd(int id);
     tw::Coroutine delayedTimeScale();
+    // A train that stands at the end of the line can no longer reach the final station: it is stopped
+    // like a crashed one and the level fails 2 s later.
+    tw::Coroutine delayedEndOfLineFail();
 
     // ---- doors and boarding
     tw::Coroutine showTicketCounterCutScene(int levelNo);
@@ -222,6 +230,8 @@ private:
     void BuildCameraCycle();
     void WireStopSlot();
     void UpdateNextStop();
+    bool LeftBehind(tw::GameObject& stop) const;
+    void CheckEndOfLine();
 
     float cSpeed = 0.0f;
     bool scoreLock = true;
@@ -233,6 +243,7 @@ private:
     int pauseSerial_ = 0;
     bool paused_ = false;
     float lastReported_ = 0.0f;
+    bool endOfLine_ = false;
     // The sound manager's volume sliders: shown only behind the pause dialog, restored on leaving.
     tw::Ref<tw::GameObject> soundSettings_;
     bool soundSettingsWasShown_ = true;

@@ -1,7 +1,10 @@
 #include "level/level_services.h"
 
+#include <algorithm>
+
 #include "ads/ads_utility.h"
 #include "ads/custom_analytics.h"
+#include "ads/offline_ads.h"
 
 namespace game::level_services {
 
@@ -16,6 +19,13 @@ void RequestInterstitial() {
 }
 void ShowBigBannerRight() {
     AdsUtility::showBigBanner(AdsUtility::BigBannerPosition::Right);
+}
+float BigBannerLeftEdge(const tw::ScreenInfo& screen) {
+    // Banners are laid out in density-independent units, as the ads layer draws them.
+    const float perUnit = std::max(screen.dpi, 1.0f) / 160.0f;
+    for (const ads::BannerView* b : ads::AdService().VisibleBanners())
+        if (!b->layout().smartTop) return float(b->layout().x) * perUnit;
+    return float(screen.width);
 }
 void OpenStorePage() {
     AdsUtility::openRateApp();

@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "engine/platform/services.h"
+
 namespace game::level_services {
 
 // AdsUtility.hideBanner / hideBigBanner / showAd(false) / showBigBanner(Right).
@@ -11,6 +13,8 @@ void HideBanner();
 void HideBigBanner();
 void RequestInterstitial();
 void ShowBigBannerRight();
+// The left edge, in screen pixels, of the large banner while one shows; the screen's width otherwise.
+float BigBannerLeftEdge(const tw::ScreenInfo& screen);
 // AdsUtility.openRateApp: the game's page in the store (the address is a setting of the ads layer).
 void OpenStorePage();
 

@@ -5,6 +5,8 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/time.h"
+#include "engine/core/transform.h"
+#include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_settings.h"
 
@@ -68,6 +70,13 @@ void DayNightController1::BlendSky(float daylight) {
     sky.horizonColour = Blend(nightHorizon, dayHorizon_, daylight);
 }
 
+void DayNightController1::SwitchLamps(bool lit) {
+    if (lampsLit_ == int(lit)) return;
+    lampsLit_ = int(lit);
+    for (tw::GameObject* lamps : world()->FindGameObjectsWithTag("StationLamp"))
+        if (tw::Transform* glow = lamps->transform()->GetChild(0)) glow->gameObject()->SetActive(lit);
+}
+
 void DayNightController1::Update() {
     float t = currentCycleTime;
     float L = dayCycleLength;
@@ -103,6 +112,8 @@ void DayNightController1::Update() {
         daylight = 1.0f - Clamp01(d / halfquarterDay);
     }
     BlendSky(daylight);
+    const float sunHeight = -transform()->forward().y;
+    SwitchLamps(daylight < lampsOnBelowDaylight || sunHeight < lampsOnBelowSunHeight);
     if (rotation && dt != 0) {
         // Orbit the pivot about the world z axis, one turn per cycle.
         glm::vec3 pivot = rotation->transform()->position();
@@ -215,6 +226,8 @@ TW_COMPONENT(DayNightController1, tw::Component) {
     r.Field("nightFog", &DayNightController1::nightFog);
     r.Field("nightSky", &DayNightController1::nightSky);
     r.Field("nightHorizon", &DayNightController1::nightHorizon);
+    r.Field("lampsOnBelowDaylight", &DayNightController1::lampsOnBelowDaylight);
+    r.Field("lampsOnBelowSunHeight", &DayNightController1::lampsOnBelowSunHeight);
     r.Method("SetDawn", &DayNightController1::SetDawn);
     r.Method("SetDay", &DayNightController1::SetDay);
     r.Method("SetDusk", &DayNightController1::SetDusk);

@@ -39,6 +39,11 @@ public:
     // The sky follows the daylight too: the scene's sky by day, these by night.
     glm::vec4 nightSky{0.03f, 0.04f, 0.12f, 1.0f};
     glm::vec4 nightHorizon{0.10f, 0.10f, 0.22f, 1.0f};
+    // Track-side lamps (objects tagged "StationLamp", lit parts in child 0) are on while the daylight
+    // is below this share (late dusk, the night, early dawn), or while the component's light stands
+    // lower than this sine of its elevation (an evening sun near the horizon; 0.17: about 10 degrees).
+    float lampsOnBelowDaylight = 0.5f;
+    float lampsOnBelowSunHeight = 0.17f;
 
     void Start() override;
     void Update() override;
@@ -55,15 +60,19 @@ public:
     float duskTimeValue() const { return duskTime; }
     float nightTimeValue() const { return nightTime; }
     float fullIntensity() const { return lightIntensity; }
+    bool lampsLit() const { return lampsLit_ == 1; }
 
 private:
     tw::Light* OwnLight() const { return GetComponent<tw::Light>(); }
     void BlendSky(float daylight);
+    void SwitchLamps(bool lit);
 
     float timePerHour = 0, dawnTime = 0, dayTime = 0, duskTime = 0, nightTime = 0, quarterDay = 0,
           halfquarterDay = 0, lightIntensity = 1;
     glm::vec4 daySky_{0.32f, 0.55f, 0.86f, 1.0f};
     glm::vec4 dayHorizon_{0.78f, 0.86f, 0.92f, 1.0f};
+    // -1 until the first frame has switched the lamps one way.
+    int lampsLit_ = -1;
 };
 
 class DayNightController : public tw::Component {

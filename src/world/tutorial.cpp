@@ -68,6 +68,9 @@ void TutorailHandlerScript::OnTriggerEnter(tw::Collider& other) {
     if (turnRight) {
         controller->HandleTurnRightTutorial(true);
         isRight = true;
+        // A player who already holds the lever fully right has done what the prompt asks: without a
+        // change of value to answer, the game would stay frozen until the lever is let go and pushed again.
+        checkIfIsRight();
     } else if (brake) {
         isBrake = true;
         controller->HandleBreakTutorial(true);

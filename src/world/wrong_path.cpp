@@ -18,6 +18,7 @@ void WrongPath_FailEvent_Handler::OnTriggerEnter(tw::Collider& other) {
                          missingController_);
         return;
     }
+    gsh->setFailReason("The train took the wrong branch.");
     gsh->hide_all_game_play_buttons();
     // Without its effect the crash still stops the train and fails the level; only the blast is left out.
     if (!explosionPrefab)

@@ -104,6 +104,12 @@ TEST_F(MenuTest, BackKeyLeavesOnlyTheLevelSelections) {
     EXPECT_EQ(tw::Platform().Query("exitDialog.count"), "1");
     EXPECT_EQ((int)tw::Log::CountContaining("Interstitial Call Sent Now Show Ad = AppExit Interstitial"), 1);
     EXPECT_TRUE(Active(menu().TrainSelectionstuff[0])) << "the train selection stays";
+    // The exit confirmation is modal: the next back answers it ("no") and reaches no screen.
+    tw::Platform().SetKey("Back", true);
+    rt.Frame();
+    tw::Platform().SetKey("Back", false);
+    EXPECT_EQ(tw::Platform().Query("exitDialog.count"), "1");
+    EXPECT_TRUE(Active(menu().TrainSelectionstuff[0]));
 
     menu().LoadLevelselection();
     tw::Platform().SetKey("Back", true);

@@ -58,6 +58,18 @@ TEST_F(TutorialTest, RightTurnPromptIsReleasedOnlyAtExactlyFullRight) {
     EXPECT_FALSE(t->isRight);
 }
 
+TEST_F(TutorialTest, RightTurnPromptIsPassedAtOnceWhenTheLeverIsAlreadyHeldRight) {
+    game::keys::kSelectedLevel.Set(1);
+    auto* c = Controller();
+    TutorailHandlerScript* t = Volume(true, false, false);
+    Run(1.0 / 60);
+    hud->leftRight_scroll->SetValue(1.0f);
+    t->OnTriggerEnter(Col(Body("loco", "Player", true, true)));
+    EXPECT_EQ(tw::Time::timeScale(), 1.0f);
+    EXPECT_FALSE(c->TurnRightTutorial->activeSelf());
+    EXPECT_FALSE(t->isRight);
+}
+
 TEST_F(TutorialTest, BrakeVolumeAnimatesThePromptAndLeftVolumeOnlyFreezes) {
     game::keys::kSelectedLevel.Set(1);
     auto* c = Controller();

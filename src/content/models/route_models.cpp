@@ -52,10 +52,11 @@ tw::Mesh MakeLongPlatformMesh(float length, float width) {
     for (float z : {-1.5f, length + 1.5f})
         b.Box({width * 0.5f, h * 0.25f, z}, {width, h * 0.5f, 3.0f}, kConcrete);
     // Lamp posts every 16 units along the back.
-    for (float z = 8.0f; z < length - 4.0f; z += 16.0f) {
+    for (const glm::vec3& head : LongPlatformLampPositions(length, width)) {
+        const float z = head.z;
         b.Cylinder({width - 0.6f, h, z}, {width - 0.6f, h + 3.6f, z}, 0.06f, kDarkMetal, 6);
         b.Box({width - 0.9f, h + 3.6f, z}, {0.7f, 0.08f, 0.12f}, kDarkMetal);
-        b.Box({width - 1.2f, h + 3.5f, z}, {0.3f, 0.14f, 0.3f}, kLamp);
+        b.Box(head, {0.3f, 0.14f, 0.3f}, kLamp);
     }
     // Benches between the lamps.
     for (float z = 16.0f; z < length - 8.0f; z += 16.0f) {
@@ -64,6 +65,19 @@ tw::Mesh MakeLongPlatformMesh(float length, float width) {
         for (float dz : {-0.7f, 0.7f})
             b.Box({width - 1.5f, h + 0.2f, z + dz}, {0.4f, 0.4f, 0.08f}, kDarkMetal);
     }
+    return b.Build();
+}
+
+std::vector<glm::vec3> LongPlatformLampPositions(float length, float width) {
+    std::vector<glm::vec3> heads;
+    for (float z = 8.0f; z < length - 4.0f; z += 16.0f)
+        heads.push_back({width - 1.2f, kPlatformHeight + 3.5f, z});
+    return heads;
+}
+
+tw::Mesh MakePlatformLampGlowMesh() {
+    MeshBuilder b;
+    b.Box({0, 0, 0}, {0.32f, 0.16f, 0.32f}, kLamp);
     return b.Build();
 }
 

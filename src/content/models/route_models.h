@@ -5,6 +5,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <vector>
 
 #include "content/models/model_dimensions.h"
 #include "engine/render/mesh.h"
@@ -14,6 +15,10 @@ namespace game {
 // A platform along +Z from z = 0 to `length`, its track-side edge at x = 0 and its back at x = width
 // (mirror it with a turn for the other side), kPlatformHeight high, with edge line and lamp posts.
 tw::Mesh MakeLongPlatformMesh(float length, float width);
+// Centres of that platform's lamp heads, in the platform's own frame.
+std::vector<glm::vec3> LongPlatformLampPositions(float length, float width);
+// A lamp head's lit shade, a hair larger than the head it covers (drawn emissive when the lamps are on).
+tw::Mesh MakePlatformLampGlowMesh();
 // A station building about 14 x 7 units, front (door, windows, canopy) toward -X.
 tw::Mesh MakeStationBuildingMesh(glm::vec4 wallColour, glm::vec4 roofColour);
 // A waiting shelter about 5 x 2.5 units, open toward -X.

@@ -22,6 +22,11 @@ std::string KeyId(std::string_view name) {
     return id;
 }
 
+std::function<bool()>& BackKeyTaker() {
+    static std::function<bool()> taker;
+    return taker;
+}
+
 bool StartsWithNoCase(std::string_view text, std::string_view prefix) {
     return text.size() >= prefix.size() &&
            std::equal(prefix.begin(), prefix.end(), text.begin(),
@@ -58,8 +63,9 @@ PlatformServices::~PlatformServices() = default;
 // ---- keys
 
 void PlatformServices::SetKey(std::string_view name, bool down) {
-    KeyState& key = keys_[KeyId(name)];
-    if (down && !key.held) key.pressed = true;
+    const std::string id = KeyId(name);
+    KeyState& key = keys_[id];
+    if (down && !key.held) key.pressed = !(id == "back" && BackKeyTaker() && BackKeyTaker()());
     if (!down && key.held) key.released = true;
     key.held = down;
     // The full-screen movie ends on any key, as on a touch.
@@ -179,6 +185,10 @@ void PlatformServices::SetQuerySource(const std::string& prefix, QuerySource sou
 
 void PlatformServices::SetDialogPresenter(DialogPresenter presenter) {
     Presenter() = std::move(presenter);
+}
+
+void PlatformServices::SetBackKeyTaker(std::function<bool()> taker) {
+    BackKeyTaker() = std::move(taker);
 }
 
 void PlatformServices::ShowExitDialog() {

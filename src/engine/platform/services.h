@@ -140,6 +140,10 @@ public:
         std::function<void(const std::string& text)> toast;
     };
     static void SetDialogPresenter(DialogPresenter presenter);
+    // A layer drawn over every scene that takes the back key first, as a full-screen ad or a native
+    // dialog does on the device: it answers true when the press was its own, and the scenes then never
+    // see it (BackKeyDown stays false). Process-wide; an empty function removes it.
+    static void SetBackKeyTaker(std::function<bool()> taker);
 
     // A recorded value by name ("vibrate.count", "openURL.last", ...); nullopt for an unknown name.
     std::optional<std::string> Query(std::string_view what) const;

@@ -19,6 +19,7 @@
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
+#include "engine/render/light.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "level/route/distance_culling.h"
@@ -208,8 +209,9 @@ struct Builder {
         const glm::vec3 f = a.tangent, away = RightOf(f) * (left ? -1.0f : 1.0f);
         const glm::vec3 origin = (left ? b.position : a.position) + away * kPlatformEdge;
         const glm::quat frame = FacingRotation(left ? -f : f);
-        Draw(Obj("platform", parent, origin, frame),
-             tw::ShareMesh(MakeLongPlatformMesh(length, kPlatformWidth)));
+        GameObject* platform = Obj("platform", parent, origin, frame);
+        Draw(platform, tw::ShareMesh(MakeLongPlatformMesh(length, kPlatformWidth)));
+        PlatformLamps(platform, length);
         const glm::vec3 mid = (a.position + b.position) * 0.5f;
         const bool cargo = route.cargo;
         static const tw::MeshRef building =
@@ -240,6 +242,36 @@ struct Builder {
             planner.Block(q + away * (back * 0.5f + 1.0f), back * 0.5f + 3.0f);
             planner.Block(q + away * (back + 5.0f), 9.0f);
         }
+    }
+
+    // The platform's lamps when lit: child 0 of the object tagged "StationLamp" holds the glowing heads and
+    // their lights; it starts off, and the day-night controller switches it on when it gets dark.
+    void PlatformLamps(GameObject* platform, float length) {
+        static const tw::MeshRef glow = tw::ShareMesh(MakePlatformLampGlowMesh());
+        GameObject* lamps = Obj("StationLamps", platform);
+        lamps->SetTag("StationLamp");
+        lamps->transform()->SetLocalPosition(glm::vec3(0.0f));
+        lamps->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        GameObject* lit = Obj("Lit", lamps);
+        lit->transform()->SetLocalPosition(glm::vec3(0.0f));
+        lit->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
+        for (const glm::vec3& head : LongPlatformLampPositions(length, kPlatformWidth)) {
+            GameObject* lamp = Obj("Lamp", lit);
+            lamp->transform()->SetLocalPosition(head);
+            lamp->transform()->SetLocalRotation(glm::quat(1, 0, 0, 0));
+            tw::MeshRenderer* r = Draw(lamp, glow);
+            r->emissive = {1.0f, 0.86f, 0.55f};
+            // Switched on and off with its group, so it is not merged into the static batches.
+            r->isStatic = false;
+            GameObject* bulb = Obj("Light", lamp);
+            bulb->transform()->SetLocalPosition({0.0f, -0.5f, 0.0f});
+            auto* light = bulb->AddComponent<tw::Light>();
+            light->type = tw::LightType::Point;
+            light->color = {1.0f, 0.85f, 0.6f, 1.0f};
+            light->intensity = 1.4f;
+            light->range = 9.0f;
+        }
+        lit->SetActive(false);
     }
 
     // The boarding people of a platform, standing back from the edge near where coach doors will stop.
@@ -396,8 +428,10 @@ struct Builder {
         const LineSample front = layout.main.At(layout.startS + 6.0f);
         const LineSample rear = layout.main.At(layout.startS - WagonBehind(kPassengerCoaches - 1) - 4.0f);
         const glm::vec3 away = RightOf(front.tangent) * (left ? -1.0f : 1.0f);
-        const glm::vec3 a = front.position + away * 7.0f + glm::vec3(0, 3.2f, 0);
-        const glm::vec3 b = rear.position + away * 7.0f + glm::vec3(0, 3.2f, 0);
+        // Over the platform's front, between its edge and the waiting people, a little above their heads:
+        // further out the lamp posts and the station building's eaves stood right in front of the lens.
+        const glm::vec3 a = front.position + away * 3.4f + glm::vec3(0, 3.4f, 0);
+        const glm::vec3 b = rear.position + away * 3.4f + glm::vec3(0, 3.4f, 0);
         // Looking back along the train from the platform, then gliding down its length.
         glm::vec3 look = glm::normalize((front.position + rear.position) * 0.5f + glm::vec3(0, 1.0f, 0) - a);
         camera->transform()->SetPosition(a);

@@ -293,3 +293,27 @@ TEST_F(Services, WebFetchOfAClosedPortIsAnError) {
 }
 
 }  // namespace
+
+TEST_F(Services, ABackKeyTakerKeepsThePressesItUsesFromTheScenes) {
+    int asked = 0;
+    bool takes = true;
+    tw::PlatformServices::SetBackKeyTaker([&] {
+        ++asked;
+        return takes;
+    });
+    p.SetKey("Escape", true);
+    EXPECT_FALSE(p.BackKeyDown());
+    EXPECT_TRUE(p.GetKey("Back"));
+    p.SetKey("Back", true);  // a held key asks nothing more
+    p.SetKey("J", true);
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(p.GetKeyDown("J"));
+    p.SetKey("Back", false);
+    p.EndFrame();
+
+    takes = false;
+    p.SetKey("Back", true);
+    EXPECT_TRUE(p.BackKeyDown());
+    EXPECT_EQ(asked, 2);
+    tw::PlatformServices::SetBackKeyTaker({});
+}
