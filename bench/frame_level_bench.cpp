@@ -7,7 +7,9 @@
 //   build/release/bench/bench_frame_level            runs itself twice, with LP_NUM_THREADS=2 and =4
 //   LP_NUM_THREADS=4 build/release/bench/bench_frame_level
 //
-// Counters p50_ms and p95_ms; draws and tris of the last frame.
+// Counters p50_ms and p95_ms; main_ms (CPU time of the calling thread: the game, the GL calls and
+// llvmpipe's vertex work) and raster_ms (CPU time of all other threads, mostly llvmpipe's rasterisers)
+// per frame; draws and tris of the last frame.
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -41,6 +44,12 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 using Clock = std::chrono::steady_clock;
+
+double CpuMs(clockid_t clock) {
+    timespec t{};
+    clock_gettime(clock, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
 
 struct Bench {
     std::filesystem::path dataDir;
@@ -97,12 +106,16 @@ void BM_DrivingView(benchmark::State& state) {
     b.runtime->render().quality.antiAliasing = static_cast<int>(state.range(0));
     std::vector<double> ms;
     for (int i = 0; i < 10; ++i) b.DrawFrame();
+    double processCpu = 0.0, mainCpu = 0.0;
     for (auto _ : state) {
+        const double p0 = CpuMs(CLOCK_PROCESS_CPUTIME_ID), m0 = CpuMs(CLOCK_THREAD_CPUTIME_ID);
         auto t0 = Clock::now();
         b.DrawFrame();
         double s = std::chrono::duration<double>(Clock::now() - t0).count();
         state.SetIterationTime(s);
         ms.push_back(s * 1000.0);
+        processCpu += CpuMs(CLOCK_PROCESS_CPUTIME_ID) - p0;
+        mainCpu += CpuMs(CLOCK_THREAD_CPUTIME_ID) - m0;
     }
     std::sort(ms.begin(), ms.end());
     auto pct = [&ms](double p) {
@@ -110,6 +123,9 @@ void BM_DrivingView(benchmark::State& state) {
     };
     state.counters["p50_ms"] = pct(0.50);
     state.counters["p95_ms"] = pct(0.95);
+    const auto frames = static_cast<double>(ms.size());
+    state.counters["main_ms"] = mainCpu / frames;
+    state.counters["raster_ms"] = (processCpu - mainCpu) / frames;
     tw::RenderStats stats = b.runtime->render().lastStats;
     state.counters["draws"] = stats.drawCalls;
     state.counters["tris"] = stats.triangles;
