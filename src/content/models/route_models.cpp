@@ -452,7 +452,8 @@ tw::Mesh MakeWoodMesh(float radius, int seed) {
         float shade = 0.85f + 0.15f * Jitter(seed + 3, i);
         if (Jitter(seed + 4, i) > -0.2f) {
             glm::vec4 c = Shade(glm::vec4(0.15f, 0.36f, 0.18f, 1), shade);
-            b.Cone(at, at + glm::vec3(0, h * 1.4f, 0), h * 0.38f, c, 6);
+            // Standing on the ground: the base disc is never seen.
+            b.Cone(at, at + glm::vec3(0, h * 1.4f, 0), h * 0.38f, c, 6, false);
         } else {
             glm::vec4 c = Shade(glm::vec4(0.27f, 0.5f, 0.2f, 1), shade);
             b.Sphere(at + glm::vec3(0, h * 0.7f, 0), glm::vec3(h * 0.8f, h * 0.7f, h * 0.8f), c, 6, 4);

@@ -116,7 +116,8 @@ tw::Mesh MakeTreeMesh(int variant) {
     const glm::vec4 bark{0.40f, 0.27f, 0.16f, 1.0f};
     if (variant % 2 == 0) {
         const glm::vec4 needles = Shade(glm::vec4(0.16f, 0.40f, 0.20f, 1.0f), 0.9f + 0.2f * Hash01(v + 1u));
-        b.Cylinder({0, 0, 0}, {0, 1.2f * size, 0}, 0.16f * size, bark, 6);
+        // Trunks stand in the ground and end inside the crown: their caps are never seen.
+        b.Cylinder({0, 0, 0}, {0, 1.2f * size, 0}, 0.16f * size, bark, 6, false);
         float y = 0.8f * size, r = 1.4f * size;
         for (int i = 0; i < 3; ++i) {
             b.Cone({0, y, 0}, {0, y + 2.0f * size, 0}, r, Shade(needles, 1.0f + 0.08f * i), 8);
@@ -125,8 +126,9 @@ tw::Mesh MakeTreeMesh(int variant) {
         }
     } else {
         const glm::vec4 leaves = Shade(glm::vec4(0.30f, 0.55f, 0.22f, 1.0f), 0.9f + 0.2f * Hash01(v + 3u));
-        b.Cylinder({0, 0, 0}, {0, 2.0f * size, 0}, 0.2f * size, bark, 6);
-        b.Cylinder({0, 1.4f * size, 0}, {0.5f * size, 2.4f * size, 0.2f * size}, 0.09f * size, bark, 5);
+        b.Cylinder({0, 0, 0}, {0, 2.0f * size, 0}, 0.2f * size, bark, 6, false);
+        b.Cylinder({0, 1.4f * size, 0}, {0.5f * size, 2.4f * size, 0.2f * size}, 0.09f * size, bark, 5,
+                   false);
         b.Sphere({0, 3.0f * size, 0}, glm::vec3(2.6f, 2.2f, 2.6f) * size, leaves, 7, 5);
         b.Sphere({0.7f * size, 2.6f * size, 0.4f * size}, glm::vec3(1.7f) * size, Shade(leaves, 0.9f), 6, 4);
         b.Sphere({-0.6f * size, 2.7f * size, -0.5f * size}, glm::vec3(1.6f) * size, Shade(leaves, 1.1f), 6,

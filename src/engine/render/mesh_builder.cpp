@@ -57,13 +57,14 @@ MeshBuilder& MeshBuilder::Box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour
     return Append(cube, glm::scale(m, size), colour);
 }
 
-MeshBuilder& MeshBuilder::Cylinder(glm::vec3 from, glm::vec3 to, float radius, glm::vec4 colour,
-                                   int segments) {
-    return Append(MakeCylinder(segments), AlongSegment(from, to, radius), colour);
+MeshBuilder& MeshBuilder::Cylinder(glm::vec3 from, glm::vec3 to, float radius, glm::vec4 colour, int segments,
+                                   bool closed) {
+    return Append(MakeCylinder(segments, closed), AlongSegment(from, to, radius), colour);
 }
 
-MeshBuilder& MeshBuilder::Cone(glm::vec3 base, glm::vec3 tip, float radius, glm::vec4 colour, int segments) {
-    return Append(MakeCone(segments), AlongSegment(base, tip, radius), colour);
+MeshBuilder& MeshBuilder::Cone(glm::vec3 base, glm::vec3 tip, float radius, glm::vec4 colour, int segments,
+                               bool closed) {
+    return Append(MakeCone(segments, closed), AlongSegment(base, tip, radius), colour);
 }
 
 MeshBuilder& MeshBuilder::Sphere(glm::vec3 centre, glm::vec3 size, glm::vec4 colour, int segments,

@@ -19,10 +19,14 @@ public:
     // A box of `size` centred on `centre`, turned by `rotation` about its centre.
     MeshBuilder& Box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour,
                      glm::quat rotation = glm::quat(1, 0, 0, 0));
-    // A cylinder from `from` to `to` of `radius` (flat caps).
-    MeshBuilder& Cylinder(glm::vec3 from, glm::vec3 to, float radius, glm::vec4 colour, int segments = 12);
-    // A cone with its base circle at `base` and its tip at `tip`.
-    MeshBuilder& Cone(glm::vec3 base, glm::vec3 tip, float radius, glm::vec4 colour, int segments = 8);
+    // A cylinder from `from` to `to` of `radius`, with flat caps unless `closed` is false (ends that are
+    // buried in other parts).
+    MeshBuilder& Cylinder(glm::vec3 from, glm::vec3 to, float radius, glm::vec4 colour, int segments = 12,
+                          bool closed = true);
+    // A cone with its base circle at `base` and its tip at `tip`; without the base disc when `closed` is
+    // false (a cone standing on the ground).
+    MeshBuilder& Cone(glm::vec3 base, glm::vec3 tip, float radius, glm::vec4 colour, int segments = 8,
+                      bool closed = true);
     // An ellipsoid centred on `centre` with the full extents `size`.
     MeshBuilder& Sphere(glm::vec3 centre, glm::vec3 size, glm::vec4 colour, int segments = 8, int rings = 6);
     // One flat face a, b, c facing cross(b - a, c - a).

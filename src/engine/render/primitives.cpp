@@ -99,16 +99,17 @@ Mesh MakeSphere(int segments, int rings) {
     auto at = [segments](int r, int s) { return static_cast<std::uint32_t>(r * (segments + 1) + s); };
     for (int r = 0; r < rings; ++r) {
         for (int s = 0; s < segments; ++s) {
-            // Going down a ring then along increasing theta faces outwards.
-            m.indices.insert(m.indices.end(), {at(r, s), at(r, s + 1), at(r + 1, s + 1), at(r, s),
-                                               at(r + 1, s + 1), at(r + 1, s)});
+            // Going down a ring then along increasing theta faces outwards. At the poles one of the
+            // quad's two triangles has no area: it is left out.
+            if (r > 0) m.indices.insert(m.indices.end(), {at(r, s), at(r, s + 1), at(r + 1, s + 1)});
+            if (r + 1 < rings) m.indices.insert(m.indices.end(), {at(r, s), at(r + 1, s + 1), at(r + 1, s)});
         }
     }
     Finish(m);
     return m;
 }
 
-Mesh MakeCylinder(int segments) {
+Mesh MakeCylinder(int segments, bool caps) {
     Mesh m;
     segments = std::max(3, segments);
     for (int s = 0; s <= segments; ++s) {
@@ -124,7 +125,7 @@ Mesh MakeCylinder(int segments) {
         auto top0 = static_cast<std::uint32_t>(2 * s), bot0 = top0 + 1, top1 = top0 + 2, bot1 = top0 + 3;
         m.indices.insert(m.indices.end(), {top0, top1, bot1, top0, bot1, bot0});
     }
-    for (int cap = 0; cap < 2; ++cap) {
+    for (int cap = 0; caps && cap < 2; ++cap) {
         float y = cap == 0 ? 0.5f : -0.5f;
         glm::vec3 n(0, cap == 0 ? 1.0f : -1.0f, 0);
         auto centre = static_cast<std::uint32_t>(m.positions.size());
@@ -150,7 +151,7 @@ Mesh MakeCylinder(int segments) {
     return m;
 }
 
-Mesh MakeCone(int segments) {
+Mesh MakeCone(int segments, bool base) {
     Mesh m;
     segments = std::max(3, segments);
     const glm::vec3 tip(0, 0.5f, 0);
@@ -160,11 +161,12 @@ Mesh MakeCone(int segments) {
         glm::vec3 b(0.5f * std::cos(t1), -0.5f, 0.5f * std::sin(t1));
         glm::vec3 n = glm::normalize(glm::cross(b - tip, a - tip));
         if (glm::dot(n, a + b) < 0.0f) n = -n;
-        auto base = static_cast<std::uint32_t>(m.positions.size());
+        auto side = static_cast<std::uint32_t>(m.positions.size());
         m.positions.insert(m.positions.end(), {tip, b, a});
         m.normals.insert(m.normals.end(), {n, n, n});
         m.uvs.insert(m.uvs.end(), {glm::vec2(0.5f, 1), glm::vec2(1, 0), glm::vec2(0, 0)});
-        m.indices.insert(m.indices.end(), {base, base + 1, base + 2});
+        m.indices.insert(m.indices.end(), {side, side + 1, side + 2});
+        if (!base) continue;
         // Base triangle facing down.
         auto cb = static_cast<std::uint32_t>(m.positions.size());
         m.positions.insert(m.positions.end(), {glm::vec3(0, -0.5f, 0), a, b});

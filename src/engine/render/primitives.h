@@ -17,9 +17,11 @@ Mesh MakeQuad();
 // UV sphere of radius 0.5 with smooth normals; `segments` around (at least 3), `rings` top to bottom.
 Mesh MakeSphere(int segments = 16, int rings = 10);
 // Cylinder along Y of radius 0.5 from y = -0.5 to 0.5; smooth sides, flat caps.
-Mesh MakeCylinder(int segments = 16);
-// Cone along Y of base radius 0.5 at y = -0.5 and tip at y = 0.5; flat-shaded sides, flat base.
-Mesh MakeCone(int segments = 16);
+// Without `caps` the ends are open (a trunk whose ends are in the ground and in the crown).
+Mesh MakeCylinder(int segments = 16, bool caps = true);
+// Cone along Y of base radius 0.5 at y = -0.5 and tip at y = 0.5; flat-shaded sides, a flat base unless
+// `base` is false (a cone standing on the ground, whose base is never seen).
+Mesh MakeCone(int segments = 16, bool base = true);
 
 // Cached unit primitives (built on first use).
 MeshRef SharedCube();

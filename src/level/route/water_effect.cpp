@@ -14,7 +14,10 @@ namespace {
 
 constexpr float kFall = 12.0f;    // one loop of the fall, metres
 constexpr float kRadius = 45.0f;  // rain around the camera
-constexpr int kStreaks = 1400;
+// Fewer than a streak per square metre of the ground around the camera, each a pixel or two wide there:
+// a thinner streak is mostly missed by the pixel grid and only flickers.
+constexpr int kStreaks = 900;
+constexpr float kStreakWidth = 0.06f;
 constexpr int kWedges = 8;
 
 float Hash(int i, int k) {
@@ -50,13 +53,12 @@ tw::GameObject* MakeWaterEffect(tw::World& w) {
         float y = kFall * Hash(i, 3);
         glm::vec3 c(r * std::cos(a), y, r * std::sin(a));
         tw::MeshBuilder& b = wedges[std::min(kWedges - 1, int(Hash(i, 1) * kWedges))];
+        // The field is centred on the camera, so a streak across the line to the centre faces it.
+        const glm::vec3 across = glm::vec3(-std::sin(a), 0.0f, std::cos(a)) * (kStreakWidth * 0.5f);
         for (float lift : {0.0f, kFall}) {
             glm::vec3 q = c + glm::vec3(0, lift, 0);
-            // A thin cross of two quads reads as a streak from any side.
-            b.Quad(q + glm::vec3(-0.018f, 0, 0), q + glm::vec3(0.018f, 0, 0), q + glm::vec3(0.018f, 0.7f, 0),
-                   q + glm::vec3(-0.018f, 0.7f, 0), streak);
-            b.Quad(q + glm::vec3(0, 0, -0.018f), q + glm::vec3(0, 0, 0.018f), q + glm::vec3(0, 0.7f, 0.018f),
-                   q + glm::vec3(0, 0.7f, -0.018f), streak);
+            b.Quad(q - across, q + across, q + across + glm::vec3(0, 0.7f, 0),
+                   q - across + glm::vec3(0, 0.7f, 0), streak);
         }
     }
     tw::GameObject* drops = w.CreateGameObject("drops", root->transform());

@@ -21,6 +21,17 @@ int InwardFaces(const tw::Mesh& m) {
     return inward;
 }
 
+// Triangles with no area: drawn for nothing.
+int EmptyFaces(const tw::Mesh& m) {
+    int empty = 0;
+    for (std::size_t i = 0; i + 2 < m.indices.size(); i += 3) {
+        glm::vec3 a = m.positions[m.indices[i]], b = m.positions[m.indices[i + 1]],
+                  c = m.positions[m.indices[i + 2]];
+        if (glm::length(glm::cross(b - a, c - a)) < 1e-9f) ++empty;
+    }
+    return empty;
+}
+
 void ExpectConsistent(const tw::Mesh& m) {
     ASSERT_FALSE(m.indices.empty());
     EXPECT_EQ(m.indices.size() % 3, 0u);
@@ -45,6 +56,7 @@ TEST(Primitives, ClosedShapesFaceOutwardsAndFitTheUnitBox) {
         tw::Mesh m = c.make();
         ExpectConsistent(m);
         EXPECT_EQ(InwardFaces(m), 0);
+        EXPECT_EQ(EmptyFaces(m), 0);
         EXPECT_NEAR(m.bounds.min.y, -0.5f, 1e-5f);
         EXPECT_NEAR(m.bounds.max.y, 0.5f, 1e-5f);
         EXPECT_LE(m.bounds.max.x, 0.5f + 1e-5f);
