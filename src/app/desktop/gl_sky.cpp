@@ -137,7 +137,7 @@ bool GlSky::Build(bool gles, std::string& error) {
 
     // Rings crowd toward the horizon, where the colour changes fastest. Below the lowest ring the sky is
     // the ground colour (the view's clear), and the scene's ground covers it anyway.
-    const float elevations[] = {kLowestElevation, -5, -2, 0, 2, 5, 9, 15, 24, 36, 52, 70, 90};
+    const float elevations[] = {kLowestElevation, -2, 0, 2, 5, 9, 15, 24, 36, 52, 70, 90};
     const int segments = 40;
     for (float e : elevations) {
         float el = glm::radians(e);

@@ -32,7 +32,7 @@ glm::vec3 SkyBelowDome(const Environment& env);
 class GlSky {
 public:
     // Elevation of the dome's lowest ring, in degrees.
-    static constexpr float kLowestElevation = -12.0f;
+    static constexpr float kLowestElevation = -5.0f;
     ~GlSky() { Release(); }
     // Compiles the two small programs; false with the message in `error`.
     bool Build(bool gles, std::string& error);
