@@ -353,6 +353,8 @@ tw::Coroutine KXTrainGameController::createTrack() {
         if (Contains(part, "_train") || Contains(part, "_car")) playable = true;
     }
     if (!playable) {
+        // Nothing was built: the player may add a train and play, or save the layout as it is.
+        setButtons(true, true, false, true, false);
         showMessage("Can Not Play, No Train Or Car Found!");
         co_return;
     }

@@ -175,8 +175,16 @@ TEST_F(EditorTest, PlayWithoutTrainOrCarSaysSoAndBuildsNothing) {
     EXPECT_EQ(Message(), "Can Not Play, No Train Or Car Found!");
     EXPECT_EQ(C()->railGameMode, KXTrainGameController::RailGameMode::Setting);
     EXPECT_TRUE(C()->placedBlocks().empty());
-    auto* create = Find("/GameController/Canvas/BottomBar/ButtonCreateTrack")->GetComponent<tw::Button>();
-    EXPECT_FALSE(create->interactable);
+    // The editor stays as it was before Play: the layout can still be saved, or played once a train is on it.
+    auto usable = [&](const char* path) { return Find(path)->GetComponent<tw::Button>()->interactable; };
+    EXPECT_TRUE(usable("/GameController/Canvas/BottomBar/ButtonCreateTrack"));
+    EXPECT_TRUE(usable("/GameController/Canvas/TopBar/ButtonSaveRailTrack"));
+    EXPECT_FALSE(usable("/GameController/Canvas/BottomBar/ButtonViewStationController"));
+    EXPECT_FALSE(usable("/GameController/Canvas/BottomBar/ButtonChangeCamera"));
+    TypeName("Unfinished");
+    Button("ButtonSaveRailTrack");
+    world().Advance(0.05);
+    EXPECT_TRUE(Exists("RailAndRoad_Unfinished"));
 }
 
 TEST_F(EditorTest, TheMessageLineClearsSixSecondsAfterTheFirstMessage) {
