@@ -134,8 +134,7 @@ def editor_scene():
                                     text("Placeholder", "Track name", 18, colour=(0.5, 0.5, 0.55, 1))]},
                       button("ButtonHelp", "Help", (1, 0.5), (1, 0.5), (90, 38), (-60, 0), "gotButtonController",
                              colour=(0.35, 0.38, 0.45, 1), target="/HelpCanvas/PanelSettingsHelp"),
-                      button("ButtonSaveRailTrack", "Save", (0.5, 0.5), (0.5, 0.5), (110, 38), (160, 0), colour=(0.22, 0.55, 0.30, 1)),
-                      text("TextMessageOnGameSettings", "", 18, (0.5, 0), (1, 1), (0, 0), (0, 0), (1, 0.85, 0.3, 1))]},
+                      button("ButtonSaveRailTrack", "Save", (0.5, 0.5), (0.5, 0.5), (110, 38), (160, 0), colour=(0.22, 0.55, 0.30, 1))]},
         {"name": "PanelTrackPartChoice", "components": [rect((0, 0), (0, 1), (252, -130), (126, 9)),
                                                         {"type": "UiImage", "color": [0.12, 0.17, 0.24, 0.92]}],
          "children": [text("Title", "Parts", 18, (0, 1), (1, 1), (0, 26), (0, -14)),
@@ -161,7 +160,9 @@ def editor_scene():
              button("TrainSpeedUp", "+", (0.5, 0.5), (0.5, 0.5), (56, 44), (402, 0), "gotClickOnTrainSpeed", (0.22, 0.55, 0.30, 1)),
              slider("SliderCameraZoom", "Zoom", 3, 9, 6.6, (-80, 19)),
              slider("SliderCameraZoomMoveDX", "Pan", -5, 5, 0, (-80, 0)),
-             slider("SliderCameraZoomMoveUPDOWN", "Up", GRID_Y - 4.4, GRID_Y + 3.6, GRID_Y - 0.4, (-80, -19))]},
+             slider("SliderCameraZoomMoveUPDOWN", "Up", GRID_Y - 4.4, GRID_Y + 3.6, GRID_Y - 0.4, (-80, -19)),
+             # The message line runs between the side panels just above the buttons, clear of Save and Help.
+             text("TextMessageOnGameSettings", "", 18, (0, 1), (1, 1), (-540, 30), (0, 22), (1, 0.85, 0.3, 1))]},
     ]}
     help_canvas = {"name": "HelpCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5}], "children": [
         {"name": "PanelSettingsHelp", "components": [rect((0.5, 0.5), (0.5, 0.5), (520, 260), (0, 30)),
