@@ -1,5 +1,7 @@
 #include "trackbuilder/train_game_controller.h"
 
+#include <algorithm>
+
 #include "engine/assets/image.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
@@ -222,7 +224,9 @@ void KXTrainGameController::saveTrack(std::string trackName, CreatedRoadsAPI::Tr
 void KXTrainGameController::popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI currentTrackType) {
     tw::World* world = gameObject()->world();
     tw::GameObject* root = FindObjectNamed("ContentCreatedassetDataRoot");
-    const std::vector<std::string> names = CreatedRoadsAPI::getSingleCreatedRoads(currentTrackType);
+    std::vector<std::string> names = CreatedRoadsAPI::getSingleCreatedRoads(currentTrackType);
+    // The store lists in directory order, which moves with every save; the player gets them by name.
+    std::sort(names.begin(), names.end());
     auto copyItem = [&](const char* templateName) -> tw::GameObject* {
         tw::GameObject* item =
             world->templates().Has(templateName) ? world->templates().Find(templateName) : nullptr;

@@ -93,7 +93,7 @@ TEST_F(EditorTest, SaveWritesFilledTilesInSceneOrderAndAThumbnail) {
     world().Advance(0.1);  // the save reloads the scene
 
     // The list shows the full name with its picture; its button carries the file name.
-    GameObject* item = Find("/GameController/Canvas/ScrollViewCreatedDataView/ContentCreatedassetDataRoot")
+    GameObject* item = Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport/ContentCreatedassetDataRoot")
                            ->transform()
                            ->GetChild(0)
                            ->gameObject();
@@ -114,7 +114,7 @@ TEST_F(EditorTest, SaveWritesFilledTilesInSceneOrderAndAThumbnail) {
     auto* field = Find("/GameController/Canvas/TopBar/InputFieldTrackName")->GetComponent<tw::InputField>();
     EXPECT_EQ(field->text, "abc");
     EXPECT_FALSE(field->interactable);
-    EXPECT_FALSE(Find("/GameController/Canvas/ScrollViewCreatedDataView")
+    EXPECT_FALSE(Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport")
                      ->transform()
                      ->Find("ContentCreatedassetDataRoot")
                      ->gameObject()
