@@ -94,11 +94,11 @@ public:
     // without
     // "#" or a bracketed index, and lines naming a tile that is not in the scene, are skipped with a log
     // line.
-    static void createTrackImagesFromFile(const std::string& fileName,
-                                          const std::vector<tw::GameObject*>& toDragImgList,
-                                          const std::string& receiverSlotContainerNamePrefix,
-                                          bool isDropReceiver, char charIdxSeparator, bool isReceiverImage,
-                                          TrackTypeAPI type);
+    // Returns how many non-empty lines were left out, or nothing when the file cannot be read.
+    static std::optional<std::size_t> createTrackImagesFromFile(
+        const std::string& fileName, const std::vector<tw::GameObject*>& toDragImgList,
+        const std::string& receiverSlotContainerNamePrefix, bool isDropReceiver, char charIdxSeparator,
+        bool isReceiverImage, TrackTypeAPI type);
     // Sprite variant: entries are sprites; does not mark tiles occupied.
     static void createTrackImagesFromFile(const std::string& fileName,
                                           const std::vector<tw::SpriteRef>& toDragImgList,

@@ -270,8 +270,15 @@ tw::Coroutine KXTrainGameController::i_gotLoadAssetButtonClick(tw::Ref<tw::GameO
     if (tw::GameObject* list = FindObjectNamed("PanelToDragSpritesList"))
         for (tw::CanvasGroup* group : list->GetComponentsInChildren<tw::CanvasGroup>(true))
             palette.push_back(group->gameObject());
-    CreatedRoadsAPI::createTrackImagesFromFile(fileName, palette, "base", false, '\0', false,
-                                               CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+    const std::optional<std::size_t> skipped = CreatedRoadsAPI::createTrackImagesFromFile(
+        fileName, palette, "base", false, '\0', false, CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+    // A damaged or hand-edited file loads what it can; the player learns that the rest was left out.
+    if (!skipped)
+        showMessage("Could not read the track " + fileName);
+    else if (*skipped == 1)
+        showMessage("1 line of the track could not be read and was left out");
+    else if (*skipped > 1)
+        showMessage(std::to_string(*skipped) + " lines of the track could not be read and were left out");
     co_await tw::WaitForEndOfFrame();
     for (KXUIDragAndHide* panel : gameObject()->GetComponentsInChildren<KXUIDragAndHide>())
         panel->gotButtonController();

@@ -131,6 +131,33 @@ TEST_F(EditorTest, ANameWithAnUnderscoreLoadsUnderItsFirstPart) {
     EXPECT_EQ(Part(4), "railStraight_1");
 }
 
+TEST_F(EditorTest, ADamagedLayoutLoadsWhatItCanAndSaysWhatWasLeftOut) {
+    struct Case {
+        const char* bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"base(4)#railStraight_1\nbase(5)#railStr", "1 line of the track could not be read and was left out"},
+        {"base(4)#railStraight_1\nbase(999)#railCurve_0\nbase(-1)#railCurve_0\nbase(6)#railFoo\n\nnoise\n",
+         "4 lines of the track could not be read and were left out"},
+        {"base(4)#railStraight_1\r\n\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        Write("RailAndRoad_hand", c.bytes);
+        Load("createTrackScenePlayMode");
+        C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_hand"));
+        world().Advance(0.1);
+        EXPECT_EQ(Part(4), "railStraight_1") << c.bytes;
+        EXPECT_EQ(Message(), c.message) << c.bytes;
+    }
+    // The file went away after the list was made.
+    Load("createTrackScenePlayMode");
+    std::filesystem::remove(Store() / "RailAndRoad_hand");
+    C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_hand"));
+    world().Advance(0.1);
+    EXPECT_EQ(Message(), "Could not read the track RailAndRoad_hand");
+}
+
 TEST_F(EditorTest, CleanEmptiesTheGridAndASaveThenWritesAnEmptyFile) {
     Lay("railCurve_2", 7);
     Button("ButtonCleanTrack");
