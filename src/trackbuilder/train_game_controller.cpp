@@ -61,6 +61,48 @@ void KXTrainGameController::Start() {
     if (tw::GameObject* entry = defaultCurrentSelectedTrackPartImage.get())
         if (auto* image = entry->GetComponent<tw::UiImage>()) image->color = kGreen;
     popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+    RestoreCarriedLayout();
+}
+
+std::optional<KXTrainGameController::CarriedLayout>& KXTrainGameController::Carried() {
+    static std::optional<CarriedLayout> carried;
+    return carried;
+}
+
+KXTrainGameController::CarriedLayout KXTrainGameController::CurrentLayout() {
+    CarriedLayout out;
+    if (tw::GameObject* root = baseStationController.get())
+        for (OnMouseEventController* tile : root->GetComponentsInChildren<OnMouseEventController>(true)) {
+            auto* base = tile->gameObject()->GetComponent<KXOnCreateBaseController>();
+            auto* display = tile->gameObject()->GetComponent<SpriteRenderer>();
+            if (base && !base->isEmpty && display && display->sprite)
+                out.tiles.emplace_back(tile->gameObject()->name, display->sprite);
+        }
+    if (tw::GameObject* field = FindObjectNamed("InputFieldTrackName"))
+        if (auto* input = field->GetComponent<tw::InputField>()) {
+            out.name = input->text;
+            out.nameLocked = !input->interactable;
+        }
+    return out;
+}
+
+void KXTrainGameController::RestoreCarriedLayout() {
+    std::optional<CarriedLayout> carried = std::exchange(Carried(), std::nullopt);
+    if (!carried) return;
+    tw::GameObject* root = baseStationController.get();
+    for (const auto& [tileName, sprite] : carried->tiles) {
+        tw::Transform* t = root ? root->transform()->Find(tileName) : nullptr;
+        auto* display = t ? t->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+        if (!display) continue;
+        display->sprite = sprite;
+        display->Sync();
+        if (auto* base = t->gameObject()->GetComponent<KXOnCreateBaseController>()) base->isEmpty = false;
+    }
+    if (tw::GameObject* field = FindObjectNamed("InputFieldTrackName"))
+        if (auto* input = field->GetComponent<tw::InputField>()) {
+            input->SetText(carried->name);
+            input->interactable = !carried->nameLocked;
+        }
 }
 
 tw::GameObject* KXTrainGameController::Button(tw::Ref<tw::GameObject>& field, const char* name) {
@@ -102,6 +144,8 @@ void KXTrainGameController::gotButtonClick(tw::GameObject* go) {
     } else if (name == "ButtonMainMenu") {
         scenes.LoadScene("MainMenu");
     } else if (name == "ButtonReload") {
+        // Editing again after a run starts from the layout that ran; a reload while editing starts afresh.
+        if (railGameMode == RailGameMode::Running) Carried() = CurrentLayout();
         scenes.LoadScene(scenes.activeName());
     } else if (name == "ButtonViewStationController") {
         if (tw::GameObject* grid = cameraSettings.get()) {
@@ -384,6 +428,10 @@ tw::Coroutine KXTrainGameController::createTrack() {
     co_await tw::WaitForSeconds(2.0f);
     StartVehicles(true, false);
     railGameMode = RailGameMode::Running;
+    // From a run, "ButtonReload" leads back to editing the same layout.
+    if (tw::GameObject* reload = Button(ButtonReload, "ButtonReload"))
+        if (tw::Transform* label = reload->transform()->Find("Label"))
+            if (auto* text = label->gameObject()->GetComponent<tw::Text>()) text->text = "Edit";
     if (tw::GameObject* palette = FindObjectNamed("PanelTrackPartChoice")) palette->SetActive(false);
     ForceClosePanels();
 }

@@ -7,7 +7,9 @@
 // refused with a message on the message line; every other name is kept exactly as typed.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/coroutine.h"
@@ -69,6 +71,17 @@ protected:
     void HideGridCamera() override;
 
 private:
+    // The grid and name of a run that "ButtonReload" ends: the editor that loads next starts from them, so
+    // a layout that was played but never saved is not lost on the way back to editing.
+    struct CarriedLayout {
+        std::vector<std::pair<std::string, tw::SpriteRef>> tiles;  // tile name, part shown
+        std::string name;
+        bool nameLocked = false;
+    };
+    static std::optional<CarriedLayout>& Carried();
+    CarriedLayout CurrentLayout();
+    void RestoreCarriedLayout();
+
     tw::Text* MessageLabel();
     tw::GameObject* Button(tw::Ref<tw::GameObject>& field, const char* name);
     void ForceClosePanels();
