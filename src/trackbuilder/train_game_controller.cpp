@@ -6,6 +6,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/platform/services.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
@@ -62,6 +63,11 @@ void KXTrainGameController::Start() {
         if (auto* image = entry->GetComponent<tw::UiImage>()) image->color = kGreen;
     popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
     RestoreCarriedLayout();
+}
+
+void KXTrainGameController::Update() {
+    if (railGameMode == RailGameMode::Running && tw::Platform().BackKeyDown())
+        if (tw::GameObject* reload = Button(ButtonReload, "ButtonReload")) gotButtonClick(reload);
 }
 
 std::optional<KXTrainGameController::CarriedLayout>& KXTrainGameController::Carried() {

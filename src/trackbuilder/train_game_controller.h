@@ -41,6 +41,9 @@ public:
     glm::vec4 stationPanelOverlayRect{0.0f, 0.0f, 1.0f, 1.0f};
 
     void Start() override;
+    // The back key during a run goes back to editing the layout ("ButtonReload"); while editing it does
+    // nothing, so that no unsaved layout is lost to a stray press.
+    void Update() override;
 
     void setButtons(bool playButt, bool reload, bool changeCamera, bool save, bool viewPanel);
     void gotButtonClick(tw::GameObject* go);
