@@ -169,7 +169,16 @@ void KXTrainGameController::gotButtonClick(tw::GameObject* go) {
     } else if (name == "ButtonSaveRailTrack") {
         tw::GameObject* field = FindObjectNamed("InputFieldTrackName");
         auto* input = field ? field->GetComponent<tw::InputField>() : nullptr;
-        saveTrack(input ? input->text : std::string(), CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+        const std::string typed = input ? input->text : std::string();
+        // Only a layout that was loaded (its name locked) is saved over; a typed name that is taken
+        // would silently replace another layout.
+        const std::string fileName = CreatedRoadsAPI::namePrefixRailAndRoad + typed;
+        if (input && input->interactable && !typed.empty() && WhyNameRefused(typed).empty() &&
+            CommonStaticData::_fileExists(fileName)) {
+            showMessage("A track named \"" + typed + "\" exists already: choose another name");
+            return;
+        }
+        saveTrack(typed, CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
     }
 }
 

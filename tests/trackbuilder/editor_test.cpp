@@ -121,6 +121,24 @@ TEST_F(EditorTest, SaveWritesFilledTilesInSceneOrderAndAThumbnail) {
                      ->activeSelf());
 }
 
+TEST_F(EditorTest, ATypedNameThatIsTakenIsRefusedButALoadedLayoutSavesOverItself) {
+    Write("RailAndRoad_yard", "base(4)#railStraight_1\n");
+    Load("createTrackScenePlayMode");
+    Lay("railCurve_2", 7);
+    TypeName("yard");
+    Button("ButtonSaveRailTrack");
+    world().Advance(0.05);
+    EXPECT_EQ(Bytes("RailAndRoad_yard"), "base(4)#railStraight_1\n");
+    EXPECT_EQ(Message(), "A track named \"yard\" exists already: choose another name");
+    EXPECT_EQ(Part(7), "railCurve_2");  // no reload: the new layout is still there to be named
+
+    C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_yard"));
+    world().Advance(0.1);
+    Button("ButtonSaveRailTrack");
+    world().Advance(0.05);
+    EXPECT_EQ(Bytes("RailAndRoad_yard"), "base(4)#railStraight_1\nbase(7)#railCurve_2\n");
+}
+
 TEST_F(EditorTest, ANameWithAnUnderscoreLoadsUnderItsFirstPart) {
     Write("RailAndRoad_my_yard", "base(4)#railStraight_1\n");
     Load("createTrackScenePlayMode");
