@@ -152,6 +152,13 @@ std::optional<std::size_t> LoadLayout(const std::string& fileName, const std::ve
                                       const std::string& prefix, NameOf nameOf, Place place) {
     std::vector<std::string> lines;
     try {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(CSD::StorePath(fileName), ec);
+        if (!ec && size > CreatedRoadsAPI::kMaxLayoutFileBytes) {
+            tw::Log::Warning("CreatedRoadsAPI: " + fileName + " not read: " + std::to_string(size) +
+                             " bytes is more than any layout");
+            return std::nullopt;
+        }
         lines = CSD::getStringList(fileName);
     } catch (const TrackFileError& e) {
         tw::Log::Warning(std::string("CreatedRoadsAPI: ") + e.what());

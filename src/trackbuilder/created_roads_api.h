@@ -11,6 +11,7 @@
 // side files complete: extras (decoration keywords), the car starting point and deletion.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ public:
     static constexpr const char* namePrefixKartTrackNoUnderscore = "KartTrackData";
     static constexpr const char* namePrefixRailAndRoad = "RailAndRoad_";
     static constexpr const char* namePrefixRailAndRoadNoUnderscore = "RailAndRoad";
+    // A layout of 140 tiles is a few kilobytes; a larger file is no layout and is not read (it would hold
+    // the game up for seconds).
+    static constexpr std::uintmax_t kMaxLayoutFileBytes = 1u << 20;
 
     static constexpr const char* namePrefixCarStartingPointRaceTrak = "redYellowCarPointIdx_";
     static constexpr const char* namePrefixCarStartingPointSimpleCityRoad = "cityRoadCarPointIdx_";

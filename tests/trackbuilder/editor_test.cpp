@@ -168,6 +168,15 @@ TEST_F(EditorTest, ADamagedLayoutLoadsWhatItCanAndSaysWhatWasLeftOut) {
         EXPECT_EQ(Part(4), "railStraight_1") << c.bytes;
         EXPECT_EQ(Message(), c.message) << c.bytes;
     }
+    // A file far larger than any layout is not read at all, rather than holding the game up.
+    std::string big;
+    for (int i = 0; i < 60000; ++i) big += "base(" + std::to_string(i % 140) + ")#railStraight_1\n";
+    Write("RailAndRoad_big", big);
+    Load("createTrackScenePlayMode");
+    C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_big"));
+    world().Advance(0.1);
+    EXPECT_TRUE(Empty(4));
+    EXPECT_EQ(Message(), "Could not read the track RailAndRoad_big");
     // The file went away after the list was made.
     Load("createTrackScenePlayMode");
     std::filesystem::remove(Store() / "RailAndRoad_hand");
