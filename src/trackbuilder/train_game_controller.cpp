@@ -136,6 +136,8 @@ void KXTrainGameController::gotButtonClick(tw::GameObject* go) {
     const std::string& name = go->name;
     tw::SceneManager& scenes = gameObject()->world()->scenes();
     if (name == "ButtonCleanTrack") {
+        // During a run the grid is the station panel and the layout to go back to; it stays as it is.
+        if (railGameMode == RailGameMode::Running) return;
         if (tw::GameObject* root = baseStationController.get())
             for (OnMouseEventController* tile : root->GetComponentsInChildren<OnMouseEventController>(true)) {
                 if (auto* display = tile->gameObject()->GetComponent<SpriteRenderer>())
@@ -443,6 +445,7 @@ tw::Coroutine KXTrainGameController::createTrack() {
     co_await tw::WaitForSeconds(2.0f);
     StartVehicles(true, false);
     railGameMode = RailGameMode::Running;
+    CommonStaticData::setButton(FindObjectNamed("ButtonCleanTrack"), false);
     // From a run, "ButtonReload" leads back to editing the same layout.
     if (tw::GameObject* reload = Button(ButtonReload, "ButtonReload"))
         if (tw::Transform* label = reload->transform()->Find("Label"))
