@@ -324,7 +324,10 @@ tw::Coroutine KXTrainGameController::i_gotLoadAssetButtonClick(tw::Ref<tw::GameO
     const std::string fileName = go->name;
     if (tw::GameObject* field = FindObjectNamed("InputFieldTrackName"))
         if (auto* input = field->GetComponent<tw::InputField>()) {
-            input->SetText(FieldAt(fileName, '_', 1));
+            // The whole name after the type's prefix: a name with "_" in it must save back to its own file,
+            // not to the shorter name before its "_" (which may be another layout).
+            const std::size_t cut = fileName.find('_');
+            input->SetText(cut == std::string::npos ? std::string() : fileName.substr(cut + 1));
             input->interactable = false;
         }
     std::vector<tw::GameObject*> palette;

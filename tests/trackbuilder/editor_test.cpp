@@ -139,14 +139,20 @@ TEST_F(EditorTest, ATypedNameThatIsTakenIsRefusedButALoadedLayoutSavesOverItself
     EXPECT_EQ(Bytes("RailAndRoad_yard"), "base(4)#railStraight_1\nbase(7)#railCurve_2\n");
 }
 
-TEST_F(EditorTest, ANameWithAnUnderscoreLoadsUnderItsFirstPart) {
+TEST_F(EditorTest, ANameWithAnUnderscoreLoadsAndSavesUnderItsWholeName) {
     Write("RailAndRoad_my_yard", "base(4)#railStraight_1\n");
+    Write("RailAndRoad_my", "base(9)#railCurve_0\n");
     Load("createTrackScenePlayMode");
     C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_my_yard"));
     world().Advance(0.1);
     EXPECT_EQ(Find("/GameController/Canvas/TopBar/InputFieldTrackName")->GetComponent<tw::InputField>()->text,
-              "my");
+              "my_yard");
     EXPECT_EQ(Part(4), "railStraight_1");
+    Lay("railCurve_2", 7);
+    Button("ButtonSaveRailTrack");
+    world().Advance(0.05);
+    EXPECT_EQ(Bytes("RailAndRoad_my_yard"), "base(4)#railStraight_1\nbase(7)#railCurve_2\n");
+    EXPECT_EQ(Bytes("RailAndRoad_my"), "base(9)#railCurve_0\n");  // the other layout is untouched
 }
 
 TEST_F(EditorTest, ADamagedLayoutLoadsWhatItCanAndSaysWhatWasLeftOut) {
