@@ -1,6 +1,7 @@
 #include "trackbuilder/train_game_controller.h"
 
 #include <algorithm>
+#include <cctype>
 
 #include "engine/assets/image.h"
 #include "engine/core/log.h"
@@ -286,8 +287,16 @@ void KXTrainGameController::popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI 
     tw::World* world = gameObject()->world();
     tw::GameObject* root = FindObjectNamed("ContentCreatedassetDataRoot");
     std::vector<std::string> names = CreatedRoadsAPI::getSingleCreatedRoads(currentTrackType);
-    // The store lists in directory order, which moves with every save; the player gets them by name.
-    std::sort(names.begin(), names.end());
+    // The store lists in directory order, which moves with every save; the player gets them by name,
+    // capitals or not.
+    const auto folded = [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return folded(a, b) || (!folded(b, a) && a < b);
+    });
     auto copyItem = [&](const char* templateName) -> tw::GameObject* {
         tw::GameObject* item =
             world->templates().Has(templateName) ? world->templates().Find(templateName) : nullptr;
@@ -347,6 +356,9 @@ tw::Coroutine KXTrainGameController::i_gotLoadAssetButtonClick(tw::Ref<tw::GameO
     for (KXUIDragAndHide* panel : gameObject()->GetComponentsInChildren<KXUIDragAndHide>())
         panel->gotButtonController();
     if (tw::GameObject* root = FindObjectNamed("ContentCreatedassetDataRoot")) root->SetActive(false);
+    // The list's scroll bar goes with it.
+    if (tw::GameObject* view = FindObjectNamed("ScrollViewCreatedDataView"))
+        if (tw::GameObject* bar = FindChildNamed(view, "Scrollbar")) bar->SetActive(false);
 }
 
 // ---------------------------------------------------------------- camera sliders, messages, panel lock
