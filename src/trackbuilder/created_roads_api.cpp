@@ -293,26 +293,28 @@ std::optional<std::size_t> CreatedRoadsAPI::createTrackImagesFromFile(
     for (tw::GameObject* g : toDragImgList)
         if (g) entries.push_back(g);
     return LoadLayout(fileName, entries, prefix, &EntryTextureName,
-               [&](tw::GameObject* entry, tw::GameObject* tile, const LayoutLine& line) {
-                   if (isReceiverImage) {
-                       tw::GameObject* copy = tile->world()->Instantiate(*entry);
-                       copy->transform()->SetPosition(entry->transform()->position());
-                       copy->transform()->SetRotation(entry->transform()->rotation());
-                       copy->transform()->SetParent(tile->transform(), true);
-                       copy->name = "propImage(" + line.idx + ")";
-                       copy->transform()->SetLocalScale(glm::vec3(1.0f));
-                       if (isDropReceiver)
-                           if (auto* drag = copy->GetComponent<KXDragHandler>()) drag->renewImage = false;
-                       return false;  // the first match only
-                   }
-                   if (auto* display = tile->GetComponent<SpriteRenderer>()) {
-                       display->sprite = PartSprite(line.part, type);
-                       display->Sync();
-                   }
-                   if (auto* base = tile->GetComponent<KXOnCreateBaseController>()) base->isEmpty = false;
-                   SizeTile(tile, type, false);
-                   return true;
-               });
+                      [&](tw::GameObject* entry, tw::GameObject* tile, const LayoutLine& line) {
+                          if (isReceiverImage) {
+                              tw::GameObject* copy = tile->world()->Instantiate(*entry);
+                              copy->transform()->SetPosition(entry->transform()->position());
+                              copy->transform()->SetRotation(entry->transform()->rotation());
+                              copy->transform()->SetParent(tile->transform(), true);
+                              copy->name = "propImage(" + line.idx + ")";
+                              copy->transform()->SetLocalScale(glm::vec3(1.0f));
+                              if (isDropReceiver)
+                                  if (auto* drag = copy->GetComponent<KXDragHandler>())
+                                      drag->renewImage = false;
+                              return false;  // the first match only
+                          }
+                          if (auto* display = tile->GetComponent<SpriteRenderer>()) {
+                              display->sprite = PartSprite(line.part, type);
+                              display->Sync();
+                          }
+                          if (auto* base = tile->GetComponent<KXOnCreateBaseController>())
+                              base->isEmpty = false;
+                          SizeTile(tile, type, false);
+                          return true;
+                      });
 }
 
 void CreatedRoadsAPI::createTrackImagesFromFile(const std::string& fileName,

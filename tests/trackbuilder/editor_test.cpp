@@ -93,10 +93,11 @@ TEST_F(EditorTest, SaveWritesFilledTilesInSceneOrderAndAThumbnail) {
     world().Advance(0.1);  // the save reloads the scene
 
     // The list shows the full name with its picture; its button carries the file name.
-    GameObject* item = Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport/ContentCreatedassetDataRoot")
-                           ->transform()
-                           ->GetChild(0)
-                           ->gameObject();
+    GameObject* item =
+        Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport/ContentCreatedassetDataRoot")
+            ->transform()
+            ->GetChild(0)
+            ->gameObject();
     EXPECT_EQ(item->transform()->Find("TextAssetName")->gameObject()->GetComponent<tw::Text>()->text,
               "RailAndRoad_abc");
     auto* raw = item->transform()->Find("ImageTrackType")->gameObject()->GetComponent<tw::RawImage>();
