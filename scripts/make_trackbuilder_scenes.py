@@ -121,6 +121,28 @@ def slider(name, label, lo, hi, value, pos):
                              {"name": "Handle", "components": [rect((0, 0), (0, 1), (14, 10)), {"type": "UiImage", "color": [0.9, 0.92, 0.95, 1]}]}]}]}
 
 
+def saved_tracks_list():
+    # More layouts than the panel holds scroll (wheel, drag, or the bar at the right edge); the viewport
+    # below the title clips the list.
+    root = "/GameController/Canvas/ScrollViewCreatedDataView"
+    return {"name": "ScrollViewCreatedDataView", "components": [
+        rect((1, 0), (1, 1), (252, -130), (-126, 9)), {"type": "UiImage", "color": [0.12, 0.17, 0.24, 0.92]},
+        {"type": "ScrollRect", "content": root + "/ListViewport/ContentCreatedassetDataRoot", "viewport": root + "/ListViewport",
+         "horizontal": False, "verticalScrollbar": root + "/Scrollbar", "scrollSensitivity": 40}],
+        "children": [text("Title", "Saved tracks", 18, (0, 1), (1, 1), (0, 26), (0, -14)),
+                     {"name": "ListViewport", "components": [rect((0, 0), (1, 1), (-16, -36), (-2, -12)), {"type": "RectMask2D"}],
+                      "children": [{"name": "ContentCreatedassetDataRoot", "components": [
+                          rect((0, 1), (1, 1), (0, 0), (0, 0), pivot=(0.5, 1)),
+                          {"type": "VerticalLayoutGroup", "spacing": 6},
+                          {"type": "ContentSizeFitter", "verticalFit": "PreferredSize"}]}]},
+                     {"name": "Scrollbar", "components": [
+                         rect((1, 0), (1, 1), (6, -36), (-4, -12)), {"type": "UiImage", "color": [0.20, 0.25, 0.33, 1]},
+                         {"type": "Scrollbar", "direction": "BottomToTop", "size": 1, "value": 1,
+                          "handleRect": root + "/Scrollbar/Handle"}],
+                      "children": [{"name": "Handle", "components": [rect((0, 0), (1, 1), (0, 0)),
+                                                                     {"type": "UiImage", "color": [0.62, 0.68, 0.76, 1]}]}]}]}
+
+
 def editor_scene():
     palette = [{"prefab": f"TrackBuilder/Palette/{p}", "name": p} for p in PARTS]
     canvas = {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
@@ -134,8 +156,7 @@ def editor_scene():
                                     text("Placeholder", "Track name", 18, colour=(0.5, 0.5, 0.55, 1))]},
                       button("ButtonHelp", "Help", (1, 0.5), (1, 0.5), (90, 38), (-60, 0), "gotButtonController",
                              colour=(0.35, 0.38, 0.45, 1), target="/HelpCanvas/PanelSettingsHelp"),
-                      button("ButtonSaveRailTrack", "Save", (0.5, 0.5), (0.5, 0.5), (110, 38), (160, 0), colour=(0.22, 0.55, 0.30, 1)),
-                      text("TextMessageOnGameSettings", "", 18, (0.5, 0), (1, 1), (0, 0), (0, 0), (1, 0.85, 0.3, 1))]},
+                      button("ButtonSaveRailTrack", "Save", (0.5, 0.5), (0.5, 0.5), (110, 38), (160, 0), colour=(0.22, 0.55, 0.30, 1))]},
         {"name": "PanelTrackPartChoice", "components": [rect((0, 0), (0, 1), (252, -130), (126, 9)),
                                                         {"type": "UiImage", "color": [0.12, 0.17, 0.24, 0.92]}],
          "children": [text("Title", "Parts", 18, (0, 1), (1, 1), (0, 26), (0, -14)),
@@ -143,12 +164,7 @@ def editor_scene():
                           rect((0, 0), (1, 1), (-12, -36), (0, -12)),
                           {"type": "GridLayoutGroup", "cellSize": [45, 45], "spacing": [3, 3]}],
                        "children": palette}]},
-        {"name": "ScrollViewCreatedDataView", "components": [rect((1, 0), (1, 1), (252, -130), (-126, 9)),
-                                                             {"type": "UiImage", "color": [0.12, 0.17, 0.24, 0.92]}],
-         "children": [text("Title", "Saved tracks", 18, (0, 1), (1, 1), (0, 26), (0, -14)),
-                      {"name": "ContentCreatedassetDataRoot", "components": [
-                          rect((0, 0), (1, 1), (-12, -36), (0, -12)),
-                          {"type": "VerticalLayoutGroup", "spacing": 6}]}]},
+        saved_tracks_list(),
         {"name": "BottomBar", "components": [rect((0, 0), (1, 0), (0, 64), (0, 32)), {"type": "UiImage", "color": [0.10, 0.14, 0.20, 0.95]}],
          "children": [
              button("ButtonCreateTrack", "Play", (0.5, 0.5), (0.5, 0.5), (120, 44), (-390, 0), colour=(0.22, 0.55, 0.30, 1)),
@@ -161,7 +177,9 @@ def editor_scene():
              button("TrainSpeedUp", "+", (0.5, 0.5), (0.5, 0.5), (56, 44), (402, 0), "gotClickOnTrainSpeed", (0.22, 0.55, 0.30, 1)),
              slider("SliderCameraZoom", "Zoom", 3, 9, 6.6, (-80, 19)),
              slider("SliderCameraZoomMoveDX", "Pan", -5, 5, 0, (-80, 0)),
-             slider("SliderCameraZoomMoveUPDOWN", "Up", GRID_Y - 4.4, GRID_Y + 3.6, GRID_Y - 0.4, (-80, -19))]},
+             slider("SliderCameraZoomMoveUPDOWN", "Up", GRID_Y - 4.4, GRID_Y + 3.6, GRID_Y - 0.4, (-80, -19)),
+             # The message line runs between the side panels just above the buttons, clear of Save and Help.
+             text("TextMessageOnGameSettings", "", 18, (0, 1), (1, 1), (-540, 30), (0, 22), (1, 0.85, 0.3, 1))]},
     ]}
     help_canvas = {"name": "HelpCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5}], "children": [
         {"name": "PanelSettingsHelp", "components": [rect((0.5, 0.5), (0.5, 0.5), (520, 260), (0, 30)),

@@ -146,27 +146,39 @@ tw::SpriteRef PartSprite(const std::string& part, Type type) {
     return sprite;
 }
 
+// Returns how many lines were skipped, or nothing when the file cannot be read.
 template <class Entry, class NameOf, class Place>
-void LoadLayout(const std::string& fileName, const std::vector<Entry>& entries, const std::string& prefix,
-                NameOf nameOf, Place place) {
+std::optional<std::size_t> LoadLayout(const std::string& fileName, const std::vector<Entry>& entries,
+                                      const std::string& prefix, NameOf nameOf, Place place) {
     std::vector<std::string> lines;
     try {
+        std::error_code ec;
+        const std::uintmax_t size = std::filesystem::file_size(CSD::StorePath(fileName), ec);
+        if (!ec && size > CreatedRoadsAPI::kMaxLayoutFileBytes) {
+            tw::Log::Warning("CreatedRoadsAPI: " + fileName + " not read: " + std::to_string(size) +
+                             " bytes is more than any layout");
+            return std::nullopt;
+        }
         lines = CSD::getStringList(fileName);
     } catch (const TrackFileError& e) {
         tw::Log::Warning(std::string("CreatedRoadsAPI: ") + e.what());
-        return;
+        return std::nullopt;
     }
     const auto tiles = ObjectsByName();
-    std::size_t number = 0;
+    std::size_t number = 0, skipped = 0;
     for (const std::string& line : lines) {
         ++number;
         std::optional<LayoutLine> parsed = ParseLine(line, fileName, number);
-        if (!parsed) continue;
+        if (!parsed) {
+            skipped += !line.empty();
+            continue;
+        }
         const std::string tileName = prefix + "(" + parsed->idx + ")";
         auto it = tiles.find(tileName);
         if (it == tiles.end()) {
             tw::Log::Warning("CreatedRoadsAPI: " + fileName + " line " + std::to_string(number) +
                              " skipped: no tile \"" + tileName + "\"");
+            ++skipped;
             continue;
         }
         bool matched = false;
@@ -175,10 +187,13 @@ void LoadLayout(const std::string& fileName, const std::vector<Entry>& entries, 
             matched = true;
             if (!place(e, it->second, *parsed)) break;
         }
-        if (!matched)
+        if (!matched) {
             tw::Log::Warning("CreatedRoadsAPI: " + fileName + " line " + std::to_string(number) +
                              " skipped: unknown part \"" + parsed->part + "\"");
+            ++skipped;
+        }
     }
+    return skipped;
 }
 
 }  // namespace
@@ -271,34 +286,35 @@ std::vector<std::string> CreatedRoadsAPI::getSingleCreatedRoadsOnlyName(TrackTyp
 
 // ---------------------------------------------------------------- loading into a grid
 
-void CreatedRoadsAPI::createTrackImagesFromFile(const std::string& fileName,
-                                                const std::vector<tw::GameObject*>& toDragImgList,
-                                                const std::string& prefix, bool isDropReceiver, char,
-                                                bool isReceiverImage, TrackTypeAPI type) {
+std::optional<std::size_t> CreatedRoadsAPI::createTrackImagesFromFile(
+    const std::string& fileName, const std::vector<tw::GameObject*>& toDragImgList, const std::string& prefix,
+    bool isDropReceiver, char, bool isReceiverImage, TrackTypeAPI type) {
     std::vector<tw::GameObject*> entries;
     for (tw::GameObject* g : toDragImgList)
         if (g) entries.push_back(g);
-    LoadLayout(fileName, entries, prefix, &EntryTextureName,
-               [&](tw::GameObject* entry, tw::GameObject* tile, const LayoutLine& line) {
-                   if (isReceiverImage) {
-                       tw::GameObject* copy = tile->world()->Instantiate(*entry);
-                       copy->transform()->SetPosition(entry->transform()->position());
-                       copy->transform()->SetRotation(entry->transform()->rotation());
-                       copy->transform()->SetParent(tile->transform(), true);
-                       copy->name = "propImage(" + line.idx + ")";
-                       copy->transform()->SetLocalScale(glm::vec3(1.0f));
-                       if (isDropReceiver)
-                           if (auto* drag = copy->GetComponent<KXDragHandler>()) drag->renewImage = false;
-                       return false;  // the first match only
-                   }
-                   if (auto* display = tile->GetComponent<SpriteRenderer>()) {
-                       display->sprite = PartSprite(line.part, type);
-                       display->Sync();
-                   }
-                   if (auto* base = tile->GetComponent<KXOnCreateBaseController>()) base->isEmpty = false;
-                   SizeTile(tile, type, false);
-                   return true;
-               });
+    return LoadLayout(fileName, entries, prefix, &EntryTextureName,
+                      [&](tw::GameObject* entry, tw::GameObject* tile, const LayoutLine& line) {
+                          if (isReceiverImage) {
+                              tw::GameObject* copy = tile->world()->Instantiate(*entry);
+                              copy->transform()->SetPosition(entry->transform()->position());
+                              copy->transform()->SetRotation(entry->transform()->rotation());
+                              copy->transform()->SetParent(tile->transform(), true);
+                              copy->name = "propImage(" + line.idx + ")";
+                              copy->transform()->SetLocalScale(glm::vec3(1.0f));
+                              if (isDropReceiver)
+                                  if (auto* drag = copy->GetComponent<KXDragHandler>())
+                                      drag->renewImage = false;
+                              return false;  // the first match only
+                          }
+                          if (auto* display = tile->GetComponent<SpriteRenderer>()) {
+                              display->sprite = PartSprite(line.part, type);
+                              display->Sync();
+                          }
+                          if (auto* base = tile->GetComponent<KXOnCreateBaseController>())
+                              base->isEmpty = false;
+                          SizeTile(tile, type, false);
+                          return true;
+                      });
 }
 
 void CreatedRoadsAPI::createTrackImagesFromFile(const std::string& fileName,

@@ -11,6 +11,7 @@
 // side files complete: extras (decoration keywords), the car starting point and deletion.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -48,6 +49,9 @@ public:
     static constexpr const char* namePrefixKartTrackNoUnderscore = "KartTrackData";
     static constexpr const char* namePrefixRailAndRoad = "RailAndRoad_";
     static constexpr const char* namePrefixRailAndRoadNoUnderscore = "RailAndRoad";
+    // A layout of 140 tiles is a few kilobytes; a larger file is no layout and is not read (it would hold
+    // the game up for seconds).
+    static constexpr std::uintmax_t kMaxLayoutFileBytes = 1u << 20;
 
     static constexpr const char* namePrefixCarStartingPointRaceTrak = "redYellowCarPointIdx_";
     static constexpr const char* namePrefixCarStartingPointSimpleCityRoad = "cityRoadCarPointIdx_";
@@ -94,11 +98,11 @@ public:
     // without
     // "#" or a bracketed index, and lines naming a tile that is not in the scene, are skipped with a log
     // line.
-    static void createTrackImagesFromFile(const std::string& fileName,
-                                          const std::vector<tw::GameObject*>& toDragImgList,
-                                          const std::string& receiverSlotContainerNamePrefix,
-                                          bool isDropReceiver, char charIdxSeparator, bool isReceiverImage,
-                                          TrackTypeAPI type);
+    // Returns how many non-empty lines were left out, or nothing when the file cannot be read.
+    static std::optional<std::size_t> createTrackImagesFromFile(
+        const std::string& fileName, const std::vector<tw::GameObject*>& toDragImgList,
+        const std::string& receiverSlotContainerNamePrefix, bool isDropReceiver, char charIdxSeparator,
+        bool isReceiverImage, TrackTypeAPI type);
     // Sprite variant: entries are sprites; does not mark tiles occupied.
     static void createTrackImagesFromFile(const std::string& fileName,
                                           const std::vector<tw::SpriteRef>& toDragImgList,

@@ -8,6 +8,7 @@
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/platform/services.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "engine/ui/graphic.h"
@@ -81,6 +82,10 @@ void DemoGameControllerBase::gotButtonClick(tw::GameObject* go) {
     } else if (go->name == "ButtonMainmenu") {
         gameObject()->world()->scenes().LoadScene("MainMenu");
     }
+}
+
+void DemoGameControllerBase::Update() {
+    if (tw::Platform().BackKeyDown()) gameObject()->world()->scenes().LoadScene("MainMenu");
 }
 
 void DemoGameControllerBase::gotClickOnTrackPartContainer(tw::GameObject* go) {

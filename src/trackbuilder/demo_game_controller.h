@@ -52,6 +52,8 @@ public:
     void gotButtonClick(tw::GameObject* go);
     void gotClickOnTrackPartContainer(tw::GameObject* go);
     tw::Coroutine StartGame();
+    // The back key leaves for the framework menu, as "ButtonMainmenu" does.
+    void Update() override;
 
 protected:
     bool ReportsShown() const override { return CameraStationPanel && CameraStationPanel->activeSelf(); }

@@ -1,9 +1,13 @@
 #include "trackbuilder/train_game_controller.h"
 
+#include <algorithm>
+#include <cctype>
+
 #include "engine/assets/image.h"
 #include "engine/core/log.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/world.h"
+#include "engine/platform/services.h"
 #include "engine/render/camera.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
@@ -59,6 +63,53 @@ void KXTrainGameController::Start() {
     if (tw::GameObject* entry = defaultCurrentSelectedTrackPartImage.get())
         if (auto* image = entry->GetComponent<tw::UiImage>()) image->color = kGreen;
     popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+    RestoreCarriedLayout();
+}
+
+void KXTrainGameController::Update() {
+    if (railGameMode == RailGameMode::Running && tw::Platform().BackKeyDown())
+        if (tw::GameObject* reload = Button(ButtonReload, "ButtonReload")) gotButtonClick(reload);
+}
+
+std::optional<KXTrainGameController::CarriedLayout>& KXTrainGameController::Carried() {
+    static std::optional<CarriedLayout> carried;
+    return carried;
+}
+
+KXTrainGameController::CarriedLayout KXTrainGameController::CurrentLayout() {
+    CarriedLayout out;
+    if (tw::GameObject* root = baseStationController.get())
+        for (OnMouseEventController* tile : root->GetComponentsInChildren<OnMouseEventController>(true)) {
+            auto* base = tile->gameObject()->GetComponent<KXOnCreateBaseController>();
+            auto* display = tile->gameObject()->GetComponent<SpriteRenderer>();
+            if (base && !base->isEmpty && display && display->sprite)
+                out.tiles.emplace_back(tile->gameObject()->name, display->sprite);
+        }
+    if (tw::GameObject* field = FindObjectNamed("InputFieldTrackName"))
+        if (auto* input = field->GetComponent<tw::InputField>()) {
+            out.name = input->text;
+            out.nameLocked = !input->interactable;
+        }
+    return out;
+}
+
+void KXTrainGameController::RestoreCarriedLayout() {
+    std::optional<CarriedLayout> carried = std::exchange(Carried(), std::nullopt);
+    if (!carried) return;
+    tw::GameObject* root = baseStationController.get();
+    for (const auto& [tileName, sprite] : carried->tiles) {
+        tw::Transform* t = root ? root->transform()->Find(tileName) : nullptr;
+        auto* display = t ? t->gameObject()->GetComponent<SpriteRenderer>() : nullptr;
+        if (!display) continue;
+        display->sprite = sprite;
+        display->Sync();
+        if (auto* base = t->gameObject()->GetComponent<KXOnCreateBaseController>()) base->isEmpty = false;
+    }
+    if (tw::GameObject* field = FindObjectNamed("InputFieldTrackName"))
+        if (auto* input = field->GetComponent<tw::InputField>()) {
+            input->SetText(carried->name);
+            input->interactable = !carried->nameLocked;
+        }
 }
 
 tw::GameObject* KXTrainGameController::Button(tw::Ref<tw::GameObject>& field, const char* name) {
@@ -86,6 +137,8 @@ void KXTrainGameController::gotButtonClick(tw::GameObject* go) {
     const std::string& name = go->name;
     tw::SceneManager& scenes = gameObject()->world()->scenes();
     if (name == "ButtonCleanTrack") {
+        // During a run the grid is the station panel and the layout to go back to; it stays as it is.
+        if (railGameMode == RailGameMode::Running) return;
         if (tw::GameObject* root = baseStationController.get())
             for (OnMouseEventController* tile : root->GetComponentsInChildren<OnMouseEventController>(true)) {
                 if (auto* display = tile->gameObject()->GetComponent<SpriteRenderer>())
@@ -100,6 +153,8 @@ void KXTrainGameController::gotButtonClick(tw::GameObject* go) {
     } else if (name == "ButtonMainMenu") {
         scenes.LoadScene("MainMenu");
     } else if (name == "ButtonReload") {
+        // Editing again after a run starts from the layout that ran; a reload while editing starts afresh.
+        if (railGameMode == RailGameMode::Running) Carried() = CurrentLayout();
         scenes.LoadScene(scenes.activeName());
     } else if (name == "ButtonViewStationController") {
         if (tw::GameObject* grid = cameraSettings.get()) {
@@ -117,7 +172,16 @@ void KXTrainGameController::gotButtonClick(tw::GameObject* go) {
     } else if (name == "ButtonSaveRailTrack") {
         tw::GameObject* field = FindObjectNamed("InputFieldTrackName");
         auto* input = field ? field->GetComponent<tw::InputField>() : nullptr;
-        saveTrack(input ? input->text : std::string(), CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+        const std::string typed = input ? input->text : std::string();
+        // Only a layout that was loaded (its name locked) is saved over; a typed name that is taken
+        // would silently replace another layout.
+        const std::string fileName = CreatedRoadsAPI::namePrefixRailAndRoad + typed;
+        if (input && input->interactable && !typed.empty() && WhyNameRefused(typed).empty() &&
+            CommonStaticData::_fileExists(fileName)) {
+            showMessage("A track named \"" + typed + "\" exists already: choose another name");
+            return;
+        }
+        saveTrack(typed, CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
     }
 }
 
@@ -222,7 +286,17 @@ void KXTrainGameController::saveTrack(std::string trackName, CreatedRoadsAPI::Tr
 void KXTrainGameController::popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI currentTrackType) {
     tw::World* world = gameObject()->world();
     tw::GameObject* root = FindObjectNamed("ContentCreatedassetDataRoot");
-    const std::vector<std::string> names = CreatedRoadsAPI::getSingleCreatedRoads(currentTrackType);
+    std::vector<std::string> names = CreatedRoadsAPI::getSingleCreatedRoads(currentTrackType);
+    // The store lists in directory order, which moves with every save; the player gets them by name,
+    // capitals or not.
+    const auto folded = [](const std::string& a, const std::string& b) {
+        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
+        });
+    };
+    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
+        return folded(a, b) || (!folded(b, a) && a < b);
+    });
     auto copyItem = [&](const char* templateName) -> tw::GameObject* {
         tw::GameObject* item =
             world->templates().Has(templateName) ? world->templates().Find(templateName) : nullptr;
@@ -259,19 +333,32 @@ tw::Coroutine KXTrainGameController::i_gotLoadAssetButtonClick(tw::Ref<tw::GameO
     const std::string fileName = go->name;
     if (tw::GameObject* field = FindObjectNamed("InputFieldTrackName"))
         if (auto* input = field->GetComponent<tw::InputField>()) {
-            input->SetText(FieldAt(fileName, '_', 1));
+            // The whole name after the type's prefix: a name with "_" in it must save back to its own file,
+            // not to the shorter name before its "_" (which may be another layout).
+            const std::size_t cut = fileName.find('_');
+            input->SetText(cut == std::string::npos ? std::string() : fileName.substr(cut + 1));
             input->interactable = false;
         }
     std::vector<tw::GameObject*> palette;
     if (tw::GameObject* list = FindObjectNamed("PanelToDragSpritesList"))
         for (tw::CanvasGroup* group : list->GetComponentsInChildren<tw::CanvasGroup>(true))
             palette.push_back(group->gameObject());
-    CreatedRoadsAPI::createTrackImagesFromFile(fileName, palette, "base", false, '\0', false,
-                                               CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+    const std::optional<std::size_t> skipped = CreatedRoadsAPI::createTrackImagesFromFile(
+        fileName, palette, "base", false, '\0', false, CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+    // A damaged or hand-edited file loads what it can; the player learns that the rest was left out.
+    if (!skipped)
+        showMessage("Could not read the track " + fileName);
+    else if (*skipped == 1)
+        showMessage("1 line of the track could not be read and was left out");
+    else if (*skipped > 1)
+        showMessage(std::to_string(*skipped) + " lines of the track could not be read and were left out");
     co_await tw::WaitForEndOfFrame();
     for (KXUIDragAndHide* panel : gameObject()->GetComponentsInChildren<KXUIDragAndHide>())
         panel->gotButtonController();
     if (tw::GameObject* root = FindObjectNamed("ContentCreatedassetDataRoot")) root->SetActive(false);
+    // The list's scroll bar goes with it.
+    if (tw::GameObject* view = FindObjectNamed("ScrollViewCreatedDataView"))
+        if (tw::GameObject* bar = FindChildNamed(view, "Scrollbar")) bar->SetActive(false);
 }
 
 // ---------------------------------------------------------------- camera sliders, messages, panel lock
@@ -353,6 +440,8 @@ tw::Coroutine KXTrainGameController::createTrack() {
         if (Contains(part, "_train") || Contains(part, "_car")) playable = true;
     }
     if (!playable) {
+        // Nothing was built: the player may add a train and play, or save the layout as it is.
+        setButtons(true, true, false, true, false);
         showMessage("Can Not Play, No Train Or Car Found!");
         co_return;
     }
@@ -371,6 +460,11 @@ tw::Coroutine KXTrainGameController::createTrack() {
     co_await tw::WaitForSeconds(2.0f);
     StartVehicles(true, false);
     railGameMode = RailGameMode::Running;
+    CommonStaticData::setButton(FindObjectNamed("ButtonCleanTrack"), false);
+    // From a run, "ButtonReload" leads back to editing the same layout.
+    if (tw::GameObject* reload = Button(ButtonReload, "ButtonReload"))
+        if (tw::Transform* label = reload->transform()->Find("Label"))
+            if (auto* text = label->gameObject()->GetComponent<tw::Text>()) text->text = "Edit";
     if (tw::GameObject* palette = FindObjectNamed("PanelTrackPartChoice")) palette->SetActive(false);
     ForceClosePanels();
 }

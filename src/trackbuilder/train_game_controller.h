@@ -7,7 +7,9 @@
 // refused with a message on the message line; every other name is kept exactly as typed.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/coroutine.h"
@@ -39,6 +41,9 @@ public:
     glm::vec4 stationPanelOverlayRect{0.0f, 0.0f, 1.0f, 1.0f};
 
     void Start() override;
+    // The back key during a run goes back to editing the layout ("ButtonReload"); while editing it does
+    // nothing, so that no unsaved layout is lost to a stray press.
+    void Update() override;
 
     void setButtons(bool playButt, bool reload, bool changeCamera, bool save, bool viewPanel);
     void gotButtonClick(tw::GameObject* go);
@@ -69,6 +74,17 @@ protected:
     void HideGridCamera() override;
 
 private:
+    // The grid and name of a run that "ButtonReload" ends: the editor that loads next starts from them, so
+    // a layout that was played but never saved is not lost on the way back to editing.
+    struct CarriedLayout {
+        std::vector<std::pair<std::string, tw::SpriteRef>> tiles;  // tile name, part shown
+        std::string name;
+        bool nameLocked = false;
+    };
+    static std::optional<CarriedLayout>& Carried();
+    CarriedLayout CurrentLayout();
+    void RestoreCarriedLayout();
+
     tw::Text* MessageLabel();
     tw::GameObject* Button(tw::Ref<tw::GameObject>& field, const char* name);
     void ForceClosePanels();

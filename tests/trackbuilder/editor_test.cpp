@@ -93,10 +93,11 @@ TEST_F(EditorTest, SaveWritesFilledTilesInSceneOrderAndAThumbnail) {
     world().Advance(0.1);  // the save reloads the scene
 
     // The list shows the full name with its picture; its button carries the file name.
-    GameObject* item = Find("/GameController/Canvas/ScrollViewCreatedDataView/ContentCreatedassetDataRoot")
-                           ->transform()
-                           ->GetChild(0)
-                           ->gameObject();
+    GameObject* item =
+        Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport/ContentCreatedassetDataRoot")
+            ->transform()
+            ->GetChild(0)
+            ->gameObject();
     EXPECT_EQ(item->transform()->Find("TextAssetName")->gameObject()->GetComponent<tw::Text>()->text,
               "RailAndRoad_abc");
     auto* raw = item->transform()->Find("ImageTrackType")->gameObject()->GetComponent<tw::RawImage>();
@@ -114,21 +115,81 @@ TEST_F(EditorTest, SaveWritesFilledTilesInSceneOrderAndAThumbnail) {
     auto* field = Find("/GameController/Canvas/TopBar/InputFieldTrackName")->GetComponent<tw::InputField>();
     EXPECT_EQ(field->text, "abc");
     EXPECT_FALSE(field->interactable);
-    EXPECT_FALSE(Find("/GameController/Canvas/ScrollViewCreatedDataView")
+    EXPECT_FALSE(Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport")
                      ->transform()
                      ->Find("ContentCreatedassetDataRoot")
                      ->gameObject()
                      ->activeSelf());
 }
 
-TEST_F(EditorTest, ANameWithAnUnderscoreLoadsUnderItsFirstPart) {
+TEST_F(EditorTest, ATypedNameThatIsTakenIsRefusedButALoadedLayoutSavesOverItself) {
+    Write("RailAndRoad_yard", "base(4)#railStraight_1\n");
+    Load("createTrackScenePlayMode");
+    Lay("railCurve_2", 7);
+    TypeName("yard");
+    Button("ButtonSaveRailTrack");
+    world().Advance(0.05);
+    EXPECT_EQ(Bytes("RailAndRoad_yard"), "base(4)#railStraight_1\n");
+    EXPECT_EQ(Message(), "A track named \"yard\" exists already: choose another name");
+    EXPECT_EQ(Part(7), "railCurve_2");  // no reload: the new layout is still there to be named
+
+    C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_yard"));
+    world().Advance(0.1);
+    Button("ButtonSaveRailTrack");
+    world().Advance(0.05);
+    EXPECT_EQ(Bytes("RailAndRoad_yard"), "base(4)#railStraight_1\nbase(7)#railCurve_2\n");
+}
+
+TEST_F(EditorTest, ANameWithAnUnderscoreLoadsAndSavesUnderItsWholeName) {
     Write("RailAndRoad_my_yard", "base(4)#railStraight_1\n");
+    Write("RailAndRoad_my", "base(9)#railCurve_0\n");
     Load("createTrackScenePlayMode");
     C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_my_yard"));
     world().Advance(0.1);
     EXPECT_EQ(Find("/GameController/Canvas/TopBar/InputFieldTrackName")->GetComponent<tw::InputField>()->text,
-              "my");
+              "my_yard");
     EXPECT_EQ(Part(4), "railStraight_1");
+    Lay("railCurve_2", 7);
+    Button("ButtonSaveRailTrack");
+    world().Advance(0.05);
+    EXPECT_EQ(Bytes("RailAndRoad_my_yard"), "base(4)#railStraight_1\nbase(7)#railCurve_2\n");
+    EXPECT_EQ(Bytes("RailAndRoad_my"), "base(9)#railCurve_0\n");  // the other layout is untouched
+}
+
+TEST_F(EditorTest, ADamagedLayoutLoadsWhatItCanAndSaysWhatWasLeftOut) {
+    struct Case {
+        const char* bytes;
+        const char* message;
+    };
+    const Case cases[] = {
+        {"base(4)#railStraight_1\nbase(5)#railStr", "1 line of the track could not be read and was left out"},
+        {"base(4)#railStraight_1\nbase(999)#railCurve_0\nbase(-1)#railCurve_0\nbase(6)#railFoo\n\nnoise\n",
+         "4 lines of the track could not be read and were left out"},
+        {"base(4)#railStraight_1\r\n\r\n", ""},
+    };
+    for (const Case& c : cases) {
+        Write("RailAndRoad_hand", c.bytes);
+        Load("createTrackScenePlayMode");
+        C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_hand"));
+        world().Advance(0.1);
+        EXPECT_EQ(Part(4), "railStraight_1") << c.bytes;
+        EXPECT_EQ(Message(), c.message) << c.bytes;
+    }
+    // A file far larger than any layout is not read at all, rather than holding the game up.
+    std::string big;
+    for (int i = 0; i < 60000; ++i) big += "base(" + std::to_string(i % 140) + ")#railStraight_1\n";
+    Write("RailAndRoad_big", big);
+    Load("createTrackScenePlayMode");
+    C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_big"));
+    world().Advance(0.1);
+    EXPECT_TRUE(Empty(4));
+    EXPECT_EQ(Message(), "Could not read the track RailAndRoad_big");
+    // The file went away after the list was made.
+    Load("createTrackScenePlayMode");
+    std::filesystem::remove(Store() / "RailAndRoad_hand");
+    C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_hand"));
+    world().Advance(0.1);
+    EXPECT_EQ(Message(), "Could not read the track RailAndRoad_hand");
 }
 
 TEST_F(EditorTest, CleanEmptiesTheGridAndASaveThenWritesAnEmptyFile) {
@@ -175,8 +236,16 @@ TEST_F(EditorTest, PlayWithoutTrainOrCarSaysSoAndBuildsNothing) {
     EXPECT_EQ(Message(), "Can Not Play, No Train Or Car Found!");
     EXPECT_EQ(C()->railGameMode, KXTrainGameController::RailGameMode::Setting);
     EXPECT_TRUE(C()->placedBlocks().empty());
-    auto* create = Find("/GameController/Canvas/BottomBar/ButtonCreateTrack")->GetComponent<tw::Button>();
-    EXPECT_FALSE(create->interactable);
+    // The editor stays as it was before Play: the layout can still be saved, or played once a train is on it.
+    auto usable = [&](const char* path) { return Find(path)->GetComponent<tw::Button>()->interactable; };
+    EXPECT_TRUE(usable("/GameController/Canvas/BottomBar/ButtonCreateTrack"));
+    EXPECT_TRUE(usable("/GameController/Canvas/TopBar/ButtonSaveRailTrack"));
+    EXPECT_FALSE(usable("/GameController/Canvas/BottomBar/ButtonViewStationController"));
+    EXPECT_FALSE(usable("/GameController/Canvas/BottomBar/ButtonChangeCamera"));
+    TypeName("Unfinished");
+    Button("ButtonSaveRailTrack");
+    world().Advance(0.05);
+    EXPECT_TRUE(Exists("RailAndRoad_Unfinished"));
 }
 
 TEST_F(EditorTest, TheMessageLineClearsSixSecondsAfterTheFirstMessage) {
