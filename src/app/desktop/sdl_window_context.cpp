@@ -31,7 +31,8 @@ public:
         SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_CORE);
         SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
         SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 24);
-        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 8);
+        // No stencil: nothing draws with one, and a software rasteriser tests depth much faster without.
+        SDL_GL_SetAttribute(SDL_GL_STENCIL_SIZE, 0);
         // Anti-aliasing is the renderer's own multisample framebuffer, so the window needs none.
         SDL_GL_SetAttribute(SDL_GL_MULTISAMPLEBUFFERS, 0);
         window_ =
