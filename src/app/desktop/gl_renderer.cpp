@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 
 #include "app/desktop/gl_api.h"
 #include "app/desktop/gl_resources.h"
@@ -325,7 +326,7 @@ struct GlRenderer::State {
 
         const glm::mat4 view = cam.View();
         const glm::mat4 viewProj = cam.Projection(vp.width / vp.height) * view;
-        SortVisible(frame.items, cam.cullingMask, view, Frustum::FromMatrix(viewProj), stats);
+        SortVisible(frame.items, cam, vp.height, view, Frustum::FromMatrix(viewProj), stats);
 
         BeginCamera(frame, cam, viewProj);
         DrawPass(opaque, stats);
@@ -403,8 +404,16 @@ struct GlRenderer::State {
 
     // Fills `opaque` and `transparent` with the batches and dynamic items the camera sees, counting the
     // culled and drawn items, and sorts them for drawing.
-    void SortVisible(const std::vector<DrawItem>& items, std::uint32_t cullingMask, const glm::mat4& view,
-                     const Frustum& frustum, RenderStats& stats) {
+    void SortVisible(const std::vector<DrawItem>& items, const CameraView& cam, float viewportHeight,
+                     const glm::mat4& view, const Frustum& frustum, RenderStats& stats) {
+        const std::uint32_t cullingMask = cam.cullingMask;
+        // From how far a batch's far versions are drawn in this view: where a cell is a pixel or two.
+        float farFrom[kFarLevels];
+        const float pixelsPerRadian =
+            viewportHeight / (2.0f * std::tan(glm::radians(cam.fieldOfView) * 0.5f));
+        for (int level = 0; level < kFarLevels; ++level)
+            farFrom[level] = cam.orthographic ? std::numeric_limits<float>::infinity()
+                                              : kFarCells[level] * pixelsPerRadian / kFarCellPixels;
         auto depthOf = [&view](const Bounds& b) { return -(view * glm::vec4(b.Centre(), 1.0f)).z; };
         opaque.clear();
         transparent.clear();
@@ -423,6 +432,15 @@ struct GlRenderer::State {
             }
             stats.itemsDrawn += b.itemCount;
             Pending p{depthOf(b.bounds), &b.bounds, &b.material, &b.geometry, &kIdentity, b.triangles};
+            const glm::vec3 nearest = glm::clamp(cam.position, b.bounds.min, b.bounds.max);
+            const float distance = glm::length(nearest - cam.position);
+            for (int level = kFarLevels - 1; level >= 0; --level) {
+                if (b.farTriangles[level] > 0 && distance > farFrom[level]) {
+                    p.geometry = &b.far[level];
+                    p.triangles = b.farTriangles[level];
+                    break;
+                }
+            }
             (b.material.transparent ? transparent : opaque).push_back(p);
         };
         for (const StaticBatch& b : batches)

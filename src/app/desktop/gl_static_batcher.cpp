@@ -6,6 +6,8 @@
 #include <map>
 #include <tuple>
 
+#include "app/desktop/gl_simplify.h"
+
 namespace tw::desktop {
 
 namespace {
@@ -170,12 +172,27 @@ bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
         b.children = std::move(groups[i].children);
         b.root = groups[i].root;
         b.geometry.Upload(groups[i].vertices, groups[i].indices);
+        if (groups[i].square) continue;
+        // A far version is kept only where it drops a good share of the triangles.
+        std::vector<GlVertex> farVertices;
+        std::vector<std::uint32_t> farIndices;
+        for (int level = 0; level < kFarLevels; ++level) {
+            SimplifyByClustering(groups[i].vertices, groups[i].indices, kFarCells[level], farVertices,
+                                 farIndices);
+            const auto triangles = static_cast<int>(farIndices.size() / 3);
+            if (triangles == 0 || triangles * 4 > b.triangles * 3) continue;
+            b.far[level].Upload(farVertices, farIndices);
+            b.farTriangles[level] = triangles;
+        }
     }
     return true;
 }
 
 void GlStaticBatcher::Release() {
-    for (StaticBatch& b : batches_) b.geometry.Release();
+    for (StaticBatch& b : batches_) {
+        b.geometry.Release();
+        for (GlGeometry& g : b.far) g.Release();
+    }
     batches_.clear();
 }
 

@@ -13,6 +13,12 @@
 
 namespace tw::desktop {
 
+// Simplified versions of a batch for the distance: each with grid cells of kFarCells[i] metres, drawn
+// where such a cell covers at most about kFarCellPixels pixels.
+constexpr int kFarLevels = 3;
+constexpr float kFarCells[kFarLevels] = {1.2f, 2.5f, 5.0f};
+constexpr float kFarCellPixels = 2.0f;
+
 struct StaticBatch {
     Material material;
     int layer = 0;
@@ -24,6 +30,9 @@ struct StaticBatch {
     // where no lamp reaches, one draw covers them. Only roots are drawn by default.
     std::vector<std::size_t> children;
     bool root = true;
+    // The far versions (triangles 0 when a level would save too little to be worth it).
+    GlGeometry far[kFarLevels];
+    int farTriangles[kFarLevels] = {};
 };
 
 class GlStaticBatcher {

@@ -13,6 +13,7 @@
 #include "content/models/scenery_models.h"
 #include "content/models/track_models.h"
 #include "content/models/vehicle_models.h"
+#include "engine/render/mesh_builder.h"
 #include "engine/render/primitives.h"
 
 #define STB_IMAGE_WRITE_STATIC
@@ -398,6 +399,28 @@ TEST_F(OffscreenRender, WideGroundIsCutIntoSquaresAndOnlyThoseInViewAreDrawn) {
     EXPECT_GT(under.r, before.r + 0.1f) << "the ground under the lamp is lit";
     EXPECT_NEAR(glm::length(lit.Mean(0.0f, 0.9f, 0.1f, 1.0f) - pic.Mean(0.0f, 0.9f, 0.1f, 1.0f)), 0.0f, 0.01f)
         << "ground out of the lamp's reach is unchanged";
+}
+
+// Static scenery far off is drawn from its simplified copies: fewer triangles, much the same picture.
+TEST_F(OffscreenRender, FarStaticItemsAreDrawnSimplified) {
+    tw::MeshBuilder wood;
+    for (int i = 0; i < 60; ++i)
+        wood.Cone({(i % 10) * 4.0f, 0, (i / 10) * 4.0f}, {(i % 10) * 4.0f, 9, (i / 10) * 4.0f}, 1.6f,
+                  {0.2f, 0.45f, 0.2f, 1}, 8, false);
+    tw::RenderFrame frame;
+    tw::DrawItem item;
+    item.mesh = tw::ShareMesh(wood.Build());
+    item.isStatic = true;
+    frame.items.push_back(item);
+    auto trianglesFrom = [&](float distance) {
+        frame.cameras = {LookAt({18, 5, -distance}, {18, 4, 10})};
+        Draw(frame);
+        return renderer_->LastStats().triangles;
+    };
+    const int nearby = trianglesFrom(30), far = trianglesFrom(500);
+    EXPECT_EQ(nearby, 60 * 8);
+    EXPECT_LT(far, nearby * 3 / 4);
+    EXPECT_GT(far, 0);
 }
 
 // A see-through rect over the whole window, first in the UI, is mixed into the scene as it is drawn; the
