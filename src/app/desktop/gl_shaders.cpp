@@ -19,6 +19,16 @@ const char* Prelude(bool gles) {
 // compile-time switch, so a draw runs only the code it needs: a branch or a loop on a uniform still
 // costs every vertex and pixel on a software rasteriser.
 const char* kMeshVertex = R"(
+// Without a texture or lamps the whole colour (fog and material included) is worked out per vertex, and
+// a pixel only interpolates it: flat faces come out exactly the same, at a fraction of the pixel work.
+#if !defined(TEXTURED) && !defined(POINT_LIGHTS)
+#define COLOUR_PER_VERTEX 1
+uniform vec4 uColour;
+uniform vec3 uEmissive;
+#ifdef FOG
+uniform vec3 uFogColour;
+#endif
+#endif
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
 layout(location = 2) in vec4 aColour;
@@ -34,7 +44,9 @@ uniform vec3 uDirColour[DIR_LIGHTS];
 #ifdef FOG
 uniform float uFogDensity;
 uniform vec3 uCameraPos;
+#ifndef COLOUR_PER_VERTEX
 out float vFog;
+#endif
 #endif
 out vec4 vColour;
 #ifdef TEXTURED
@@ -82,22 +94,48 @@ void main() {
 #ifdef FOG
     // Per vertex: fog changes slowly across the low-poly faces, and exp() per pixel is dear.
     float fd = uFogDensity * length(world.xyz - uCameraPos);
-    vFog = clamp(exp(-fd * fd), 0.0, 1.0);
+    float fog = clamp(exp(-fd * fd), 0.0, 1.0);
+#ifndef COLOUR_PER_VERTEX
+    vFog = fog;
+#endif
+#endif
+#ifdef COLOUR_PER_VERTEX
+    vec4 base = uColour * vColour;
+    vec3 rgb = base.rgb + uEmissive;
+#ifdef FOG
+    rgb = mix(uFogColour, rgb, fog);
+#endif
+    // Clamped first, as the framebuffer would have held it under a blended tint.
+    vColour = vec4(clamp(rgb, 0.0, 1.0), base.a);
 #endif
     gl_Position = uViewProj * world;
 }
 )";
 
 const char* kMeshFragment = R"(
+#if !defined(TEXTURED) && !defined(POINT_LIGHTS)
+#define COLOUR_PER_VERTEX 1
+#endif
 in vec4 vColour;
 #ifdef TEXTURED
 in vec2 vUv;
 uniform sampler2D uTexture;
 #endif
-uniform vec4 uColour;
-uniform vec3 uEmissive;
 // A full-screen tint over the whole view (the UI's own, folded in here to save a blended pass).
 uniform vec4 uTint;
+out vec4 fragColour;
+#ifdef COLOUR_PER_VERTEX
+void main() {
+    vec3 rgb = mix(vColour.rgb, uTint.rgb, uTint.a);
+#ifdef TRANSPARENT
+    fragColour = vec4(rgb, vColour.a);
+#else
+    fragColour = vec4(rgb, 1.0);
+#endif
+}
+#else
+uniform vec4 uColour;
+uniform vec3 uEmissive;
 #ifdef POINT_LIGHTS
 in vec3 vWorld;
 in vec3 vNormal;
@@ -110,7 +148,6 @@ uniform vec3 uPointColour[8];
 uniform vec3 uFogColour;
 in float vFog;
 #endif
-out vec4 fragColour;
 void main() {
     vec4 base = uColour * vColour;
 #ifdef TEXTURED
@@ -143,6 +180,7 @@ void main() {
     fragColour = vec4(rgb, 1.0);
 #endif
 }
+#endif
 )";
 
 const char* kUiVertex = R"(
