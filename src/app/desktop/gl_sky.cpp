@@ -135,8 +135,8 @@ bool GlSky::Build(bool gles, std::string& error) {
     sunDisc_ = glGetUniformLocation(sunProgram_, "uDisc");
     sunFlat_ = glGetUniformLocation(sunProgram_, "uFlat");
 
-    // Rings crowd toward the horizon, where the colour changes fastest. Below the lowest ring the sky is
-    // the ground colour (the view's clear), and the scene's ground covers it anyway.
+    // Rings crowd toward the horizon, where the colour changes fastest. Below the lowest ring is the view's
+    // clear (SkyBelowDome), which the scene's ground covers anyway.
     const float elevations[] = {kLowestElevation, -2, 0, 2, 5, 9, 15, 24, 36, 52, 70, 90};
     const int segments = 40;
     for (float e : elevations) {

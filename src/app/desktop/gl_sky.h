@@ -25,8 +25,9 @@ struct SkyGradient {
 
 // Colour of the sky seen along the unit direction `dir` (no sun disc), for clearing orthographic views.
 glm::vec3 SkyColour(const Environment& env, glm::vec3 dir);
-// What a perspective view is cleared to before the dome is drawn: the sky straight down, which is all
-// the sky below the dome's lowest ring shows while the sun is up.
+// What a perspective view is cleared to before the dome is drawn: the sky straight down, the colour it
+// takes from about 12 degrees below the horizon while the sun is up. The scene's ground covers what lies
+// below the dome's lowest ring.
 glm::vec3 SkyBelowDome(const Environment& env);
 
 class GlSky {
