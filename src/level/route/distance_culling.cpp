@@ -13,6 +13,8 @@ namespace {
 
 // How often the distances are looked at, in seconds of real time: the camera moves a few metres between.
 constexpr float kInterval = 0.25f;
+// Checks between two look-ups of the cameras (a camera made in between is seen within two seconds).
+constexpr int kChecksPerLookup = 8;
 
 }  // namespace
 
@@ -39,10 +41,7 @@ void DistanceCulling::LateUpdate() {
     const float now = tw::Time::realtimeSinceStartup();
     if (now < nextCheck_) return;
     nextCheck_ = now + kInterval;
-    // The camera drawn on top is the one the player looks through.
-    tw::Camera* cam = nullptr;
-    for (tw::Camera* c : tw::Camera::allCameras())
-        if (!cam || c->depth >= cam->depth) cam = c;
+    tw::Camera* cam = TopCamera();
     if (!cam) return;
     const glm::vec3 eye = cam->transform()->position();
     for (Entry& e : entries_) {
@@ -51,6 +50,25 @@ void DistanceCulling::LateUpdate() {
         const bool near = glm::length(e.centre - eye) - e.radius < range;
         if (r->enabled() != near) r->SetEnabled(near);
     }
+}
+
+tw::Camera* DistanceCulling::TopCamera() {
+    bool lookUp = cameras_.empty() || ++checksSinceLookup_ >= kChecksPerLookup;
+    for (const tw::Ref<tw::Camera>& ref : cameras_)
+        if (!ref.get()) lookUp = true;
+    if (lookUp) {
+        cameras_.clear();
+        for (tw::Camera* c : world()->FindObjectsOfType<tw::Camera>(true)) cameras_.emplace_back(c);
+        checksSinceLookup_ = 0;
+    }
+    // The camera drawn on top is the one the player looks through.
+    tw::Camera* top = nullptr;
+    for (const tw::Ref<tw::Camera>& ref : cameras_) {
+        tw::Camera* c = ref.get();
+        if (!c || !c->enabled() || !c->gameObject()->activeInHierarchy()) continue;
+        if (!top || c->depth >= top->depth) top = c;
+    }
+    return top;
 }
 
 TW_COMPONENT(DistanceCulling, tw::Component) {

@@ -11,8 +11,9 @@
 #include "engine/core/object.h"
 
 namespace tw {
+class Camera;
 class MeshRenderer;
-}
+}  // namespace tw
 
 namespace game::route {
 
@@ -30,7 +31,13 @@ private:
         glm::vec3 centre;
         float radius;
     };
+    // The camera drawn on top. Finding the level's cameras walks every object, so their list is looked up
+    // again only every few checks, or when one of them is gone.
+    tw::Camera* TopCamera();
+
     std::vector<Entry> entries_;
+    std::vector<tw::Ref<tw::Camera>> cameras_;
+    int checksSinceLookup_ = 0;
     float nextCheck_ = 0.0f;
     bool gathered_ = false;
 };
