@@ -168,13 +168,17 @@ struct GlRenderer::State {
         glActiveTexture(GL_TEXTURE0);
     }
 
+    // Whether the lamp's reach touches `bounds`.
+    static bool Reaches(const LightData& l, const Bounds& bounds) {
+        glm::vec3 d = glm::clamp(l.position, bounds.min, bounds.max) - l.position;
+        return glm::dot(d, d) < l.range * l.range;
+    }
+
     // Gathers the lamps whose reach touches `bounds` (at most the shader's count, nearest first).
     void GatherPoints(const Bounds& bounds) {
         itemPointCount = 0;
         for (const LightData* l : points) {
-            glm::vec3 closest = glm::clamp(l->position, bounds.min, bounds.max);
-            glm::vec3 d = closest - l->position;
-            if (glm::dot(d, d) >= l->range * l->range) continue;
+            if (!Reaches(*l, bounds)) continue;
             if (itemPointCount == kMaxPointLights) break;
             itemPointPosRange[itemPointCount] = glm::vec4(l->position, l->range);
             itemPointColour[itemPointCount] = glm::vec3(l->colour) * l->intensity;
@@ -183,10 +187,8 @@ struct GlRenderer::State {
     }
 
     bool AnyPointReaches(const Bounds& bounds) const {
-        for (const LightData* l : points) {
-            glm::vec3 d = glm::clamp(l->position, bounds.min, bounds.max) - l->position;
-            if (glm::dot(d, d) < l->range * l->range) return true;
-        }
+        for (const LightData* l : points)
+            if (Reaches(*l, bounds)) return true;
         return false;
     }
 
