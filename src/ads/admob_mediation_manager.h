@@ -12,7 +12,7 @@
 #include <string_view>
 
 #include "ads/offline_ads.h"
-#include "ads/rewarded_video_listenrer.h"
+#include "ads/rewarded_video_listener.h"
 #include "engine/core/component.h"
 
 namespace game {

@@ -2,7 +2,7 @@
 // rewarded video's reward itself.
 #pragma once
 
-#include "ads/rewarded_video_listenrer.h"
+#include "ads/rewarded_video_listener.h"
 #include "engine/core/component.h"
 
 namespace game {

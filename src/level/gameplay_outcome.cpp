@@ -102,8 +102,8 @@ void Gameplay_Script_Handler::level_complete_dailoug() {
         if (amb)
             if (auto* src = amb->GetComponent<tw::AudioSource>()) src->SetEnabled(false);
 
-    if (keys::kSelectedLevel.Get() == 2 && keys::kRateDialougShow.Get() != 1) {
-        keys::kRateDialougShow.Set(1);
+    if (keys::kSelectedLevel.Get() == 2 && keys::kRateDialogShow.Get() != 1) {
+        keys::kRateDialogShow.Set(1);
         Show(rate_us_dialoug, true);
     } else {
         Show(rate_us_dialoug, false);
@@ -180,7 +180,7 @@ void Gameplay_Script_Handler::next_button_pressed() {
     tw::Time::SetTimeScale(1.0f);
     if (selectedLevel_Prefs + 1 >= int(totalLevels.size())) {
         keys::kComingFromGP.Set("Yes");
-        keys::kChartBoastPart.Set(0);
+        keys::kChartBoostPart.Set(0);
         world()->scenes().LoadScene(1);
         return;
     }
@@ -216,7 +216,7 @@ void Gameplay_Script_Handler::newTrainUnlock() {
 }
 
 void Gameplay_Script_Handler::unlockNow() {
-    keys::kChartBoastPart.Set(1);
+    keys::kChartBoostPart.Set(1);
     keys::kComingFromGP.Set("Yes");
     level_services::LogDesignEvent("User went to home screen to unlock train");
     Show(loadingScreenObject, true);
@@ -237,11 +237,11 @@ void Gameplay_Script_Handler::addMilliage() {
     if (player)
         if (auto* odo = player->GetComponent<CalculateMileage>()) driven = odo->mileageCalculated;
     totalMillage = int(driven);
-    keys::kTotalMillageTrain.Set(totalMillage);
-    if (keys::kTotalMillageTrain.Get() > 150 && keys::kTrainMillage.Get() != "Yes") {
+    keys::kTotalMileageTrain.Set(totalMillage);
+    if (keys::kTotalMileageTrain.Get() > 150 && keys::kTrainMileage.Get() != "Yes") {
         SetTotalCoins(TotalCoins() + 10000);
         Show(congratsText, true);
-        keys::kTrainMillage.Set("Yes");
+        keys::kTrainMileage.Set("Yes");
     }
     StartCoroutine(delayedMilageTextShower());
 }
@@ -278,7 +278,7 @@ tw::Coroutine Gameplay_Script_Handler::showAd(int id) {
     if (displayAdsOnce) co_return;
     co_await tw::WaitForSecondsRealtime(0.000005f);
     displayAdsOnce = true;
-    keys::kChartBoastPart.Set(1);
+    keys::kChartBoostPart.Set(1);
     tw::Log::Info("Interstitial Call Sent Now Show Ad = Gameplay(Fail/Complete) Interstitial");
     level_services::RequestInterstitial();
     level_services::ShowBigBannerRight();

@@ -95,7 +95,7 @@ void Gameplay_Script_Handler::Awake() {
     currentScore = 0;
     SetText(currentScoreText, "0");
 
-    keys::kChartBoastPart.Set(1);
+    keys::kChartBoostPart.Set(1);
     tw::Log::Info("Hide Banner and Log Screen Event Call Sent");
     level_services::LogLevelStarted("User started playing Level Number ",
                                     std::to_string(selectedLevel_Prefs));

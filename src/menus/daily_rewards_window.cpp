@@ -53,9 +53,9 @@ std::string DailyRewardsWindow::RewardText(const DailyRewardRecord& record) {
 
 void DailyRewardsWindow::Awake() {
     tw::DailyRewards::Get().keepOpen = keepOpen;
-    if (keys::kIsfirsttimeReward.Get(0) == 0) {
+    if (keys::kIsFirstTimeReward.Get(0) == 0) {
         Show(windowRoot, true);
-        keys::kIsfirsttimeReward.Set(1);
+        keys::kIsFirstTimeReward.Set(1);
     } else {
         Show(windowRoot, false);
     }

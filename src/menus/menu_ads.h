@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "ads/rewarded_video_listenrer.h"
+#include "ads/rewarded_video_listener.h"
 
 namespace tw {
 class Component;

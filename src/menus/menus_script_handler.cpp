@@ -55,7 +55,7 @@ void Menus_Script_Handler::HideRunSoundCanvas() {
 void Menus_Script_Handler::Start() {
     totalEarned_Coins = Balance();
     SetLabel(totalCoins_Text, totalEarned_Coins);
-    totalMilage = keys::kTotalMillageTrain.Get(0);
+    totalMilage = keys::kTotalMileageTrain.Get(0);
     SetLabel(totalMilage_Text, totalMilage);
     StartCoroutine(LoadingScreenSequence());
     menuInterstitialCheck();
@@ -63,7 +63,7 @@ void Menus_Script_Handler::Start() {
         playButton();
         if (keys::kUnlockIt.Get(0) == 1) StartCoroutine(DelayedTrainStep());
         keys::kComingFromGP.Delete();
-        keys::kChartBoastPart.Set(1);
+        keys::kChartBoostPart.Set(1);
     }
     SoundManager_Script::_instance->playMusic_Sound(SoundManager_Script::_instance->mmSound,
                                                     kMenuMusicVolume);
@@ -100,10 +100,10 @@ void Menus_Script_Handler::Update() {
 // ---- checks
 
 void Menus_Script_Handler::menuInterstitialCheck() {
-    if (keys::kChartBoastPart.Get(0) != 1) return;
+    if (keys::kChartBoostPart.Get(0) != 1) return;
     menu_ads::ShowInterstitial();
     keys::kMMAdCall.Set(keys::kMMAdCall.Get(0) != 0 ? 0 : 1);
-    keys::kChartBoastPart.Set(0);
+    keys::kChartBoostPart.Set(0);
 }
 
 void Menus_Script_Handler::dailyRewardCheck() {

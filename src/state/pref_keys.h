@@ -80,21 +80,21 @@ inline constexpr StringPrefKey kComingFromGP{"Coming_From_GP"};
 // 1 = step the train selection at the next menu start, 2 = step done.
 inline constexpr IntPrefKey kUnlockIt{"unlockIt", 0};
 // 1 while a menu interstitial is due.
-inline constexpr IntPrefKey kChartBoastPart{"ChartBoastPart", 0};
+inline constexpr IntPrefKey kChartBoostPart{"ChartBoastPart", 0};
 // Alternates 0/1 at each menu interstitial.
 inline constexpr IntPrefKey kMMAdCall{"MM_Ad_Call", 0};
 // 1 once the rating dialog has been shown.
-inline constexpr IntPrefKey kRateDialougShow{"rateDialoug_show", 0};
+inline constexpr IntPrefKey kRateDialogShow{"rateDialoug_show", 0};
 // Speed limit in force, in display units; reset to 30 at every level start.
 inline constexpr FloatPrefKey kSpeedLimit{"speedLimit", 30.0f};
 // Mileage of the most recently completed level (distance x 0.05, truncated).
-inline constexpr IntPrefKey kTotalMillageTrain{"totalMillage_Train", 0};
+inline constexpr IntPrefKey kTotalMileageTrain{"totalMillage_Train", 0};
 // "Yes" once the one-time mileage bonus has been paid.
-inline constexpr StringPrefKey kTrainMillage{"trainMillage"};
+inline constexpr StringPrefKey kTrainMileage{"trainMillage"};
 // 0 = consent not answered, 1 = declined, 2 = accepted.
 inline constexpr IntPrefKey kConsentValue{"ConsentValue", 0};
 // 1 after the daily-reward window has opened by itself once (its name is also MyGameConstants').
-inline constexpr IntPrefKey kIsfirsttimeReward{"IsfirsttimeReward", 0};
+inline constexpr IntPrefKey kIsFirstTimeReward{"IsfirsttimeReward", 0};
 // Sum of the amounts of every claimed daily reward.
 inline constexpr IntPrefKey kMyRewardKey{"MY_REWARD_KEY", 0};
 
@@ -105,7 +105,7 @@ class MyGameConstants {
 public:
     // Name of the key that records the daily-reward window's first automatic opening. Fixed when the
     // program is built, so it is set before anything can read it.
-    static constexpr std::string_view IsfirsttimeReward = keys::kIsfirsttimeReward.name;
+    static constexpr std::string_view IsfirsttimeReward = keys::kIsFirstTimeReward.name;
 };
 
 }  // namespace game

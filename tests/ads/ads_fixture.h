@@ -8,7 +8,7 @@
 
 #include "ads/admob_mediation_manager.h"
 #include "ads/offline_ads.h"
-#include "ads/rewarded_video_listenrer.h"
+#include "ads/rewarded_video_listener.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/prefs.h"

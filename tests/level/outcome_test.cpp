@@ -62,7 +62,7 @@ TEST_F(Outcome, RatingPromptOnlyOnTheFirstCompletionOfLevelTwo) {
     gsh->level_complete_dailoug();
     EXPECT_TRUE(gsh->rate_us_dialoug->activeSelf());
     EXPECT_FALSE(gsh->level_complete->activeSelf());
-    EXPECT_EQ(game::keys::kRateDialougShow.Get(), 1);
+    EXPECT_EQ(game::keys::kRateDialogShow.Get(), 1);
     gsh->not_now_rate();
     EXPECT_TRUE(gsh->level_complete->activeSelf());
     world().DestroyImmediate(gsh->gameObject());
@@ -86,14 +86,14 @@ TEST_F(Outcome, MileageBonusBoundariesAndOncePerInstallation) {
         gsh->coinsEarned = -40;  // this level's pay cancelled, so only the bonus shows
         loco->AddComponent<game::CalculateMileage>()->mileageCalculated = c.driven;
         gsh->level_complete_dailoug();
-        EXPECT_EQ(game::keys::kTotalMillageTrain.Get(), c.stored) << c.driven;
+        EXPECT_EQ(game::keys::kTotalMileageTrain.Get(), c.stored) << c.driven;
         EXPECT_EQ(gsh->totalMillage, c.stored);
         EXPECT_EQ(store->getTotalCoins(), c.coins) << c.driven;
         EXPECT_EQ(gsh->congratsText->activeSelf(), c.coins > 0);
         world().DestroyImmediate(gsh->gameObject());
         world().DestroyImmediate(loco);
     }
-    EXPECT_EQ(game::keys::kTrainMillage.Get(), "Yes");
+    EXPECT_EQ(game::keys::kTrainMileage.Get(), "Yes");
 }
 
 TEST_F(Outcome, CoinCountUpEndsWithinAStepOfTheTotalAndFreezes) {
@@ -129,7 +129,7 @@ TEST_F(Outcome, NextLevel) {
     gsh->next_button_pressed();
     EXPECT_EQ(game::keys::kSelectedLevel.Get(), 20);
     EXPECT_EQ(game::keys::kComingFromGP.Get(), "Yes");
-    EXPECT_EQ(game::keys::kChartBoastPart.Get(), 0);
+    EXPECT_EQ(game::keys::kChartBoostPart.Get(), 0);
 }
 
 // ---------------------------------------------------------------- countdown

@@ -57,7 +57,7 @@ TEST_F(MenuTest, ReturnFromGameplayOpensTheModeChoiceAndStepsTheTrainLater) {
     EXPECT_TRUE(Active(menu().levelType));
     EXPECT_FALSE(Active(menu().main_menu_screen));
     EXPECT_FALSE(tw::Prefs().HasKey("Coming_From_GP"));
-    EXPECT_EQ(keys::kChartBoastPart.Get(0), 1);
+    EXPECT_EQ(keys::kChartBoostPart.Get(0), 1);
     EXPECT_EQ(Interstitials(), 0);
     Run(1.1);
     EXPECT_EQ(trains().CurrentTrainNumber, 1);
@@ -68,10 +68,10 @@ TEST_F(MenuTest, ReturnFromGameplayOpensTheModeChoiceAndStepsTheTrainLater) {
 }
 
 TEST_F(MenuTest, ADueInterstitialIsShownOncePerFlag) {
-    keys::kChartBoastPart.Set(1);
+    keys::kChartBoostPart.Set(1);
     LoadMenu();
     EXPECT_EQ(Interstitials(), 1);
-    EXPECT_EQ(keys::kChartBoastPart.Get(0), 0);
+    EXPECT_EQ(keys::kChartBoostPart.Get(0), 0);
     EXPECT_EQ(keys::kMMAdCall.Get(0), 1);
     menu().backButton();
     EXPECT_EQ(Interstitials(), 1);
@@ -169,7 +169,7 @@ TEST_F(MenuTest, EachWatchVideoControlReachesItsOwnReward) {
 }
 
 TEST_F(MenuTest, DailyRewardOpensWhenEverythingIsUnlocked) {
-    keys::kIsfirsttimeReward.Set(1);
+    keys::kIsFirstTimeReward.Set(1);
     keys::kUnlockLevel.Set(20);
     LoadMenu();
     EXPECT_FALSE(Active(menu().DailyRewardWindow));
