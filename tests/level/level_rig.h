@@ -96,6 +96,7 @@ protected:
         gsh->congratsText = Dialog("Congrats");
         gsh->pause_dailoug = Dialog("Pause");
         gsh->totalLevels.resize(21);
+        if (levelObject) gsh->totalLevels[std::size_t(level)] = levelObject;
         gsh->totalTime_Aloted.assign(20, 180.0f);
         c->SetActive(true);
     }
@@ -114,6 +115,8 @@ protected:
     void Run(double seconds) { world().Advance(seconds, 0.02); }
 
     tw::Runtime rt;
+    // A level object for Build to hand the controller as the level played (set before Build; inactive).
+    GameObject* levelObject = nullptr;
     GameObject* loco = nullptr;
     Vantor::Trackwright::SplineWalker* walker = nullptr;
     tw::AudioSource* engine = nullptr;

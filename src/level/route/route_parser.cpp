@@ -219,6 +219,8 @@ private:
             if (!Positionals(w, pos, 1, 1)) return;
             if (pos[0] != "yes" && pos[0] != "no") return Error("water must be 'yes' or 'no'");
             route_.water = pos[0] == "yes";
+        } else if (w == "sun") {
+            SunStatement(w, pos, params);
         } else if (w == "seed") {
             if (!Positionals(w, pos, 1, 1) || !Number("seed", pos[0], 0, 1e9, v)) return;
             route_.seed = int(v);
@@ -309,9 +311,27 @@ private:
         if (kind == PieceKind::Station) {
             if (!route_.pieces.empty()) return Error("the opening 'station' must be the first piece");
             ++stationCount_;
+            double boarding = 0;
+            if (!Named(params, "boarding", 0.5, 30, 4, boarding)) return;
+            route_.boardingSeconds = float(boarding);
+        } else if (params.Has("slot")) {
+            double slot = 0;
+            if (kind != PieceKind::Stop) return Error("only a 'stop' has a slot");
+            if (!Number("slot", params.Text("slot"), 0, 99, slot)) return;
+            if (slot != std::floor(slot)) return Error("slot must be a whole number");
+            if (!route_.stopSlot) route_.stopSlot = int(slot);
         }
         if (kind == PieceKind::Final) ++finalCount_;
         route_.pieces.push_back(std::move(p));
+    }
+
+    void SunStatement(const std::string& w, const std::vector<std::string>& pos, const RouteParams& params) {
+        if (!Positionals(w, pos, 0, 0)) return;
+        if (!params.Has("pitch") || !params.Has("yaw"))
+            return Error("'sun' needs pitch=degrees and yaw=degrees");
+        double pitch = 0, yaw = 0;
+        if (!Named(params, "pitch", -90, 90, 0, pitch) || !Named(params, "yaw", -360, 360, 0, yaw)) return;
+        route_.sun = SunAngles{float(pitch), float(yaw)};
     }
 
     void ItemCommon(RouteItem& item, const RouteParams& params) {

@@ -13,6 +13,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "level/locomotives.h"
 #include "level/route/route_items.h"
 #include "level/route/route_templates.h"
 #include "level/route/train_layout.h"
