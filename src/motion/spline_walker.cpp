@@ -15,6 +15,7 @@
 #include "engine/physics/physics.h"
 #include "motion/level_link.h"
 #include "motion/node_index.h"
+#include "motion/object_helpers.h"
 #include "motion/rail_barriers.h"
 
 namespace Vantor::Trackwright {
@@ -27,6 +28,8 @@ using SwitchState = KXRotateRailSwitch::SwitchState;
 
 namespace {
 
+using game::Contains;
+
 constexpr float kProbeLength = 30.0f;
 constexpr float kReachedSquared = 0.0001f;
 constexpr float kTurnPerSpeed = 0.25f;
@@ -35,10 +38,6 @@ constexpr float kEqualSquared = 0.0005f;
 constexpr std::size_t kScanLimit = 64;
 // Waypoints one step may pass (coincident block ends count); a guard against a runaway speed.
 constexpr int kMaxHopsPerStep = 64;
-
-bool Contains(const std::string& s, std::string_view part) {
-    return s.find(part) != std::string::npos;
-}
 
 GameObject* RootOf(const GameObject* g) {
     return g->transform()->root()->gameObject();

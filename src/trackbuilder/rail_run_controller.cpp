@@ -6,6 +6,7 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/selectable.h"
+#include "motion/object_helpers.h"
 #include "motion/path_nodes.h"
 #include "motion/spline_walker.h"
 #include "motion/track_parts.h"
@@ -17,9 +18,7 @@
 namespace Vantor::Trackwright {
 namespace {
 
-bool Contains(std::string_view s, std::string_view part) {
-    return s.find(part) != std::string_view::npos;
-}
+using game::Contains;
 
 void PlaceAt(tw::GameObject* g, tw::Transform* mark) {
     g->transform()->SetPosition(mark->position());

@@ -394,6 +394,42 @@ tw::GameObject* AmbientVehicle(tw::GameObject* parent, const char* name, const c
     return g;
 }
 
+// One ambient train (a locomotive under `locos` and its three coaches under `group`) standing `back`
+// metres behind `head` along `dir`, its walker off until the group sets it going; `back` grows by the
+// train's length.
+void AmbientTrain(tw::GameObject* group, tw::GameObject* locos, glm::vec4 tint, glm::vec3 head, glm::vec3 dir,
+                  glm::quat facing, float speed, float& back) {
+    tw::GameObject* loco = AmbientVehicle(locos, "AmbientLoco", "Models/Locomotive", tint, kLocomotiveLength);
+    PlaceWorld(loco, head - dir * back, facing);
+    loco->AddComponent<tw::AudioSource>();
+    auto* sound = loco->AddComponent<Vantor::Trackwright::KXTrainSoundController>();
+    sound->hornClip = GameSound("horn");
+    sound->stoppingClip = GameSound("stopping");
+    sound->doorsClip = GameSound("doors");
+    auto* walker = loco->AddComponent<SplineWalker>();
+    walker->isLocomotor = true;
+    walker->speed = speed;
+    walker->SetEnabled(false);
+    // Off until the group puts it on its own track: a locomotive waking in a level would otherwise take
+    // (and might turn round) the player's route.
+    walker->useKXPath = false;
+    back += kLocomotiveLength * 0.5f + kWagonLength * 0.5f + 0.3f;
+    int wagons = 3;
+    for (int w = 0; w < wagons; ++w) {
+        // Wagons hang under the group, not under the locomotives' holder (child 0 counts locomotives).
+        tw::GameObject* wagon =
+            AmbientVehicle(group, "AmbientWagon", "Models/PassengerWagon", tint, kWagonLength);
+        PlaceWorld(wagon, head - dir * back, facing);
+        auto* ww = wagon->AddComponent<SplineWalker>();
+        ww->isLocomotor = false;
+        ww->theLocomotor = loco;
+        ww->isLastVagon = w == wagons - 1;
+        ww->useKXPath = false;
+        walker->allLocomotorVagonsList.push_back(wagon);
+        back += kWagonLength + 0.3f;
+    }
+}
+
 void BuildAmbient(tw::World&, tw::GameObject* level, const ItemPlacement& p, const RouteItem& item) {
     if (p.path.size() < 3) {
         tw::Log::Warning("ambient item without a track of its own; left out");
@@ -432,39 +468,10 @@ void BuildAmbient(tw::World&, tw::GameObject* level, const ItemPlacement& p, con
     glm::vec3 dir = glm::normalize(p.path[2] - p.path[1]);
     glm::quat facing = glm::quatLookAtLH(dir, glm::vec3(0, 1, 0));
     float back = 0;
+    const float speed = float(item.params.Number("speed", 6.0));
     npc->trainLocomotive.resize(std::size_t(trains));
     for (int t = 0; t < trains; ++t) {
-        glm::vec4 tint = liveries[t % 4];
-        tw::GameObject* loco =
-            AmbientVehicle(locos, "AmbientLoco", "Models/Locomotive", tint, kLocomotiveLength);
-        PlaceWorld(loco, head - dir * back, facing);
-        loco->AddComponent<tw::AudioSource>();
-        auto* sound = loco->AddComponent<Vantor::Trackwright::KXTrainSoundController>();
-        sound->hornClip = GameSound("horn");
-        sound->stoppingClip = GameSound("stopping");
-        sound->doorsClip = GameSound("doors");
-        auto* walker = loco->AddComponent<SplineWalker>();
-        walker->isLocomotor = true;
-        walker->speed = float(item.params.Number("speed", 6.0));
-        walker->SetEnabled(false);
-        // Off until the group puts it on its own track: a locomotive waking in a level would otherwise take
-        // (and might turn round) the player's route.
-        walker->useKXPath = false;
-        back += kLocomotiveLength * 0.5f + kWagonLength * 0.5f + 0.3f;
-        int wagons = 3;
-        for (int w = 0; w < wagons; ++w) {
-            // Wagons hang under the group, not under the locomotives' holder (child 0 counts locomotives).
-            tw::GameObject* wagon =
-                AmbientVehicle(group, "AmbientWagon", "Models/PassengerWagon", tint, kWagonLength);
-            PlaceWorld(wagon, head - dir * back, facing);
-            auto* ww = wagon->AddComponent<SplineWalker>();
-            ww->isLocomotor = false;
-            ww->theLocomotor = loco;
-            ww->isLastVagon = w == wagons - 1;
-            ww->useKXPath = false;
-            walker->allLocomotorVagonsList.push_back(wagon);
-            back += kWagonLength + 0.3f;
-        }
+        AmbientTrain(group, locos, liveries[t % 4], head, dir, facing, speed, back);
         back += 25.0f;
     }
 
