@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/assets/assets.h"
@@ -98,6 +99,7 @@ protected:
         gsh->totalLevels.resize(21);
         if (levelObject) gsh->totalLevels[std::size_t(level)] = levelObject;
         gsh->totalTime_Aloted.assign(20, 180.0f);
+        if (beforeWake) beforeWake();
         c->SetActive(true);
     }
 
@@ -117,6 +119,8 @@ protected:
     tw::Runtime rt;
     // A level object for Build to hand the controller as the level played (set before Build; inactive).
     GameObject* levelObject = nullptr;
+    // Runs after Build has set the controller up and before it wakes.
+    std::function<void()> beforeWake;
     GameObject* loco = nullptr;
     Vantor::Trackwright::SplineWalker* walker = nullptr;
     tw::AudioSource* engine = nullptr;

@@ -1,6 +1,7 @@
 // Level outcomes, rewards and progress keys, the countdown, the odometer and the stops.
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
 #include "level/level_layout.h"
 #include "level/level_settings.h"
 #include "level/level_stop.h"
@@ -322,6 +323,45 @@ TEST_F(Stops, ALevelWithoutSettingsKeepsTheCurrentSlot) {
     Run(0.2);
     EXPECT_EQ(pickUp->selectedlevel, 1);
     EXPECT_TRUE(game::FindChild(stop->gameObject(), game::level_layout::kStoppedSign)->activeSelf());
+}
+
+TEST_F(Stops, TheLevelsSettingsSetTheWaterTheSunAndTheBoardingTime) {
+    struct Case {
+        bool water, turnsSun;
+        float boarding;
+    };
+    for (Case c : {Case{true, true, 2.0f}, Case{false, false, 4.0f}}) {
+        levelObject = world().CreateGameObject("Level5");
+        levelObject->SetActive(false);
+        auto* settings = levelObject->AddComponent<game::LevelSettings>();
+        settings->water = c.water;
+        settings->turnsSun = c.turnsSun;
+        settings->sunPitch = -10.0f;
+        settings->sunYaw = 30.0f;
+        settings->boardingSeconds = c.boarding;
+        GameObject* sun = world().CreateGameObject("Sun");
+        sun->transform()->SetEulerAngles({42.0f, 30.0f, 0.0f});
+        GameObject* rain = Dialog("Rain");
+        GameObject* doorButton = Dialog("DoorButton");
+        beforeWake = [&] {
+            gsh->directionLight = sun;
+            gsh->waterEffect = rain;
+            gsh->openDoor_button = doorButton;
+        };
+        Build(5, 0);
+        EXPECT_EQ(rain->activeSelf(), c.water);
+        EXPECT_EQ(tw::RenderSettings::fog(), c.water);
+        const glm::vec3 angles = sun->transform()->eulerAngles();
+        EXPECT_NEAR(angles.x, c.turnsSun ? 350.0f : 42.0f, 1e-3f);
+        // The doors open `boarding` seconds after the press, and the button is back as long again later.
+        gsh->openDoor();
+        EXPECT_TRUE(gsh->doorsOpen());
+        Run(2.0 * c.boarding - 0.1);
+        EXPECT_FALSE(doorButton->activeSelf());
+        Run(0.2);
+        EXPECT_TRUE(doorButton->activeSelf());
+        world().DestroyImmediate(gsh->gameObject());
+    }
 }
 
 TEST_F(Stops, StopTrainMovementOnlyForThePlayer) {
