@@ -52,7 +52,8 @@ bool ReadCommandLine(int argc, char** argv, int first, DriveCommandLine& out, st
             char* end = nullptr;
             const double hz = std::strtod(value.c_str(), &end);
             if (end == value.c_str() || *end || !(hz >= 1.0 && hz <= 1000.0))
-                return error = "--framerate needs frames per second (1 to 1000), not \"" + value + "\"", false;
+                return error = "--framerate needs frames per second (1 to 1000), not \"" + value + "\"",
+                       false;
             out.program.frameRate = hz;
         } else {
             out.words.push_back(arg);
@@ -65,7 +66,8 @@ bool ReadCommandLine(int argc, char** argv, int first, DriveCommandLine& out, st
 std::string ShotName(const drive::RunSpec& spec, float time) {
     std::string policy = drive::PolicyName(spec.plan.policy);
     if (spec.plan.policy == drive::Policy::WrongBranch)
-        policy += "-j" + std::to_string(spec.plan.wrongJunction + 1) + "-" + std::to_string(int(spec.plan.wrongChoice));
+        policy += "-j" + std::to_string(spec.plan.wrongJunction + 1) + "-" +
+                  std::to_string(int(spec.plan.wrongChoice));
     return "level" + std::to_string(spec.level) + "-" + policy + "-" + std::to_string(int(time)) + "s.png";
 }
 

@@ -1,9 +1,8 @@
 #include "app/drive/controls.h"
 
-#include "app/drive/display_reader.h"
-
 #include <cmath>
 
+#include "app/drive/display_reader.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/ui/ui_system.h"

@@ -3,10 +3,9 @@
 // (held or pressed), and the dialog and door buttons get a pointer click at their place on the screen.
 #pragma once
 
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/game_object.h"
 #include "engine/ui/slider.h"

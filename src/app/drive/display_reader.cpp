@@ -1,7 +1,7 @@
 #include "app/drive/display_reader.h"
 
-#include <charconv>
 #include <algorithm>
+#include <charconv>
 
 #include "engine/animation/animator.h"
 #include "engine/core/transform.h"
@@ -97,16 +97,11 @@ bool DisplayReader::Bind(World& world, std::string& error) {
         Ref<GameObject>* out;
     };
     const Object objects[] = {
-        {kDisplay, "gp_1/Accelerator", &throttle_},
-        {kDisplay, "gp_2/Junction", &lever_},
-        {kDisplay, "gp_2/HornButton", &horn_},
-        {kDisplay, "OpenDoorButton", &openDoor_},
-        {kDisplay, "OtherDoorButton", &otherDoor_},
-        {kDisplay, "TurnRightTutorial", &turnPrompt_},
-        {kDisplay, "BrakeTutorial", &brakePrompt_},
-        {kDialogs, "ObjectiveDialog/Panel/OkButton", &objective_},
-        {kDialogs, "LevelComplete", &complete_},
-        {kDialogs, "RateUs", &rateUs_},
+        {kDisplay, "gp_1/Accelerator", &throttle_}, {kDisplay, "gp_2/Junction", &lever_},
+        {kDisplay, "gp_2/HornButton", &horn_},      {kDisplay, "OpenDoorButton", &openDoor_},
+        {kDisplay, "OtherDoorButton", &otherDoor_}, {kDisplay, "TurnRightTutorial", &turnPrompt_},
+        {kDisplay, "BrakeTutorial", &brakePrompt_}, {kDialogs, "ObjectiveDialog/Panel/OkButton", &objective_},
+        {kDialogs, "LevelComplete", &complete_},    {kDialogs, "RateUs", &rateUs_},
         {kDialogs, "LevelFailed", &failed_},
     };
     for (const Object& o : objects)
@@ -117,9 +112,12 @@ bool DisplayReader::Bind(World& world, std::string& error) {
         Label* out;
     };
     const LabelPath labels[] = {
-        {kDisplay, "SpeedPanel/SpeedText", &speed_},      {kDisplay, "LimitSign/LimitText", &limit_},
-        {kDisplay, "ScorePanel/MileageText", &mileage_},  {kDisplay, "TimerPanel/TimerText", &timer_},
-        {kDisplay, "ScorePanel/ScoreText", &score_},      {kDisplay, "NextStopPanel/NextStopText", &nextStop_},
+        {kDisplay, "SpeedPanel/SpeedText", &speed_},
+        {kDisplay, "LimitSign/LimitText", &limit_},
+        {kDisplay, "ScorePanel/MileageText", &mileage_},
+        {kDisplay, "TimerPanel/TimerText", &timer_},
+        {kDisplay, "ScorePanel/ScoreText", &score_},
+        {kDisplay, "NextStopPanel/NextStopText", &nextStop_},
         {kDialogs, "LevelFailed/Panel/Reason", &failReason_},
     };
     for (const LabelPath& t : labels)

@@ -35,7 +35,8 @@ std::string Clock(int seconds) {
 }  // namespace
 
 const char* DriveUsage() {
-    return "drive LEVEL|--all [--train T] [--policy careful|fast|wrong-branch] [--seed N] [--progress SECONDS] "
+    return "drive LEVEL|--all [--train T] [--policy careful|fast|wrong-branch] [--seed N] [--progress "
+           "SECONDS] "
            "[--untimed]";
 }
 
@@ -54,23 +55,28 @@ bool ParseDriveWords(const std::vector<std::string>& words, int levelCount, Driv
             if (!hasValue) return error = w + " needs a value", false;
             const std::string& v = words[++i];
             if (w == "--train") {
-                if (!Whole(v, 0, 4, n)) return error = "--train needs a train index 0-4, not \"" + v + "\"", false;
+                if (!Whole(v, 0, 4, n))
+                    return error = "--train needs a train index 0-4, not \"" + v + "\"", false;
                 out.train = int(n);
             } else if (w == "--policy") {
                 out.policy = PolicyNamed(v);
                 if (!out.policy)
                     return error = "--policy is careful, fast or wrong-branch, not \"" + v + "\"", false;
             } else if (w == "--seed") {
-                if (!Whole(v, 0, (1LL << 62), n)) return error = "--seed needs a whole number, not \"" + v + "\"", false;
+                if (!Whole(v, 0, (1LL << 62), n))
+                    return error = "--seed needs a whole number, not \"" + v + "\"", false;
                 out.seed = std::uint64_t(n);
             } else {
-                if (!Whole(v, 1, 3600, n)) return error = "--progress needs seconds 1-3600, not \"" + v + "\"", false;
+                if (!Whole(v, 1, 3600, n))
+                    return error = "--progress needs seconds 1-3600, not \"" + v + "\"", false;
                 out.progressEvery = float(n);
             }
         } else if (Whole(w, 1, levelCount, n)) {
             out.levels.push_back(int(n));
         } else {
-            return error = "\"" + w + "\" is neither a level 1-" + std::to_string(levelCount) + " nor an option", false;
+            return error =
+                       "\"" + w + "\" is neither a level 1-" + std::to_string(levelCount) + " nor an option",
+                   false;
         }
     }
     if (out.all && !out.levels.empty()) return error = "give levels or --all, not both", false;
@@ -80,8 +86,8 @@ bool ParseDriveWords(const std::vector<std::string>& words, int levelCount, Driv
     return true;
 }
 
-bool PlannedRuns(const DriveOptions& options, const std::filesystem::path& assetsDir, std::vector<RunSpec>& out,
-                 std::string& error) {
+bool PlannedRuns(const DriveOptions& options, const std::filesystem::path& assetsDir,
+                 std::vector<RunSpec>& out, std::string& error) {
     out.clear();
     for (int level : options.levels) {
         RunSpec spec;

@@ -46,12 +46,13 @@ const char* DriveUsage();
 
 // The runs the options ask for, in the order they play; the junctions of a wrong-branch run come from
 // the level's route below `assetsDir`. False with `error` when a route cannot be read.
-bool PlannedRuns(const DriveOptions& options, const std::filesystem::path& assetsDir, std::vector<RunSpec>& out,
-                 std::string& error);
+bool PlannedRuns(const DriveOptions& options, const std::filesystem::path& assetsDir,
+                 std::vector<RunSpec>& out, std::string& error);
 
 // Plays the runs on `runtime` and prints them to `out`; true when every run that counts came out as it
 // must: a careful run wins, a wrong branch crashes, and a fast run wins when fast was asked for by name.
-bool Drive(Runtime& runtime, const DriveOptions& options, std::ostream& out, const ProgressHook& progress = {});
+bool Drive(Runtime& runtime, const DriveOptions& options, std::ostream& out,
+           const ProgressHook& progress = {});
 
 // The progress line of one moment of a run: "t=35s  at 412 m of 1630 m  speed 38 km/h  limit 40  time
 // left 04:25  driving".

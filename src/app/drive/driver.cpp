@@ -39,7 +39,8 @@ Driver::Driver(const RouteMap& map, const TrainModel& model, DrivePlan plan)
 void Driver::FollowStops(const Display& d, const Estimate& e) {
     while (nextStop_ + 1 < map_.stops.size()) {
         const StopPlace& stop = map_.stops[nextStop_];
-        const bool here = e.s > stop.centre - stop.halfWindow - 20.0f && e.s < stop.centre + stop.halfWindow + 20.0f;
+        const bool here =
+            e.s > stop.centre - stop.halfWindow - 20.0f && e.s < stop.centre + stop.halfWindow + 20.0f;
         if (d.otherDoor && here) {
             // Its door button is up: the stop is taken, and the next one is the target once the doors shut.
             ++nextStop_;
@@ -66,7 +67,8 @@ void Driver::CollectTargets(const Display& d, const Estimate& e) {
     // A wrong-branch run means to crash, not to serve the stops; it never sees the final station.
     if (plan_.policy == Policy::WrongBranch || nextStop_ >= map_.stops.size()) return;
     const StopPlace& stop = map_.stops[nextStop_];
-    if (stop.centre - e.s < kHorizon) AddStopTargets(targets_, model_, e.ticks, e.speedHigh, stop.centre - e.s, stop.halfWindow);
+    if (stop.centre - e.s < kHorizon)
+        AddStopTargets(targets_, e.ticks, e.speedHigh, stop.centre - e.s, stop.halfWindow);
 }
 
 int Driver::Lever(const Display& d, const Estimate& e) const {
@@ -82,7 +84,8 @@ int Driver::Lever(const Display& d, const Estimate& e) const {
 }
 
 float Driver::Handle(Throttle move, const Estimate& e) const {
-    if (move == Throttle::Up) return plan_.policy == Policy::Careful ? std::min(1.0f, e.throttle + model_.step * 0.5f) : 1.0f;
+    if (move == Throttle::Up)
+        return plan_.policy == Policy::Careful ? std::min(1.0f, e.throttle + model_.step * 0.5f) : 1.0f;
     // Below the throttle, so that it sinks; the readout's rounding is far smaller than half a step.
     return std::max(0.0f, e.throttle - model_.step * 0.5f);
 }

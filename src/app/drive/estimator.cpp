@@ -43,11 +43,18 @@ Estimator::Estimator(const RouteMap& map, const TrainModel& model) : map_(map), 
     e_.s = map.startS;
 }
 
-void Estimator::Odometer(int shown) {
+void Estimator::Odometer(int shown, float now) {
     const float run = e_.s - map_.startS;
-    if (shown > mileage_) {
-        // The readout has just stepped: the distance run is exactly halfway between two readings.
+    if (shown == mileage_ + 1) {
+        // The readout has just stepped: the distance run is exactly halfway between two readings, and
+        // the time since the last step gives the speed over the 20 m between them.
         e_.s = map_.startS + (float(shown) - 0.5f) / kMileagePerMetre;
+        stepSpeed_ =
+            lastStep_ >= 0.0f && now > lastStep_ ? 1.0f / kMileagePerMetre / (now - lastStep_) : -1.0f;
+        lastStep_ = now;
+    } else if (shown > mileage_) {
+        e_.s = map_.startS + (float(shown) - 0.5f) / kMileagePerMetre;
+        lastStep_ = -1.0f;
     } else {
         // Between steps the readout bounds the distance run to its rounding interval.
         const float low = (float(shown) - 0.5f) / kMileagePerMetre;
@@ -93,8 +100,11 @@ void Estimator::Speed(int shown, float prev, float now, Throttle move) {
         if (move == Throttle::Brake) e_.throttle -= model_.step + 0.05f;
     }
     e_.throttle = std::clamp(e_.throttle, atCap, 1.0f + model_.step);
-    e_.speed = e_.throttle * model_.topSpeed;
-    e_.speedHigh = std::max(e_.speed, (cap + 0.5f) / 10.0f);
+    const float followed = e_.throttle * model_.topSpeed;
+    // The mileage readout's last step, when it is recent, measured the speed itself.
+    const bool measured = stepSpeed_ > 0.0f && now - lastStep_ < 2.0f;
+    e_.speed = measured ? stepSpeed_ : followed;
+    e_.speedHigh = std::max({e_.speed, followed, (cap + 0.5f) / 10.0f});
 }
 
 void Estimator::Update(const Display& d, float now, Throttle move) {
@@ -104,7 +114,7 @@ void Estimator::Update(const Display& d, float now, Throttle move) {
     e_.s += e_.speed * dt;
     clock_.Observe(now, d.speed);
     Speed(d.speed, prev, now, move);
-    Odometer(d.mileage);
+    Odometer(d.mileage, now);
     NextStopFix(d.next);
     e_.ticks = clock_.Timing(now);
     lastTime_ = now;

@@ -3,7 +3,7 @@
 // distance run / 20, rounded) steps up, since a step happens exactly 10 m past a multiple of 20 m; near
 // a stop the next-stop distance (straight-line metres to the platform's middle) pins it too, through the
 // route's shape. Speed: the readout, and above the cargo engine's readout cap the throttle it has been
-// given, tick by tick.
+// given, tick by tick, or what the mileage readout's steps measure.
 #pragma once
 
 #include "app/drive/display_reader.h"
@@ -34,7 +34,7 @@ public:
     float fixedBy() const { return fixedBy_; }
 
 private:
-    void Odometer(int shown);
+    void Odometer(int shown, float now);
     void NextStopFix(const NextStopLabel& label);
     void Speed(int shown, float prev, float now, Throttle move);
 
@@ -44,6 +44,8 @@ private:
     Estimate e_;
     float lastTime_ = -1.0f;
     int mileage_ = 0;
+    float lastStep_ = -1.0f;   // game time of the mileage readout's last step
+    float stepSpeed_ = -1.0f;  // m/s over the 20 m before it
     float fixedBy_ = 0.0f;
 };
 

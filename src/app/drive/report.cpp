@@ -43,16 +43,18 @@ std::string TimeUsed(const RunResult& r) {
 std::string PolicyLabel(const DrivePlan& plan) {
     std::string label = PolicyName(plan.policy);
     if (plan.policy == Policy::WrongBranch)
-        label += " (junction " + std::to_string(plan.wrongJunction + 1) + " " + ChoiceName(plan.wrongChoice) + ")";
+        label +=
+            " (junction " + std::to_string(plan.wrongJunction + 1) + " " + ChoiceName(plan.wrongChoice) + ")";
     return label;
 }
 
 std::string RunLine(const RunResult& r) {
-    std::string line = "level " + std::to_string(r.spec.level) + " train " + std::to_string(r.spec.train) + " " +
-                       PolicyLabel(r.spec.plan) + (r.spec.untimed ? " untimed" : "") + ": " + OutcomeText(r);
+    std::string line = "level " + std::to_string(r.spec.level) + " train " + std::to_string(r.spec.train) +
+                       " " + PolicyLabel(r.spec.plan) + (r.spec.untimed ? " untimed" : "") + ": " +
+                       OutcomeText(r);
     if (r.outcome == Outcome::Error) return line;
-    return line + ", " + TimeUsed(r) + ", score " + std::to_string(r.score) + ", coins " + std::to_string(r.coins) +
-           ", " + Fixed(r.overLimit, 1) + " s over the limit";
+    return line + ", " + TimeUsed(r) + ", score " + std::to_string(r.score) + ", coins " +
+           std::to_string(r.coins) + ", " + Fixed(r.overLimit, 1) + " s over the limit";
 }
 
 std::string RunTable(const std::vector<RunResult>& runs) {

@@ -19,7 +19,8 @@ float HalfWindow(const route::PlatformLayout& p) {
 
 }  // namespace
 
-std::optional<RouteMap> RouteMap::Load(const std::filesystem::path& assetsDir, int level, std::string& error) {
+std::optional<RouteMap> RouteMap::Load(const std::filesystem::path& assetsDir, int level,
+                                       std::string& error) {
     const std::filesystem::path file = assetsDir / route::LevelDescriptionPath(level);
     route::RouteParseResult parsed = route::ParseRouteFile(file.string());
     if (!parsed.route) {

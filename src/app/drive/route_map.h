@@ -39,7 +39,8 @@ class RouteMap {
 public:
     // The map of level `level` read from below `assetsDir`; nullopt with `error` when the file is missing
     // or faulty.
-    static std::optional<RouteMap> Load(const std::filesystem::path& assetsDir, int level, std::string& error);
+    static std::optional<RouteMap> Load(const std::filesystem::path& assetsDir, int level,
+                                        std::string& error);
     // The map of a parsed description (tests build their own).
     static RouteMap From(const game::route::RouteDescription& route);
 

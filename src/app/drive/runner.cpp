@@ -55,8 +55,7 @@ struct Session {
         Estimator estimator(map, model);
         Driver driver(map, model, spec.plan);
         const float start = Time::time();
-        const auto frameCap =
-            std::int64_t((allotted + kGraceSeconds) * float(rt.options().frameRate) * 2.0f);
+        const auto frameCap = std::int64_t((allotted + kGraceSeconds) * float(rt.options().frameRate) * 2.0f);
         Display d = reader.Read();
         for (std::int64_t frame = 0; frame < frameCap; ++frame) {
             const float now = Time::time() - start;
@@ -64,8 +63,8 @@ struct Session {
             if (d.complete || d.failed || now > allotted + kGraceSeconds) break;
             controls.Apply(driver.Decide(d, estimator.estimate()));
             if (progress)
-                progress({now, estimator.estimate().s, map.finalStation().centre, d.speed, d.limit, d.timeLeft,
-                          &driver.doing(), &spec});
+                progress({now, estimator.estimate().s, map.finalStation().centre, d.speed, d.limit,
+                          d.timeLeft, &driver.doing(), &spec});
             const bool over = d.speed > d.limit;
             rt.Frame();
             if (over) result.overLimit += Time::time() - start - now;
@@ -73,8 +72,8 @@ struct Session {
         }
         controls.Release();
         if (progress)
-            progress({Time::time() - start, estimator.estimate().s, map.finalStation().centre, d.speed, d.limit,
-                      d.timeLeft, &driver.doing(), &spec, true});
+            progress({Time::time() - start, estimator.estimate().s, map.finalStation().centre, d.speed,
+                      d.limit, d.timeLeft, &driver.doing(), &spec, true});
         result.gameSeconds = Time::time() - start;
         result.score = d.score;
         result.missedStops = driver.missedStops();
@@ -82,7 +81,8 @@ struct Session {
         if (d.timeLeft >= 0) result.timeUsed = std::max(0.0f, allotted - float(d.timeLeft));
         if (d.complete) {
             result.outcome = result.timeUsed > map.countdown ? Outcome::Late : Outcome::Won;
-            result.coins = int(RegisteredInt(rt.world(), "Gameplay_Script_Handler", "coinsEarned").value_or(0));
+            result.coins =
+                int(RegisteredInt(rt.world(), "Gameplay_Script_Handler", "coinsEarned").value_or(0));
             result.reached = 1.0f;
         } else if (d.failed) {
             result.outcome = FailureOf(d.failReason);

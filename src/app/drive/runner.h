@@ -45,13 +45,13 @@ inline constexpr float kUntimedExtra = 3600.0f;
 struct RunResult {
     RunSpec spec;
     Outcome outcome = Outcome::Error;
-    std::string error;        // Error: why
-    float timeUsed = 0.0f;    // seconds of the countdown used
-    float allotted = 0.0f;    // seconds allotted
-    int score = 0;            // the score readout at the end
-    int coins = 0;            // coins the level paid
-    float overLimit = 0.0f;   // game seconds with the speed readout above the limit sign
-    float reached = 0.0f;     // share of the line to the final station covered, 0..1
+    std::string error;       // Error: why
+    float timeUsed = 0.0f;   // seconds of the countdown used
+    float allotted = 0.0f;   // seconds allotted
+    int score = 0;           // the score readout at the end
+    int coins = 0;           // coins the level paid
+    float overLimit = 0.0f;  // game seconds with the speed readout above the limit sign
+    float reached = 0.0f;    // share of the line to the final station covered, 0..1
     int missedStops = 0;
     float gameSeconds = 0.0f;  // from the load to the outcome
 };

@@ -32,11 +32,9 @@ float SpeedWithin(int limit);
 // Metres of slack kept at either end of a stop's marks for the error of the bot's position estimate.
 inline constexpr float kStopMargin = 2.5f;
 
-// Adds the targets that bring an engine at `speed` m/s to a stand inside marks that reach `halfWindow`
-// metres either side of a point `toCentre` metres ahead: standing near their middle, and, when the ticks
-// are far apart, slow enough where the last braking begins that a tick more or less of running still
-// stops inside them.
-void AddStopTargets(std::vector<SpeedTarget>& out, const TrainModel& model, const TickTiming& ticks, float speed,
-                    float toCentre, float halfWindow);
+// Adds the target that brings an engine at `speed` m/s to a stand inside marks that reach `halfWindow`
+// metres either side of a point `toCentre` metres ahead, near their middle.
+void AddStopTargets(std::vector<SpeedTarget>& out, const TickTiming& ticks, float speed, float toCentre,
+                    float halfWindow);
 
 }  // namespace tw::drive

@@ -33,7 +33,7 @@ void TickClock::Observe(float now, int shown) {
     if (shown != shown_) {
         shown_ = shown;
         if (seen_) {
-            const float interval = now - lastTick_;
+            const float interval = now - kSeenLate - lastTick_;
             // A change a whole gap after the last one: that gap is measured; a longer wait held ticks
             // that changed nothing and says nothing new.
             if (interval > 0.5f && interval < gap_ + 0.5f * gap_) gap_ = NextGap(interval);

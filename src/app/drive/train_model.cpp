@@ -9,8 +9,8 @@ TrainModel TrainModel::Of(int train, float fixedStep) {
         float topSpeed, step;
         int cap;
     };
-    static constexpr Row kTrains[] = {{10, 0.1f, 100}, {15, 0.035f, 150}, {20, 0.045f, 200},
-                                      {25, 0.05f, 250}, {25, 0.05f, 180}};
+    static constexpr Row kTrains[] = {
+        {10, 0.1f, 100}, {15, 0.035f, 150}, {20, 0.045f, 200}, {25, 0.05f, 250}, {25, 0.05f, 180}};
     const Row& r = kTrains[std::clamp(train, 0, 4)];
     TrainModel m;
     m.train = train;
