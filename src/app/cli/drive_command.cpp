@@ -2,7 +2,10 @@
 // run-long objects (sound manager, store, ads) and the level templates are built once. Besides the
 // drive words (app/drive/drive.h) it takes --data-dir, --framerate and --verbose as `run` does, and
 // --shots DIR: a picture of the frame every --progress seconds (10 without it) and at each run's end.
+#include <cstdlib>
+#include <filesystem>
 #include <iostream>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -11,6 +14,7 @@
 #include "app/console/screenshot.h"
 #include "app/desktop_entry.h"
 #include "app/drive/drive.h"
+#include "app/drive/report.h"
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 #include "level/route/route_templates.h"
@@ -67,7 +71,7 @@ std::string ShotName(const drive::RunSpec& spec, float time) {
     std::string policy = drive::PolicyName(spec.plan.policy);
     if (spec.plan.policy == drive::Policy::WrongBranch)
         policy += "-j" + std::to_string(spec.plan.wrongJunction + 1) + "-" +
-                  std::to_string(int(spec.plan.wrongChoice));
+                  drive::ChoiceName(spec.plan.wrongChoice);
     return "level" + std::to_string(spec.level) + "-" + policy + "-" + std::to_string(int(time)) + "s.png";
 }
 
@@ -83,8 +87,26 @@ int RunDriveCommand(int argc, char** argv, int first) {
         return 2;
     }
     if (cl.program.help) {
-        std::cout << "usage: trackwright " << drive::DriveUsage()
-                  << " [--data-dir DIR] [--framerate HZ] [--shots DIR] [--verbose]\n";
+        std::cout
+            << "usage: trackwright " << drive::DriveUsage()
+            << " [--data-dir DIR] [--framerate HZ] [--shots DIR] [--verbose]\n"
+               "\n"
+               "The driver bot plays levels through the player's controls, reading only the driving display "
+               "and\n"
+               "the level's route, and prints one line per run (a Markdown table with --all).\n"
+               "  careful       keeps the speed readout within every posted limit and stops at every "
+               "station\n"
+               "  fast          full throttle wherever the stations allow\n"
+               "  wrong-branch  takes each wrong branch of each junction in turn (one run each) and must "
+               "crash\n"
+               "Without --policy every policy runs. Train 0 on passenger levels, 4 on cargo levels unless\n"
+               "--train says. --progress S prints a line every S s of game time, --shots DIR writes a "
+               "picture\n"
+               "then (every 10 s without --progress) and at each run's end, --untimed lifts the countdown "
+               "by\n"
+               "an hour to measure runs too slow for it. Exit status 0 when every careful run wins and "
+               "every\n"
+               "wrong branch crashes (and every fast run wins when fast is asked for), 1 otherwise.\n";
         return 0;
     }
     Log::SetEcho(cl.program.verbose);
@@ -98,12 +120,17 @@ int RunDriveCommand(int argc, char** argv, int first) {
     drive::ProgressHook pictures;
 #if TRACKWRIGHT_HAS_DESKTOP
     std::optional<app::HeadlessScreenshots> renderer;
-    if (cl.shots) {
-        renderer.emplace(*rt);
-        std::filesystem::create_directories(*cl.shots);
-    }
+    if (cl.shots) renderer.emplace(*rt);
 #endif
     if (cl.shots) {
+        if (!console::GetScreenshotHook()) {
+            std::cerr
+                << "trackwright drive: --shots needs the desktop front end's renderer, which this build "
+                   "lacks\n";
+            return 2;
+        }
+        std::error_code ec;
+        std::filesystem::create_directories(*cl.shots, ec);
         const float every = options.progressEvery > 0.0f ? options.progressEvery : 10.0f;
         pictures = [&, next = 0.0f, last = 0.0f](const drive::Progress& p) mutable {
             const console::ScreenshotHook& shoot = console::GetScreenshotHook();
@@ -120,6 +147,9 @@ int RunDriveCommand(int argc, char** argv, int first) {
     }
     const bool good = drive::Drive(*rt, options, std::cout, pictures);
     rt->world().Quit();
+#if TRACKWRIGHT_HAS_DESKTOP
+    renderer.reset();
+#endif
     rt.reset();
     return good ? 0 : 1;
 }

@@ -112,7 +112,7 @@ Commands Driver::Decide(const Display& d, const Estimate& e) {
     c.horn = d.hornPrompt;
     c.lever = d.leverShown ? Lever(d, e) : 0;
     CollectTargets(d, e);
-    move_ = ChooseThrottle(model_, e.speedHigh, e.ticks, targets_, true);
+    move_ = ChooseThrottle(model_, e.speedHigh, e.ticks, targets_);
     c.brake = move_ == Throttle::Brake;
     // The level-1 prompt stands the game still until the brake is pressed; a brake already held is let
     // go for a frame so that it can be pressed.

@@ -13,18 +13,6 @@ std::string Fixed(float v, int decimals) {
     return buf;
 }
 
-const char* ChoiceName(game::route::Choice c) {
-    switch (c) {
-        case game::route::Choice::Left:
-            return "left";
-        case game::route::Choice::Straight:
-            return "straight";
-        case game::route::Choice::Right:
-            return "right";
-    }
-    return "?";
-}
-
 std::string OutcomeText(const RunResult& r) {
     std::string text = OutcomeName(r.outcome);
     if (r.outcome == Outcome::Error) return text + ": " + r.error;
@@ -39,6 +27,18 @@ std::string TimeUsed(const RunResult& r) {
 }
 
 }  // namespace
+
+const char* ChoiceName(game::route::Choice c) {
+    switch (c) {
+        case game::route::Choice::Left:
+            return "left";
+        case game::route::Choice::Straight:
+            return "straight";
+        case game::route::Choice::Right:
+            return "right";
+    }
+    return "?";
+}
 
 std::string PolicyLabel(const DrivePlan& plan) {
     std::string label = PolicyName(plan.policy);

@@ -13,6 +13,9 @@ namespace tw::drive {
 // did not win adds how far it got; a wrong-branch run names its branch.
 std::string RunLine(const RunResult& r);
 
+// "left", "straight", "right".
+const char* ChoiceName(game::route::Choice c);
+
 // The policy with the wrong branch, if any: "careful", "wrong-branch (junction 1 left)".
 std::string PolicyLabel(const DrivePlan& plan);
 

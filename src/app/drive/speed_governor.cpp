@@ -17,14 +17,10 @@ bool Keeps(const TrainModel& model, float speed, const TickTiming& ticks,
 }  // namespace
 
 Throttle ChooseThrottle(const TrainModel& model, float speed, const TickTiming& ticks,
-                        const std::vector<SpeedTarget>& targets, bool mayRise) {
-    if (mayRise && Keeps(model, speed, ticks, targets, Throttle::Up)) return Throttle::Up;
+                        const std::vector<SpeedTarget>& targets) {
+    if (Keeps(model, speed, ticks, targets, Throttle::Up)) return Throttle::Up;
     if (Keeps(model, speed, ticks, targets, Throttle::Coast)) return Throttle::Coast;
     return Throttle::Brake;
-}
-
-bool RiseKeepsLimit(const TrainModel& model, int shown, int limit) {
-    return float(shown) + model.RiseShown() <= float(limit) + 1e-3f;
 }
 
 float SpeedWithin(int limit) {

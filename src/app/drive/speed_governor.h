@@ -16,17 +16,14 @@ struct SpeedTarget {
     float speed = 0.0f;
 };
 
-// The next tick's move for a train at `speed` m/s (its upper estimate). `mayRise` false keeps it from
-// rising whatever the targets say (the posted limit in force forbids it).
+// The next tick's move for a train at `speed` m/s (its upper estimate: a readout of `shown` stands for
+// anything up to (shown + 0.5) / 10 m/s, since it rounds).
 Throttle ChooseThrottle(const TrainModel& model, float speed, const TickTiming& ticks,
-                        const std::vector<SpeedTarget>& targets, bool mayRise);
-
-// Whether one more rising step keeps a readout of `shown` within a posted `limit`: the readout rounds
-// the speed, so `shown` stands for anything up to half a unit more.
-bool RiseKeepsLimit(const TrainModel& model, int shown, int limit);
+                        const std::vector<SpeedTarget>& targets);
 
 // The speed in m/s that keeps the readout within a posted `limit` (a rounded readout of limit + 0.5 is
-// already over it).
+// already over it). A target of it at distance 0 lets the throttle rise only when the readout cannot
+// pass the limit.
 float SpeedWithin(int limit);
 
 // Metres of slack kept at either end of a stop's marks for the error of the bot's position estimate.

@@ -20,8 +20,6 @@ struct TrainModel {
     float Rise() const { return topSpeed * step; }
     float CoastDrop() const { return topSpeed * step * fixedStep * 10.0f; }
     float BrakeDrop() const { return topSpeed * (step + 0.05f); }
-    // Readout units (km/h on the display) of one rising step.
-    float RiseShown() const { return Rise() * 10.0f; }
 
     // The locomotives of train index 0-4 (top speed 10, 15, 20, 25, 25 m/s; steps 0.1, 0.035, 0.045,
     // 0.05, 0.05; the cargo engine's readout stops at 180).

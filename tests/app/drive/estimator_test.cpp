@@ -15,7 +15,8 @@ namespace route = game::route;
 RouteMap StraightLine() {
     route::RouteParseResult parsed = route::ParseRoute(
         "level 11\nmode cargo\ncountdown 300\nstation \"A\"\nstraight 1500\njunction correct=straight\n"
-        "straight 1500\nfinal \"C\"\n", "test.route");
+        "straight 1500\nfinal \"C\"\n",
+        "test.route");
     EXPECT_TRUE(parsed.route);
     return RouteMap::From(*parsed.route);
 }

@@ -71,8 +71,9 @@ TEST(SpeedGovernor, KeepsThePostedLimitAndIsWithinALowerOneByItsBoard) {
             const bool past = train.s >= kBoard;
             std::vector<SpeedTarget> targets{{0.0f, SpeedWithin(past ? 30 : 60)}};
             if (!past) targets.push_back({kBoard - train.s, SpeedWithin(30)});
-            train.Frame(ChooseThrottle(train.model, train.SpeedHigh(), train.Ticks(), targets, true));
-            (past ? highestAfter : highestBefore) = std::max(past ? highestAfter : highestBefore, train.Shown());
+            train.Frame(ChooseThrottle(train.model, train.SpeedHigh(), train.Ticks(), targets));
+            (past ? highestAfter : highestBefore) =
+                std::max(past ? highestAfter : highestBefore, train.Shown());
             if (shownWellBefore < 0 && train.s >= kBoard - 120.0f) shownWellBefore = train.Shown();
         }
         EXPECT_GE(train.s, kBoard + 150.0f) << Name(c);
@@ -86,21 +87,21 @@ TEST(SpeedGovernor, KeepsThePostedLimitAndIsWithinALowerOneByItsBoard) {
 TEST(SpeedGovernor, StopsInsideTheMarksFromFullSpeed) {
     constexpr float kHalf = 15.0f;  // the shortest marks a stop has
     for (const Case& c : Cases())
-    for (float kCentre : {1200.0f, 1211.0f, 1223.0f}) {
-        Throttled train{TrainModel::Of(c.train), c.gap, 0.0f, c.phase};
-        float standing = 0.0f, firstStand = -1.0f;
-        while (standing < 5.0f && train.now < 600.0f) {
-            std::vector<SpeedTarget> targets;
-            AddStopTargets(targets, train.Ticks(), train.SpeedHigh(), kCentre - train.s, kHalf);
-            train.Frame(ChooseThrottle(train.model, train.SpeedHigh(), train.Ticks(), targets, true));
-            const bool still = train.Speed() < 0.5f && train.now > c.phase + 1.0f;
-            standing = still ? standing + kFrame : 0.0f;
-            if (still && firstStand < 0.0f) firstStand = train.s;
+        for (float kCentre : {1200.0f, 1211.0f, 1223.0f}) {
+            Throttled train{TrainModel::Of(c.train), c.gap, 0.0f, c.phase};
+            float standing = 0.0f, firstStand = -1.0f;
+            while (standing < 5.0f && train.now < 600.0f) {
+                std::vector<SpeedTarget> targets;
+                AddStopTargets(targets, train.Ticks(), train.SpeedHigh(), kCentre - train.s, kHalf);
+                train.Frame(ChooseThrottle(train.model, train.SpeedHigh(), train.Ticks(), targets));
+                const bool still = train.Speed() < 0.5f && train.now > c.phase + 1.0f;
+                standing = still ? standing + kFrame : 0.0f;
+                if (still && firstStand < 0.0f) firstStand = train.s;
+            }
+            EXPECT_NEAR(train.s, kCentre, kHalf) << Name(c) << ", marks at " << kCentre;
+            // The first stand is already inside: no stop short of the marks.
+            EXPECT_NEAR(firstStand, kCentre, kHalf) << Name(c) << ", marks at " << kCentre;
         }
-        EXPECT_NEAR(train.s, kCentre, kHalf) << Name(c) << ", marks at " << kCentre;
-        // The first stand is already inside: no stop short of the marks.
-        EXPECT_NEAR(firstStand, kCentre, kHalf) << Name(c) << ", marks at " << kCentre;
-    }
 }
 
 TEST(SpeedGovernor, RunOutCountsTheRunUntilEachBrakingTick) {
@@ -123,10 +124,16 @@ TEST(SpeedGovernor, RunOutCountsTheRunUntilEachBrakingTick) {
             << r.speed << " -> " << r.target << " first " << int(r.first);
 }
 
-TEST(SpeedGovernor, ARisingStepIsTakenOnlyWhenTheRoundedReadoutStaysWithinTheLimit) {
+TEST(SpeedGovernor, ARisingStepIsTakenOnlyWhenTheRoundedReadoutCannotPassTheLimit) {
     const TrainModel loco = TrainModel::Of(1);  // 5.25 km/h a step
-    EXPECT_TRUE(RiseKeepsLimit(loco, 34, 40));  // at most 34.5 + 5.25 = 39.75: shows 40 at worst
-    EXPECT_FALSE(RiseKeepsLimit(loco, 35, 40));  // up to 40.75: may show 41
+    const std::vector<SpeedTarget> limit40{{0.0f, SpeedWithin(40)}};
+    const TickTiming ticks{0.5f, 1.0f};
+    // 34 shown is at most 34.5: a step makes at most 39.75, which shows 40.
+    EXPECT_EQ(ChooseThrottle(loco, 3.45f, ticks, limit40), Throttle::Up);
+    // 35 shown may be 35.5: a step may make 40.75, which shows 41.
+    EXPECT_EQ(ChooseThrottle(loco, 3.55f, ticks, limit40), Throttle::Coast);
+    // Over the limit (a board just passed): brake at once.
+    EXPECT_EQ(ChooseThrottle(loco, 4.3f, ticks, limit40), Throttle::Brake);
 }
 
 }  // namespace
