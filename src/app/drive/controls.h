@@ -29,6 +29,12 @@ struct Commands {
 
 class Controls {
 public:
+    Controls() = default;
+    // Lets go of everything, so that no key stays held into the next run.
+    ~Controls() { Release(); }
+    Controls(const Controls&) = delete;
+    Controls& operator=(const Controls&) = delete;
+
     // Finds the controls in the loaded scene; false with `error` when one is missing.
     bool Bind(World& world, std::string& error);
     // Gives the commands for the frame that runs next. A click takes two frames (press, release); a

@@ -46,7 +46,8 @@ void Driver::FollowStops(const Display& d, const Estimate& e) {
             ++nextStop_;
         } else if (e.s > stop.centre + stop.halfWindow + kMissedBeyond) {
             ++nextStop_;
-            ++missed_;
+            // A wrong-branch run passes the stops on purpose.
+            if (plan_.policy != Policy::WrongBranch) ++missed_;
         } else {
             break;
         }

@@ -39,7 +39,7 @@ public:
     Throttle move() const { return move_; }
     // What the bot is about, in a few words, for progress lines.
     const std::string& doing() const { return doing_; }
-    // Intermediate stops the train ran past without standing in them.
+    // Intermediate stops the train ran past without standing in them (a wrong-branch run counts none).
     int missedStops() const { return missed_; }
     // The speed targets of the last decision (tests).
     const std::vector<SpeedTarget>& targets() const { return targets_; }
