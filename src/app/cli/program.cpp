@@ -127,6 +127,7 @@ int Main(int argc, char** argv) {
         return 0;
     }
     if (command == "demo") return RunDemo(argc, argv, 2);
+    if (command == "drive") return RunDriveCommand(argc, argv, 2);
     if (command != "run" && command != "console") {
         std::cerr << "trackwright: unknown command \"" << command << "\"\n" << UsageText(false);
         return kUsageError;

@@ -1,4 +1,4 @@
-// The `trackwright` program: its subcommands (play, run, console, demo) and their options.
+// The `trackwright` program: its subcommands (play, run, console, demo, drive) and their options.
 #pragma once
 
 namespace tw::cli {
@@ -9,5 +9,9 @@ int Main(int argc, char** argv);
 
 // `trackwright demo`: simulates a scene headless for 30 seconds and prints what happens.
 int RunDemo(int argc, char** argv, int first);
+
+// `trackwright drive`: the driver bot plays levels headless and tells how each run went; exit status 0
+// only when every run that counts came out as it must, 2 for a usage error.
+int RunDriveCommand(int argc, char** argv, int first);
 
 }  // namespace tw::cli

@@ -71,6 +71,7 @@ public:
     Outcome Screenshot(const Words& w);
     Outcome Movies(const Words& w);
     Outcome Echo(const Words& w);
+    Outcome Drive(const Words& w);
     Outcome Quit(const Words& w);
 
     // ---- shared pieces
