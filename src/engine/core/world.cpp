@@ -25,7 +25,7 @@ void LogHookError(const Component* c, const char* what, const char* message) {
 
 std::uint64_t World::systemsGeneration_ = 0;
 
-World::World() : scheduler_(*this), scenes_(*this), templates_(*this) {
+World::World() : scheduler_(*this), invokes_(*this), scenes_(*this), templates_(*this) {
     systemsVersion_ = ++systemsGeneration_;
     previous_ = g_current;
     g_current = this;
@@ -394,6 +394,7 @@ void World::Frame(double realSeconds) {
     RunPendingStarts();
     Dispatch(lists_[kUpdate], kUpdate, &Component::Update);
     scheduler_.RunFrameWaits();
+    invokes_.RunDue();
     Dispatch(lists_[kLate], kLate, &Component::LateUpdate);
     for (EngineSystem* s : systems_) s->Render();
     scheduler_.RunEndOfFrame();
@@ -493,7 +494,7 @@ void World::DestroyComponentNow(Component* c) {
     GoDormant(c);
     if (c->awoken_) Guard(c, "OnDestroy", [&] { c->OnDestroy(); });
     scheduler_.StopAllOf(*c);
-    scheduler_.CancelInvoke(*c);
+    invokes_.CancelInvoke(*c);
     for (EngineSystem* s : systems_) s->OnComponentRemoved(*c);
     GameObject* g = c->owner_;
     auto& list = g->components_;
@@ -529,7 +530,7 @@ void World::DestroyNow(GameObject* g) {
         if (!o) continue;
         for (auto& c : o->components_) {
             scheduler_.StopAllOf(*c);
-            scheduler_.CancelInvoke(*c);
+            invokes_.CancelInvoke(*c);
             for (EngineSystem* s : systems_) s->OnComponentRemoved(*c);
         }
         if (!o->tag_.empty() && !o->isTemplate_) {
