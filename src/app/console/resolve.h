@@ -12,6 +12,9 @@
 //               platform services (platform.help lists them)
 //
 // Names may contain dots: a step takes the longest name that exists before the next '/' or ':'.
+//
+// The grammar is path_grammar.cpp; reading and writing each kind of place, place_access.cpp; text to
+// values, value_parse.cpp.
 #pragma once
 
 #include <memory>

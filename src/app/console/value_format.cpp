@@ -153,6 +153,10 @@ std::string FormatValue(const Value& v, const TypeDesc* type) {
     return std::visit(Visitor{type}, v);
 }
 
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
 std::string ObjectPath(const GameObject& object) {
     std::vector<std::string> steps;
     for (const Transform* t = object.transform(); t; t = t->parent()) {

@@ -46,6 +46,9 @@ std::string FormatValue(const Value& v, const TypeDesc* type);
 // of the same name) on every step whose name some sibling shares. Templates print their own tree's path.
 std::string ObjectPath(const GameObject& object);
 
+// `text` in double quotes, as the console's messages name what they could not use.
+std::string Quoted(std::string_view text);
+
 // ---- parsing of typed text (strict: the whole text must be used)
 std::optional<double> ParseDouble(std::string_view text);
 std::optional<float> ParseFloat(std::string_view text);
