@@ -84,6 +84,14 @@ public:
     double Now() const;
 
 private:
+    // The steps of Open: SDL's video on a real display, the runtime with the desktop's platform services,
+    // and the renderer, audio, controllers and console wired to the runtime.
+    OpenResult StartVideo(std::string& error);
+    bool StartRuntime(std::string& error);
+    void ConnectFrontEnd();
+    // Mouse, wheel and touch events; game-controller events.
+    void PointerEvent(const SDL_Event& event);
+    void ControllerEvent(const SDL_Event& event);
     void SyncScreenSize();
     void Pointer(int phase, glm::vec2 drawable);
     void KeyDown(const SDL_KeyboardEvent& key);

@@ -32,7 +32,20 @@ private:
         float x, y, u, v;
         std::uint8_t colour[4];
     };
+    // One run of quads sharing a texture and a clip rectangle.
+    struct Run {
+        TextureRef texture;
+        bool clip = false;
+        Rect clipRect;
+        std::size_t first = 0, count = 0;
+        bool tinted = false;
+    };
     void Quad(const Rect& screen, const Rect& uv, glm::vec4 colour);
+    // Fills vertices_ with the quads of `commands`, in runs that one draw call each can draw.
+    std::vector<Run> BuildRuns(const std::vector<UiCommand>& commands, const UiTintFold& fold);
+    void Upload();
+    int Submit(const std::vector<Run>& runs, int width, int height, const UiProgram& program,
+               GlTextureCache& textures, const UiTintFold& fold);
 
     std::shared_ptr<Font> font_;
     bool fontTried_ = false;
