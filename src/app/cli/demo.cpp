@@ -12,7 +12,8 @@
 #include "engine/core/world.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::cli {
+namespace app::cli {
+using namespace tw;
 namespace {
 
 constexpr double kDemoSeconds = 30.0;
@@ -116,4 +117,4 @@ int RunDemo(int argc, char** argv, int first) {
     return 0;
 }
 
-}  // namespace tw::cli
+}  // namespace app::cli

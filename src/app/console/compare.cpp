@@ -6,7 +6,8 @@
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 template <class T>
@@ -245,4 +246,4 @@ bool Compare(const Reading& actual, CompareOp op, std::string_view expected, con
     return true;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

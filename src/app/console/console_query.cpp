@@ -5,7 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 std::string TypeName(const Component& c) {
@@ -288,4 +289,4 @@ Outcome Console::Impl::LogCount(const Words& w) {
     return Outcome::Done;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -8,7 +8,8 @@
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 // ---------------------------------------------------------------- text helpers
@@ -469,4 +470,4 @@ bool Resolver::ResolveObject(std::string_view expr, GameObject*& object, Compone
     return true;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -6,7 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/platform/services.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 const TypeDesc* PropertyType(Property p) {
@@ -306,4 +307,4 @@ bool Resolver::WriteValue(const Place& p, const Value& v, std::string& error) co
     }
 }
 
-}  // namespace tw::console
+}  // namespace app::console

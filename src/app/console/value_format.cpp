@@ -6,7 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 template <class F>
@@ -260,4 +261,4 @@ std::optional<std::int64_t> ParseEnum(std::string_view text, const TypeDesc& typ
     return n;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

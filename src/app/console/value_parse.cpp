@@ -2,7 +2,8 @@
 #include "app/console/resolve.h"
 #include "engine/core/game_object.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 
 bool Resolver::Parse(const TypeDesc& type, std::string_view text, bool quoted, Value& out,
                      std::string& error) const {
@@ -83,4 +84,4 @@ bool Resolver::Parse(const TypeDesc& type, std::string_view text, bool quoted, V
     }
 }
 
-}  // namespace tw::console
+}  // namespace app::console

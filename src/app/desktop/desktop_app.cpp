@@ -32,7 +32,8 @@
 #include "engine/ui/ui_system.h"
 #include "state/pref_keys.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 namespace {
 
 enum PointerPhase { kDown, kMove, kUp };
@@ -554,4 +555,4 @@ void DesktopApp::OpenControllers() {
             if (SDL_GameController* c = SDL_GameControllerOpen(i)) controllers_.push_back(c);
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

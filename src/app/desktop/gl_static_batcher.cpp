@@ -8,7 +8,8 @@
 
 #include "app/desktop/gl_simplify.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 
@@ -215,4 +216,4 @@ void GlStaticBatcher::Release() {
     batches_.clear();
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

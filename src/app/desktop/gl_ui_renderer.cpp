@@ -4,7 +4,8 @@
 #include <cmath>
 #include <cstddef>
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 
@@ -161,4 +162,4 @@ void GlUiRenderer::Release() {
     vao_ = vbo_ = 0;
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop
