@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tw::drive {
+namespace app::drive {
 
 namespace {
 
@@ -35,4 +35,4 @@ void AddStopTargets(std::vector<SpeedTarget>& out, const TickTiming& ticks, floa
     out.push_back({toCentre + std::min(usable, 0.5f * speed * ticks.period), 0.0f});
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

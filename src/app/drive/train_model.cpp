@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tw::drive {
+namespace app::drive {
 
 TrainModel TrainModel::Of(int train, float fixedStep) {
     struct Row {
@@ -36,4 +36,4 @@ float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Thro
     return run;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -4,7 +4,7 @@
 // speed times the throttle. The governor plans with these three moves, one per tick.
 #pragma once
 
-namespace tw::drive {
+namespace app::drive {
 
 // What the next throttle tick does.
 enum class Throttle { Up, Coast, Brake };
@@ -36,4 +36,4 @@ struct TickTiming {
 // later tick brakes. 0 when the speed never goes above the target.
 float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Throttle first, float target);
 
-}  // namespace tw::drive
+}  // namespace app::drive
