@@ -99,8 +99,10 @@ def speed_panel(path, open_at_start=False):
         {"type": "KXUIDragAndHide", "moveMode": "RightToLeft", "menuBlockerOpen": path + "/MarkOpen",
          "menuBlockerClose": path + "/MarkClose", "openAtStart": open_at_start}],
         "children": [text("Title", "Speed", 18, (0, 1), (1, 1), (0, 30), (0, -20)),
-                     button("TrainSpeedUp", "Faster", (0.5, 0.5), (0.5, 0.5), (120, 52), (0, 20), "gotClickOnTrainSpeed"),
-                     button("TrainSpeedDown", "Slower", (0.5, 0.5), (0.5, 0.5), (120, 52), (0, -45), "gotClickOnTrainSpeed",
+                     # The followed train's speed, and at a buffer stop the button that leads out.
+                     text("TrainSpeedText", "", 14, (0, 1), (1, 1), (-8, 36), (0, -50), (0.85, 0.92, 1, 1)),
+                     button("TrainSpeedUp", "+", (0.5, 0.5), (0.5, 0.5), (120, 44), (0, 0), "gotClickOnTrainSpeed"),
+                     button("TrainSpeedDown", "-", (0.5, 0.5), (0.5, 0.5), (120, 44), (0, -55), "gotClickOnTrainSpeed",
                             (0.65, 0.30, 0.20, 1))]}
 
 
@@ -181,8 +183,10 @@ def editor_scene():
              slider("SliderCameraZoom", "Zoom", 3, 9, 6.6, (-80, 19)),
              slider("SliderCameraZoomMoveDX", "Pan", -5, 5, 0, (-80, 0)),
              slider("SliderCameraZoomMoveUPDOWN", "Up", GRID_Y - 4.4, GRID_Y + 3.6, GRID_Y - 0.4, (-80, -19)),
-             # The message line runs between the side panels just above the buttons, clear of Save and Help.
-             text("TextMessageOnGameSettings", "", 18, (0, 1), (1, 1), (-540, 30), (0, 22), (1, 0.85, 0.3, 1))]},
+             # The message line runs between the side panels just above the buttons, clear of Save and Help
+             # and of the speed readout above - and +.
+             text("TextMessageOnGameSettings", "", 18, (0, 1), (1, 1), (-680, 30), (-30, 22), (1, 0.85, 0.3, 1)),
+             text("TrainSpeedText", "", 16, (0.5, 1), (0.5, 1), (200, 26), (371, 20), (0.85, 0.92, 1, 1))]},
     ]}
     help_canvas = {"name": "HelpCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5}], "children": [
         {"name": "PanelSettingsHelp", "components": [rect((0.5, 0.5), (0.5, 0.5), (520, 260), (0, 30)),
@@ -197,6 +201,7 @@ def editor_scene():
              ]}]}
     controller = {"name": "GameController", "tag": "GameController", "components": [
         dict({"type": "KXTrainGameController", "stationPanelOverlayRect": [0.62, 0.5, 0.37, 0.42], "cameraSettings": "/GridCamera",
+              "trainSpeedText": "/GameController/Canvas/BottomBar/TrainSpeedText",
               "defaultCurrentSelectedTrackPartImage": "/GameController/Canvas/PanelTrackPartChoice/PanelToDragSpritesList/railStraight_0",
               "defaultSpriteOnTrackContainer": "RailAndRoadImages/basePlaneBordered"}, **run_fields()),
         {"type": "KXGetScreenShoot"}], "children": [canvas]}
@@ -209,7 +214,8 @@ def demo_scene(name, with_choice):
     names = [t for _, t in LAYOUTS]
     container = {"name": "TracksDataContainer", "components": [{"type": "KXTracksContainerScriptable", "layoutFiles": files, "layoutNames": names}]}
     fields = dict(run_fields(), **{"type": "DemoGameControllerWithChoice" if with_choice else "DemoGameController",
-                                   "tracksDataContainer": "/TracksDataContainer", "CameraStationPanel": "/GridCamera"})
+                                   "tracksDataContainer": "/TracksDataContainer", "CameraStationPanel": "/GridCamera",
+                                   "trainSpeedText": "/GameController/Canvas/GameCanvas/PanelTrainSpeed/TrainSpeedText"})
     game_canvas = {"name": "GameCanvas", "active": not with_choice, "components": [rect((0, 0), (1, 1), (0, 0))], "children": [
         button("ButtonStationPanel", "Station panel", (0, 0), (0, 0), (160, 48), (100, 40)),
         button("ButtonChangeCamera", "Camera", (0, 0), (0, 0), (120, 48), (250, 40)),

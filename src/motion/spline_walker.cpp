@@ -213,13 +213,17 @@ void SplineWalker::FixedUpdate() {
             standStillLogged_ = true;
             return;
         }
-        tw::Transform* t = transform();
+        // The probe looks ahead of the vehicle that leads the way the train runs.
+        tw::Transform* t = LeadingVehicle()->transform();
         tw::RaycastHit hit;
-        if (tw::Physics::Raycast(t->position(), t->forward(), hit, kProbeLength)) {
+        if (tw::Physics::Raycast(t->position(), reversing ? -t->forward() : t->forward(), hit,
+                                 kProbeLength)) {
             if (Contains(hit.collider->gameObject()->name, "train")) Blocked(*sound);
         } else {
             Clear(*sound);
         }
+        // A tail that stands at the end of the line holds the train, as the head's own end does.
+        if (reversing && endOfTrackAhead()) canMove = false;
     } else {
         SplineWalker* loco = LocomotiveWalker();
         if (!loco) {
@@ -237,6 +241,7 @@ void SplineWalker::FixedUpdate() {
         }
         speed = loco->speed;
         canMove = loco->canMove;
+        reversing = loco->reversing;
     }
 
     if (!useKXPath || !canMove) return;
@@ -324,7 +329,7 @@ void SplineWalker::MoveToward(GameObject* target, glm::vec3 goal) {
     // Standing on the target leaves no direction to look along: keep the heading.
     if (glm::dot(toGoal, toGoal) > 1e-12f) {
         float k = std::clamp(speed * kTurnPerSpeed * dt, 0.0f, 1.0f);
-        t->SetRotation(glm::slerp(t->rotation(), tw::LookRotation(toGoal), k));
+        t->SetRotation(glm::slerp(t->rotation(), tw::LookRotation(reversing ? -toGoal : toGoal), k));
     }
     // The step covers speed x step time along the route: what is left of it on reaching a waypoint carries on
     // toward the next one. Every vehicle of a train so travels the same distance each step whatever the
@@ -393,6 +398,7 @@ TW_COMPONENT(SplineWalker, tw::Component) {
     r.Field("RespawnPathNode", &SplineWalker::RespawnPathNode);
     r.Field("_pathNodes", &SplineWalker::_pathNodes);
     r.Field("speed", &SplineWalker::speed);
+    r.Field("reversing", &SplineWalker::reversing);
     r.Field("targetWayPoint", &SplineWalker::targetWayPoint);
     r.Field("isLocomotor", &SplineWalker::isLocomotor);
     r.Field("isLastVagon", &SplineWalker::isLastVagon);
@@ -424,6 +430,8 @@ TW_COMPONENT(SplineWalker, tw::Component) {
     r.Method("stopMove", &SplineWalker::stopMove);
     r.Method("oldSpeed", &SplineWalker::oldSpeedValue);
     r.Method("atEndOfTrack", &SplineWalker::atEndOfTrack);
+    r.Method("ReverseTrain", &SplineWalker::ReverseTrain);
+    r.Method("endOfTrackAhead", &SplineWalker::endOfTrackAhead);
 }
 
 }  // namespace Vantor::Trackwright

@@ -14,7 +14,7 @@
 // the waypoint ahead of the locomotive on it.
 //
 // Sections of spline_walker.cpp: creation · physics step · movement; of spline_walker_blocks.cpp: next
-// block · automatic stops · reports.
+// block · automatic stops · reports; spline_walker_reverse.cpp turns a train round.
 #pragma once
 
 #include <cstdint>
@@ -87,6 +87,15 @@ public:
     // it leaves that state when another part changes its indices or container.
     bool atEndOfTrack() const { return deadEnd_.active; }
 
+    // Locomotive: turns the whole train round on the track it stands on, so that it runs the other way,
+    // tail first (`reversing`), or head first again. The vehicles keep facing as they do. False, with
+    // nothing changed, for a wagon or while another train stands on a block this one occupies (the
+    // waypoints of a block are ordered one way for all its vehicles). See spline_walker_reverse.cpp.
+    bool ReverseTrain();
+    // Locomotive: the vehicle that leads the train the way it runs (itself, or its last wagon while
+    // reversing) stands at the end of the line.
+    bool endOfTrackAhead();
+
 private:
     // ---- the walker's own state. Ordered so that what a step reads (the step state, then the caches)
     // lies next to the public fields a step reads, which follow.
@@ -153,6 +162,10 @@ public:
     int currentPathNode = 0;
     // World units per second, read every step.
     float speed = 4.0f;
+    // The train runs tail first: every vehicle faces away from where it goes, and the last wagon leads
+    // (it probes ahead and meets the stations and buffer stops for the train). A wagon copies its
+    // locomotive's every step.
+    bool reversing = false;
     // The waypoint being approached; re-read from the two indices every step.
     tw::Ref<tw::GameObject> targetWayPoint;
     // The containers gathered at creation (one per object tagged "railComponent", in search order); a
@@ -192,6 +205,12 @@ private:
     void PlaceOnStartAhead();
     // ---- stepping
     SplineWalker* LocomotiveWalker();
+    // The walker that runs the train (this one on a locomotive), and the vehicle that leads it the way
+    // it runs; nullptr for a wagon without a locomotive.
+    SplineWalker* TrainWalker();
+    SplineWalker* LeadingVehicle();
+    // Whether this vehicle meets the blocks ahead for its train.
+    bool LeadsTrain();
     // `_move` toward an already resolved target standing at `goal`; OnColliding / OnNotColliding with the
     // sound at hand.
     void MoveToward(tw::GameObject* target, glm::vec3 goal);

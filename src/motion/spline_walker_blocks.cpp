@@ -1,6 +1,7 @@
 // SplineWalker on the rail blocks: choosing the block after the one reached (switches, crossings,
 // stations, ends of track), the automatic stops at stations and barriers, and the reports to the track
 // builder's controller. The walker's creation, physics step and movement are in spline_walker.cpp.
+#include <algorithm>
 #include <string_view>
 
 #include "engine/core/log.h"
@@ -146,16 +147,18 @@ void SplineWalker::ThrowSwitchFor(pathNodes* taken, pathNodes* other, KXRotateRa
 }
 
 void SplineWalker::EnterSingleRoute(GameObject& root, pathNodes& route, bool enteredAtStart) {
-    if (isLocomotor) {
+    // The locomotive meets the block for its train, or the last wagon while the train runs tail first.
+    if (SplineWalker* train = LeadsTrain() ? TrainWalker() : nullptr) {
         if (route.isRoadCrossBlock) {
-            Need(root.GetComponent<KXRailBarriersController>())->animateBarrier(locomotorHasVagons);
-            Sound().playHorn();
+            Need(root.GetComponent<KXRailBarriersController>())->animateBarrier(train->locomotorHasVagons);
+            train->Sound().playHorn();
         }
-        if (route.isRailStation && !IsInvoking("stationController")) ArriveAtStation();
+        if (route.isRailStation && !train->IsInvoking("stationController")) train->ArriveAtStation();
         if (route.isRailEndBlock) {
-            Sound().playStopping();
-            speed = 10.0f;
-            InvokeRepeating("stopTrainOnBlockBarrier", 0.01f, 0.01f);
+            train->Sound().playStopping();
+            // Tail first the train never gathers speed to meet the buffer stop.
+            train->speed = train->reversing ? std::min(train->speed, 10.0f) : 10.0f;
+            train->InvokeRepeating("stopTrainOnBlockBarrier", 0.01f, 0.01f);
         }
     }
     if (!enteredAtStart) checkForNodesOrder(&route);

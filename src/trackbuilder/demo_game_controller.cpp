@@ -85,6 +85,7 @@ void DemoGameControllerBase::gotButtonClick(tw::GameObject* go) {
 }
 
 void DemoGameControllerBase::Update() {
+    UpdateRun();
     if (tw::Platform().BackKeyDown()) gameObject()->world()->scenes().LoadScene("MainMenu");
 }
 

@@ -1,6 +1,7 @@
 #include "trackbuilder/rail_run_controller.h"
 
 #include <charconv>
+#include <cmath>
 
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -267,22 +268,65 @@ void KXRailRunController::changeCamera() {
     }
 }
 
+namespace {
+
+// A train whose way ahead ends stands: speed 0, running sound off, no automatic stop left to run.
+void StandAtEnd(SplineWalker& walker, KXTrainSoundController* sound) {
+    if (!walker.endOfTrackAhead() || (walker.speed == 0 && !walker.IsInvoking("stopTrainOnBlockBarrier")))
+        return;
+    walker.speed = 0;
+    walker.CancelInvoke("stopTrainOnBlockBarrier");
+    if (sound) sound->setBackgroundSound(false);
+}
+
+}  // namespace
+
 void KXRailRunController::gotClickOnTrainSpeed(tw::GameObject* go) {
     tw::GameObject* loco = currentActiveLocomotor.get();
     if (!go || !loco) return;
     auto* walker = loco->GetComponent<SplineWalker>();
     if (!walker) return;
     auto* sound = loco->GetComponent<KXTrainSoundController>();
-    if (go->name == "TrainSpeedDown") {
+    const bool down = go->name == "TrainSpeedDown";
+    if (!down && go->name != "TrainSpeedUp") return;
+    StandAtEnd(*walker, sound);
+    // "+" drives the locomotive ahead, "-" behind it: faster the way the train runs, or slower.
+    const bool faster = down == walker->reversing;
+    if (!faster && walker->speed <= 0) {
+        // Standing, the press turns the train round and starts it the other way.
+        if (walker->ReverseTrain()) walker->speed = 5;
+        return;
+    }
+    if (faster) {
+        if (walker->endOfTrackAhead()) return;
+        if (walker->speed < 55) walker->speed += 5;
+        if (walker->speed > 5 && sound) sound->setBackgroundSound(true);
+    } else {
         if (walker->speed >= 0) walker->speed -= 5;
         if (walker->speed <= 0) {
             walker->speed = 0;
             if (sound) sound->setBackgroundSound(false);
         }
-    } else if (go->name == "TrainSpeedUp") {
-        if (walker->speed < 55) walker->speed += 5;
-        if (walker->speed > 5 && sound) sound->setBackgroundSound(true);
     }
+}
+
+std::string KXRailRunController::speedReadout() {
+    tw::GameObject* loco = currentActiveLocomotor.get();
+    auto* walker = loco ? loco->GetComponent<SplineWalker>() : nullptr;
+    if (!walker) return {};
+    if (walker->endOfTrackAhead())
+        return walker->reversing ? "Buffer stop: + drives out" : "Buffer stop: - backs out";
+    const int shown = int(std::lround(walker->speed));
+    if (shown <= 0) return "Stopped";
+    return (walker->reversing ? "Reverse " : "Speed ") + std::to_string(shown);
+}
+
+void KXRailRunController::UpdateRun() {
+    for (const auto& l : locomotives_)
+        if (tw::GameObject* loco = l.get())
+            if (auto* walker = loco->GetComponent<SplineWalker>())
+                StandAtEnd(*walker, loco->GetComponent<KXTrainSoundController>());
+    if (tw::Text* label = trainSpeedText.get()) label->SetText(speedReadout());
 }
 
 void KXRailRunController::gotTrainChangeRailBlock(std::string blockId) {
@@ -400,9 +444,11 @@ TW_COMPONENT(KXRailRunController, tw::Component) {
     r.Field("updateStationPanel", &T::updateStationPanel);
     r.Field("currentCameraIsOnTrainIdx", &T::currentCameraIsOnTrainIdx);
     r.Field("currentActiveLocomotor", &T::currentActiveLocomotor);
+    r.Field("trainSpeedText", &T::trainSpeedText);
     r.Method("activateTrains", &T::activateTrains);
     r.Method("changeCamera", &T::changeCamera);
     r.Method("gotClickOnTrainSpeed", &T::gotClickOnTrainSpeed);
+    r.Method("speedReadout", &T::speedReadout);
     r.Method("gotTrainChangeRailBlock", &T::gotTrainChangeRailBlock);
     r.Method("setRailSwitchOnRunnigMode", &T::setRailSwitchOnRunnigMode);
     r.Method("updateSwitchRotaion", &T::updateSwitchRotaion);

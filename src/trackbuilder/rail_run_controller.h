@@ -16,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/graphic.h"
 #include "motion/rail_switch.h"
 #include "trackbuilder/common_static_data.h"
 #include "trackbuilder/smooth_follow.h"
@@ -63,8 +64,16 @@ public:
     void activateTrains();
     // The next vehicle (wrapping); nothing without vehicles.
     void changeCamera();
-    // "TrainSpeedDown" / "TrainSpeedUp" on the locomotive the speed buttons act on.
+    // The speed readout of the run (optional): the followed locomotive's speed and direction, and at the
+    // end of the line which button takes it out again.
+    tw::Ref<tw::Text> trainSpeedText;
+
+    // "TrainSpeedDown" / "TrainSpeedUp" on the locomotive the speed buttons act on: +5 / -5 ahead of the
+    // locomotive; a press against the way a standing train faces turns it round (a train runs tail first
+    // below 0), so a train that took a siding backs out. The end of the line takes no press towards it.
     void gotClickOnTrainSpeed(tw::GameObject* go);
+    // What the readout shows.
+    std::string speedReadout();
     // A locomotive's report "name#blockIndex": lights its tile, red when followed, yellow otherwise.
     void gotTrainChangeRailBlock(std::string blockId);
     // Toggles the switch built on tile `posIdx` and turns its arrow to the state it will have.
@@ -86,6 +95,10 @@ protected:
     virtual bool ReportsShown() const { return true; }
     // The grid camera goes off when the chase camera takes over (the editor only).
     virtual void HideGridCamera() {}
+
+    // Each frame of a run: a train whose way ahead ends stands with speed 0 (its automatic stop may not
+    // have run down yet), and the readout follows the followed locomotive.
+    void UpdateRun();
 
     // Fills the indicator lists for tiles 0 .. count - 1 (a missing tile gives an empty entry).
     void FillIndicators(int count);

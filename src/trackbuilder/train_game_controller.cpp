@@ -66,6 +66,7 @@ void KXTrainGameController::Start() {
 }
 
 void KXTrainGameController::Update() {
+    if (railGameMode == RailGameMode::Running) UpdateRun();
     if (railGameMode == RailGameMode::Running && tw::Platform().BackKeyDown())
         if (tw::GameObject* reload = Button(ButtonReload, "ButtonReload")) gotButtonClick(reload);
 }
