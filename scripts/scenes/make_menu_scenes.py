@@ -132,6 +132,17 @@ mode_choice = panel("ModeChoice", [
 ])
 
 TS = C + "/TrainSelection"
+
+
+def question(name, text_name, buttons):
+    """A modal question over its screen: a dimmed backdrop that takes every press, a window, its text."""
+    return obj(name, [rect(stretch=True), image([0, 0, 0, 0.55])], [
+        obj("Window", [rect((0, 0), (600, 270)), image(PANEL)], [
+            label(text_name, "", (0, 45), (560, 110), 26, WHITE),
+        ] + buttons),
+    ], active=False)
+
+
 train_ui = panel("TrainSelection", [
     obj("TopBand", [{"type": "RectTransform", "anchorMin": [0, 1], "anchorMax": [1, 1], "pivot": [0.5, 1],
                      "sizeDelta": [0, 110]}, image([0.02, 0.05, 0.12, 0.7])]),
@@ -145,8 +156,24 @@ train_ui = panel("TrainSelection", [
         label("Price", "0", (20, 0), (170, 50), 32, GOLD, "MiddleLeft"),
     ], active=False),
     button("SelectButton", "SELECT", (0, 70), (300, 76), [binding(MENU, "LoadLevelselection")], font=34, anchor=(0.5, 0)),
-    button("BuyButton", "BUY", (0, 70), (300, 76), [{"target": "/TrainSelector", "method": "unlockTrain"}], "MenuSprites/ButtonOrange", 34, anchor=(0.5, 0), active=False),
+    button("BuyButton", "BUY", (0, 70), (300, 76), [{"target": "/TrainSelector", "method": "buyPressed"}], "MenuSprites/ButtonOrange", 34, anchor=(0.5, 0), active=False),
+    # The shown locomotive's card: name and figures.
+    obj("Card", [rect((24, 24), (340, 176), (0, 0), (0, 0)), image([0.02, 0.05, 0.12, 0.78])], [
+        label("Name", "", (18, -30), (310, 40), 30, GOLD, "MiddleLeft", (0, 1), (0, 0.5)),
+        label("TopSpeed", "", (18, -72), (310, 30), 22, WHITE, "MiddleLeft", (0, 1), (0, 0.5)),
+        label("Pull", "", (18, -106), (310, 30), 22, WHITE, "MiddleLeft", (0, 1), (0, 0.5)),
+        label("Price", "", (18, -140), (310, 30), 22, [0.85, 0.9, 1, 1], "MiddleLeft", (0, 1), (0, 0.5)),
+    ]),
     back_button(),
+    # The questions BUY asks lie over the whole screen, the back control included.
+    question("BuyConfirm", "Text", [
+        button("BuyYes", "BUY", (-120, -70), (200, 60), [{"target": "/TrainSelector", "method": "confirmBuy"}], font=28),
+        button("BuyNo", "CANCEL", (120, -70), (200, 60), [{"target": "/TrainSelector", "method": "cancelBuy"}], "MenuSprites/ButtonRed", 24),
+    ]),
+    question("NotEnoughCoins", "Text", [
+        button("ToStore", "GET COINS", (-120, -70), (200, 60), [{"target": "/TrainSelector", "method": "goToStore"}], "MenuSprites/ButtonOrange", 24),
+        button("StoreNo", "CANCEL", (120, -70), (200, 60), [{"target": "/TrainSelector", "method": "cancelBuy"}], "MenuSprites/ButtonRed", 24),
+    ]),
 ])
 
 
@@ -341,6 +368,11 @@ train_selector = {"name": "TrainSelector", "active": False, "components": [{
     "leftbutton": TS + "/LeftArrow", "rightbutton": TS + "/RightArrow",
     "totalCoins_Text": TS + "/CoinBar/TotalCoins",
     "coinsRequired": TS + "/PriceTag/Price",
+    "trainNames": ["Red Diesel", "Blue Electric", "Green Mountain", "Silver Express"],
+    "trainName": TS + "/Card/Name", "topSpeedText": TS + "/Card/TopSpeed", "pullText": TS + "/Card/Pull",
+    "priceText": TS + "/Card/Price",
+    "buyConfirm": TS + "/BuyConfirm", "buyConfirmText": TS + "/BuyConfirm/Window/Text",
+    "notEnoughCoins": TS + "/NotEnoughCoins", "notEnoughCoinsText": TS + "/NotEnoughCoins/Window/Text",
 }]}
 
 menu = {"name": "Menu", "objects": [

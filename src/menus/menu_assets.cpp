@@ -114,7 +114,7 @@ TW_BOOT_HOOK(MenuAssets) {
         Locomotive(0, {0.78f, 0.16f, 0.12f, 1.0f});  // red
         Locomotive(1, {0.14f, 0.36f, 0.72f, 1.0f});  // blue
         Locomotive(2, {0.16f, 0.52f, 0.28f, 1.0f});  // green
-        Locomotive(3, {0.92f, 0.64f, 0.10f, 1.0f});  // gold
+        Locomotive(3, {0.72f, 0.74f, 0.78f, 1.0f});  // silver, as the express the levels drive
         RegisterSprite("MenuSprites/ButtonGreen", [] {
             return ButtonFace("btnGreen", {0.36f, 0.80f, 0.30f, 1}, {0.14f, 0.52f, 0.14f, 1});
         });

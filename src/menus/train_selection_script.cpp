@@ -1,5 +1,7 @@
 #include "menus/train_selection_script.h"
 
+#include <algorithm>
+
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -28,16 +30,22 @@ void TrainSelectionScript::OnEnable() {
     totalEarned_Coins = Economy() ? Economy()->getTotalCoins() : 0;
     SetLabel(totalCoins_Text, totalEarned_Coins);
     unlockedTrain = keys::kUnlockedTrain.Get(0);
-    CurrentTrainNumber = 0;
-    Show(rightbutton, true);
-    Show(leftbutton, false);
+    // The locomotive the player drives now, or the best one owned (a locked locomotive, or the cargo one
+    // after a cargo level, is never where the screen opens).
+    const int owned = std::clamp(unlockedTrain, 0, kLastTransportTrain);
+    const int selected = keys::kSelectedTrain.Get(0);
+    CurrentTrainNumber = selected >= 0 && selected <= owned ? selected : owned;
+    Show(rightbutton, CurrentTrainNumber <= 2);
+    Show(leftbutton, CurrentTrainNumber != 0);
+    Show(buyConfirm, false);
+    Show(notEnoughCoins, false);
     // Also hides the price tag a locked locomotive left up on an earlier visit.
     unlockLock_Check();
-    // Locomotive 0 is always owned: the camera returns to it and it becomes the selection, so a locked
-    // locomotive shown on an earlier visit cannot carry over into a level.
-    if (!camerapositions.empty() && camerapositions[0] && mainCamera)
-        tw::Tween::MoveTo(mainCamera.get(), camerapositions[0]->transform()->position(), 0.0f);
-    keys::kSelectedTrain.Set(0);
+    if (CurrentTrainNumber < static_cast<int>(camerapositions.size()) &&
+        camerapositions[CurrentTrainNumber] && mainCamera)
+        tw::Tween::MoveTo(mainCamera.get(), camerapositions[CurrentTrainNumber]->transform()->position(),
+                          0.0f);
+    keys::kSelectedTrain.Set(CurrentTrainNumber);
 }
 
 void TrainSelectionScript::Step(int delta) {
@@ -75,6 +83,7 @@ void TrainSelectionScript::unlockLock_Check() {
     tw::Transform* tag = coinsRequired ? coinsRequired->transform()->parent() : nullptr;
     if (tag) tag->gameObject()->SetActive(locked);
     if (locked) SetLabel(coinsRequired, Price(CurrentTrainNumber));
+    ShowDetails();
 }
 
 void TrainSelectionScript::unlockTrain() {
@@ -108,10 +117,23 @@ TW_COMPONENT(TrainSelectionScript, tw::Component) {
     r.Field("totalEarned_Coins", &T::totalEarned_Coins);
     r.Field("totalCoins_Text", &T::totalCoins_Text);
     r.Field("coinsRequired", &T::coinsRequired);
+    r.Field("trainNames", &T::trainNames);
+    r.Field("trainName", &T::trainName);
+    r.Field("topSpeedText", &T::topSpeedText);
+    r.Field("pullText", &T::pullText);
+    r.Field("priceText", &T::priceText);
+    r.Field("buyConfirm", &T::buyConfirm);
+    r.Field("notEnoughCoins", &T::notEnoughCoins);
+    r.Field("buyConfirmText", &T::buyConfirmText);
+    r.Field("notEnoughCoinsText", &T::notEnoughCoinsText);
     r.Method("Right_pressed", &T::Right_pressed);
     r.Method("Left_pressed", &T::Left_pressed);
     r.Method("unlockTrain", &T::unlockTrain);
     r.Method("unlockLock_Check", &T::unlockLock_Check);
+    r.Method("buyPressed", &T::buyPressed);
+    r.Method("confirmBuy", &T::confirmBuy);
+    r.Method("cancelBuy", &T::cancelBuy);
+    r.Method("goToStore", &T::goToStore);
 }
 
 TW_COMPONENT(EnableTrainSelectionStuff, tw::Component) {

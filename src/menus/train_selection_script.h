@@ -4,6 +4,7 @@
 // EnableTrainSelectionStuff: enables its `Trainstuff` whenever its own object becomes enabled.
 #pragma once
 
+#include <string>
 #include <vector>
 
 #include "engine/core/component.h"
@@ -26,7 +27,17 @@ public:
     tw::Ref<tw::Text> totalCoins_Text;
     tw::Ref<tw::Text> coinsRequired;  // its parent is the price tag
 
-    // Entry: back to locomotive 0, with the camera at its spot and 0 stored as the selection.
+    // The shown locomotive's card: its name (from `trainNames`, by index) and its figures, read from the
+    // locomotive table the levels drive by (level/locomotives.h) and the economy's price list.
+    std::vector<std::string> trainNames;
+    tw::Ref<tw::Text> trainName, topSpeedText, pullText, priceText;
+    // BUY asks first: `buyConfirm` with its question, or `notEnoughCoins` (how many are missing) whose
+    // button leads on to the store.
+    tw::Ref<tw::GameObject> buyConfirm, notEnoughCoins;
+    tw::Ref<tw::Text> buyConfirmText, notEnoughCoinsText;
+
+    // Entry: opens on the selected locomotive when the player owns it, else on the best one owned, with
+    // the camera at its spot and that index stored as the selection.
     void OnEnable() override;
 
     void Right_pressed();
@@ -34,9 +45,21 @@ public:
     void unlockTrain();
     void unlockLock_Check();
 
+    // The BUY control: the question, or what is missing.
+    void buyPressed();
+    // The question's answers, and the way on to the store from the shortfall.
+    void confirmBuy();
+    void cancelBuy();
+    void goToStore();
+    // The shown locomotive's figures, as the card shows them.
+    void ShowDetails();
+    // Coins as the screen writes them ("12,000").
+    static std::string Coins(int amount);
+
 private:
     void Step(int delta);
     int Price(int index) const;
+    std::string Name(int index) const;
 };
 
 class EnableTrainSelectionStuff : public tw::Component {

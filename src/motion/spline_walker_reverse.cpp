@@ -70,7 +70,8 @@ bool SplineWalker::ReverseTrain() {
         const int n = int(p->nodes.size());
         checkForNodesOrder(p);
         for (SplineWalker* v : train)
-            if (ContainerOf(*v) == p) v->currentWayPoint = std::clamp(n - v->currentWayPoint, 0, std::max(n - 1, 0));
+            if (ContainerOf(*v) == p)
+                v->currentWayPoint = std::clamp(n - v->currentWayPoint, 0, std::max(n - 1, 0));
     }
     const bool tailFirst = !reversing;
     for (SplineWalker* v : train) {

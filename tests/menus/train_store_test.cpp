@@ -1,5 +1,6 @@
 // The train selection (arrows, camera glide, lock display, purchase) and the store's video reward.
 #include "engine/animation/tween.h"
+#include "level/locomotives.h"
 #include "menu_fixture.h"
 
 namespace game {
@@ -39,6 +40,81 @@ TEST_F(TrainSelectionTest, EntryShowsLocomotiveZeroAtItsSpot) {
     EXPECT_EQ(trains().CurrentTrainNumber, 0);
     EXPECT_FALSE(Active(trains().coinsRequired->transform()->parent()->gameObject()));
     EXPECT_FALSE(Active(menu().lockImage));
+}
+
+TEST_F(TrainSelectionTest, EntryOpensOnTheLocomotiveThePlayerDrives) {
+    struct Case {
+        int owned, selected, shown;
+    } cases[] = {{2, 1, 1}, {2, 2, 2}, {2, 3, 2}, {3, 4, 3}, {1, -1, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "owned " << c.owned << ", selected " << c.selected);
+        keys::kUnlockedTrain.Set(c.owned);
+        keys::kSelectedTrain.Set(c.selected);
+        Enter();
+        EXPECT_EQ(trains().CurrentTrainNumber, c.shown);
+        EXPECT_EQ(keys::kSelectedTrain.Get(0), c.shown);
+        EXPECT_EQ(Camera(), Spot(c.shown));
+        EXPECT_EQ(Active(trains().leftbutton), c.shown != 0);
+        EXPECT_EQ(Active(trains().rightbutton), c.shown != 3);
+        EXPECT_TRUE(Active(menu().selectButton));
+    }
+}
+
+TEST_F(TrainSelectionTest, CardShowsTheTablesFigures) {
+    Enter();
+    EXPECT_EQ(trains().trainName->text, "Red Diesel");
+    for (int i = 0; i <= 3; ++i) {
+        const Locomotive& row = *FindLocomotive(i);
+        EXPECT_EQ(trains().topSpeedText->text, "Top speed " + std::to_string(int(row.topSpeed * 10)));
+        EXPECT_EQ(trains().pullText->text, "Pulls " + std::to_string(row.wagons) + " coaches");
+        EXPECT_EQ(
+            trains().priceText->text,
+            i == 0 ? std::string("Yours") : "Price " + TrainSelectionScript::Coins(Price(i)) + " coins");
+        trains().Right_pressed();
+    }
+    EXPECT_EQ(trains().trainName->text, "Silver Express");
+    EXPECT_EQ(TrainSelectionScript::Coins(12000), "12,000");
+    EXPECT_EQ(TrainSelectionScript::Coins(999), "999");
+    EXPECT_EQ(TrainSelectionScript::Coins(1234567), "1,234,567");
+}
+
+TEST_F(TrainSelectionTest, BuyAsksFirstAndTellsWhatIsMissing) {
+    Enter();
+    trains().Right_pressed();
+    const int price = Price(1);
+    // Short: the screen says how many coins are missing; the store opens only from there.
+    SetCoins(price - 250);
+    trains().buyPressed();
+    EXPECT_TRUE(Active(trains().notEnoughCoins));
+    EXPECT_NE(trains().notEnoughCoinsText->text.find("You need 250 more"), std::string::npos)
+        << trains().notEnoughCoinsText->text;
+    EXPECT_FALSE(Active(menu().StoreStuff));
+    trains().goToStore();
+    EXPECT_TRUE(Active(menu().StoreStuff));
+    EXPECT_EQ(Coins(), price - 250);
+
+    // Enough: a question first; cancel spends nothing, confirm buys.
+    menu().backButton();
+    SetCoins(price + 100);
+    menu().playButton();
+    menu().playTransport();
+    trains().Right_pressed();
+    trains().buyPressed();
+    EXPECT_TRUE(Active(trains().buyConfirm));
+    EXPECT_NE(
+        trains().buyConfirmText->text.find("Buy the Blue Electric for " + TrainSelectionScript::Coins(price)),
+        std::string::npos)
+        << trains().buyConfirmText->text;
+    trains().cancelBuy();
+    EXPECT_FALSE(Active(trains().buyConfirm));
+    EXPECT_EQ(Coins(), price + 100);
+    EXPECT_EQ(keys::kUnlockedTrain.Get(0), 0);
+    trains().buyPressed();
+    trains().confirmBuy();
+    EXPECT_EQ(keys::kUnlockedTrain.Get(0), 1);
+    EXPECT_EQ(Coins(), 100);
+    EXPECT_EQ(trains().priceText->text, "Yours");
+    EXPECT_TRUE(Active(menu().selectButton));
 }
 
 TEST_F(TrainSelectionTest, NextArrowVisitsEverySpotAndStopsAtTheLast) {
