@@ -265,7 +265,9 @@ settings = obj("SettingsDialog", [rect(stretch=True), image([0, 0, 0, 0.6])], [
 
 DR = "/DailyRewards/Canvas/Window"
 UNITS = ["Coins"] * 7
-AMOUNTS = [100, 150, 200, 250, 300, 400, 1000]
+# A claim pays 500 coins whatever a day's record says, so every record says 500: the calendar and the
+# message show what is paid.
+AMOUNTS = [500] * 7
 
 
 def tile(day):

@@ -35,7 +35,8 @@ void TrainSelectionScript::ShowDetails() {
     SetLabel(trainName, Name(i));
     if (const Locomotive* row = FindLocomotive(i)) {
         SetLabel(topSpeedText, "Top speed " + std::to_string(int(row->topSpeed * kDisplayUnitsPerSpeed)));
-        SetLabel(pullText, "Pulls " + std::to_string(row->wagons) + (row->wagons == 1 ? " coach" : " coaches"));
+        SetLabel(pullText,
+                 "Pulls " + std::to_string(row->wagons) + (row->wagons == 1 ? " coach" : " coaches"));
     }
     const bool owned = unlockedTrain >= i;
     SetLabel(priceText, owned ? std::string("Yours") : "Price " + Coins(Price(i)) + " coins");

@@ -144,6 +144,22 @@ TEST_F(DailyRewardTest, AClaimShowsTheRecordAndPaysFiveHundred) {
     }
 }
 
+TEST_F(DailyRewardTest, EveryDayOfTheSceneShowsWhatAClaimPays) {
+    LoadMenu();
+    for (int day = 1; day <= 7; ++day) {
+        SCOPED_TRACE(day);
+        const DailyRewardRecord record = window().Record(day);
+        EXPECT_EQ(record.reward, DailyRewardsWindow::kClaimCoins);
+        EXPECT_EQ(DailyRewardsWindow::RewardText(record), "You got 500 Coins!");
+    }
+    tw::Prefs().DeleteAll();
+    LoadMenu();
+    const int coins = Coins();
+    window().claimButtonClick();
+    EXPECT_EQ(window().rewardText->text, "You got 500 Coins!");
+    EXPECT_EQ(Coins(), coins + 500);
+}
+
 TEST(DailyRewardsCalendar, OneClaimPerDayInARowOfSeven) {
     tw::SetPrefs(std::make_unique<tw::MemoryPrefsStore>());
     std::int64_t now = 1'000'000;
