@@ -1,5 +1,9 @@
 #include "level/gameplay_outcome.h"
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
@@ -180,7 +184,10 @@ void Outcome::AddMileage(Gameplay_Script_Handler& g) {
     if (g.player)
         if (auto* odo = g.player->GetComponent<CalculateMileage>()) driven = odo->mileageCalculated;
     g.totalMillage = int(driven);
+    const std::int64_t allRuns =
+        std::int64_t(keys::kMileageAllRuns.Get(keys::kTotalMileageTrain.Get(0))) + g.totalMillage;
     keys::kTotalMileageTrain.Set(g.totalMillage);
+    keys::kMileageAllRuns.Set(int(std::min<std::int64_t>(allRuns, INT_MAX)));
     if (keys::kTotalMileageTrain.Get() > kMileageForBonus && keys::kTrainMileage.Get() != "Yes") {
         SetTotalCoins(TotalCoins() + kMileageBonusCoins);
         Show(g.congratsText, true);

@@ -55,7 +55,8 @@ void Menus_Script_Handler::HideRunSoundCanvas() {
 void Menus_Script_Handler::Start() {
     totalEarned_Coins = Balance();
     SetLabel(totalCoins_Text, totalEarned_Coins);
-    totalMilage = keys::kTotalMileageTrain.Get(0);
+    // The label reads "Mileage": every completed level's, not only the last one's.
+    totalMilage = keys::kMileageAllRuns.Get(keys::kTotalMileageTrain.Get(0));
     SetLabel(totalMilage_Text, totalMilage);
     StartCoroutine(LoadingScreenSequence());
     menuInterstitialCheck();

@@ -89,6 +89,9 @@ inline constexpr IntPrefKey kRateDialogShow{"rateDialoug_show", 0};
 inline constexpr FloatPrefKey kSpeedLimit{"speedLimit", 30.0f};
 // Mileage of the most recently completed level (distance x 0.05, truncated).
 inline constexpr IntPrefKey kTotalMileageTrain{"totalMillage_Train", 0};
+// Mileage of every completed level added up (the menu shows it). Absent reads as the last level's
+// mileage, so a store from before it was kept starts from what it knew.
+inline constexpr IntPrefKey kMileageAllRuns{"totalMileageAllRuns", 0};
 // "Yes" once the one-time mileage bonus has been paid.
 inline constexpr StringPrefKey kTrainMileage{"trainMillage"};
 // 0 = consent not answered, 1 = declined, 2 = accepted.

@@ -99,6 +99,15 @@ TEST_F(Outcome, MileageBonusBoundariesAndOncePerInstallation) {
         world().DestroyImmediate(loco);
     }
     EXPECT_EQ(game::keys::kTrainMileage.Get(), "Yes");
+    // The last run is kept for the bonus; the menu's mileage adds every run up, starting from the last
+    // run a store from before the sum knew.
+    EXPECT_EQ(game::keys::kMileageAllRuns.Get(), 150 + 151 + 400);
+    game::keys::kMileageAllRuns.Delete();
+    Build(4, 0);
+    loco->AddComponent<game::CalculateMileage>()->mileageCalculated = 66.0f;
+    gsh->level_complete_dailoug();
+    EXPECT_EQ(game::keys::kTotalMileageTrain.Get(), 66);
+    EXPECT_EQ(game::keys::kMileageAllRuns.Get(), 400 + 66);
 }
 
 TEST_F(Outcome, CoinCountUpEndsWithinAStepOfTheTotalAndFreezes) {

@@ -25,6 +25,16 @@ TEST_F(MenuTest, FirstRunEnablesOnlyTheFirstLevelOfEachMode) {
     EXPECT_EQ((int)tw::Log::CountContaining("IntractabeCargoLevel: 10"), 1);
 }
 
+TEST_F(MenuTest, MileageLabelAddsEveryRunUp) {
+    keys::kTotalMileageTrain.Set(66);
+    LoadMenu();
+    EXPECT_EQ(menu().totalMilage_Text->text, "66") << "a store from before the sum: the last run";
+    keys::kMileageAllRuns.Set(157);
+    LoadMenu();
+    EXPECT_EQ(menu().totalMilage_Text->text, "157");
+    EXPECT_EQ(menu().totalMilage, 157);
+}
+
 TEST_F(MenuTest, ButtonPassesFollowTheStoredUnlocks) {
     struct Case {
         int unlockLevel, unlockCargo;
