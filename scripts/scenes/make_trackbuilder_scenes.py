@@ -250,7 +250,8 @@ def menu_scene():
         button("ButtonCreatePlayMode", "Build a track", (0, 0.5), (0, 0.5), (340, 64), (230, 40)),
         button("ButtonPlayGameChooseTheTrack", "Play a built-in track", (0, 0.5), (0, 0.5), (340, 64), (230, -40)),
         button("ButtonPlayGameManualSetTheTrack ", "Quick play", (0, 0.5), (0, 0.5), (340, 64), (230, -120)),
-        button("ButtonViewCreateTrackEditor", "How the editor looks", (0, 0.5), (0, 0.5), (340, 52), (230, -210), colour=(0.35, 0.38, 0.45, 1)),
+        button("ButtonViewCreateTrackEditor", "How the editor looks", (0, 0.5), (0, 0.5), (340, 52), (230, -200), colour=(0.35, 0.38, 0.45, 1)),
+        button("ButtonBackToGame", "Back to the game", (0, 0.5), (0, 0.5), (340, 52), (230, -270), colour=(0.65, 0.30, 0.20, 1)),
         {"name": "TrackEditorImage", "active": False, "components": [rect((1, 0.5), (1, 0.5), (400, 340), (-230, -40)),
                                                                     {"type": "UiImage", "color": [0.10, 0.14, 0.20, 0.95]}],
          "children": [{"name": "Picture", "components": [rect((0.5, 1), (0.5, 1), (336, 240), (0, -135)), {"type": "RawImage"},
@@ -260,6 +261,7 @@ def menu_scene():
     files = [n for n, _ in LAYOUTS]
     backdrop = {"name": "MenuBackdrop", "components": [dict(run_fields(), **{
         "type": "DemoGameController", "trackIdxToUseInGame": 3, "tracksDataContainer": "/TracksDataContainer",
+        "backKeyToMainMenu": False,
         "m_playerTrainLocomotorCameraSettings": [28, 10, 1, 2]})]}
     container = {"name": "TracksDataContainer", "components": [{"type": "KXTracksContainerScriptable", "layoutFiles": files}]}
     return {"name": "MainMenu", "objects": [

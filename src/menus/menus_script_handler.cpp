@@ -229,6 +229,12 @@ void Menus_Script_Handler::LoadStore() {
     Show(StoreStuff, true);
 }
 
+void Menus_Script_Handler::openTrackBuilder() {
+    // The builder's scenes show no ads: the menu's banner goes, and comes back with the menu.
+    menu_ads::HideBanner();
+    world()->scenes().LoadScene("MainMenu");
+}
+
 void Menus_Script_Handler::OpenDailyReward() {
     Show(DailyRewardWindow, true);
 }
@@ -356,6 +362,7 @@ TW_COMPONENT(Menus_Script_Handler, tw::Component) {
     r.Method("privacyPolicy", &M::privacyPolicy);
     r.Method("OpenDailyReward", &M::OpenDailyReward);
     r.Method("LoadStore", &M::LoadStore);
+    r.Method("openTrackBuilder", &M::openTrackBuilder);
     r.Method("menuInterstitialCheck", &M::menuInterstitialCheck);
     r.Method("dailyRewardCheck", &M::dailyRewardCheck);
 }

@@ -74,6 +74,9 @@ public:
     void privacyPolicy();
     void OpenDailyReward();
     void LoadStore();
+    // The track builder's own menu (the scene "MainMenu"); its "Back to the game" and the back key
+    // return here.
+    void openTrackBuilder();
 
     // ---- timed calls and checks
     void menuInterstitialCheck();

@@ -86,7 +86,8 @@ void DemoGameControllerBase::gotButtonClick(tw::GameObject* go) {
 
 void DemoGameControllerBase::Update() {
     UpdateRun();
-    if (tw::Platform().BackKeyDown()) gameObject()->world()->scenes().LoadScene("MainMenu");
+    if (backKeyToMainMenu && tw::Platform().BackKeyDown())
+        gameObject()->world()->scenes().LoadScene("MainMenu");
 }
 
 void DemoGameControllerBase::gotClickOnTrackPartContainer(tw::GameObject* go) {
@@ -143,6 +144,7 @@ TW_COMPONENT(DemoGameControllerBase, KXRailRunController) {
     r.Field("removeTrackContainerTiles", &T::removeTrackContainerTiles);
     r.Field("tracksDataContainer", &T::tracksDataContainer);
     r.Field("CameraStationPanel", &T::CameraStationPanel);
+    r.Field("backKeyToMainMenu", &T::backKeyToMainMenu);
     r.Method("gotButtonClick", &T::gotButtonClick);
     r.Method("gotClickOnTrackPartContainer", &T::gotClickOnTrackPartContainer);
 }

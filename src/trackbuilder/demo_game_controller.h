@@ -48,11 +48,14 @@ public:
     bool removeTrackContainerTiles = false;
     tw::Ref<KXTracksContainerScriptable> tracksDataContainer;
     tw::Ref<tw::GameObject> CameraStationPanel;
+    // The back key leads to the framework menu; off where the player runs behind that menu (its own
+    // controller answers the key there).
+    bool backKeyToMainMenu = true;
 
     void gotButtonClick(tw::GameObject* go);
     void gotClickOnTrackPartContainer(tw::GameObject* go);
     tw::Coroutine StartGame();
-    // The back key leaves for the framework menu, as "ButtonMainmenu" does.
+    // The back key leaves for the framework menu, as "ButtonMainmenu" does (see backKeyToMainMenu).
     void Update() override;
 
 protected:

@@ -22,7 +22,19 @@ void MainMenuController::gotButtonClick(tw::GameObject* go) {
         scenes.LoadScene("CreateGameUsingCreatedTrack");
     } else if (name == "ButtonViewCreateTrackEditor") {
         if (tw::GameObject* image = trackEditorImage.get()) image->SetActive(!image->activeSelf());
+    } else if (name == "ButtonBackToGame") {
+        scenes.LoadScene(kGameMenuBuildIndex);
     }
+}
+
+void MainMenuController::Update() {
+    if (!tw::Platform().BackKeyDown()) return;
+    // An open picture of the editor closes first, as a dialog would.
+    if (tw::GameObject* image = trackEditorImage.get(); image && image->activeSelf()) {
+        image->SetActive(false);
+        return;
+    }
+    gameObject()->world()->scenes().LoadScene(kGameMenuBuildIndex);
 }
 
 TW_COMPONENT(MainMenuController, tw::Component) {

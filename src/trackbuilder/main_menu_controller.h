@@ -11,12 +11,17 @@ namespace Vantor::Trackwright {
 
 class MainMenuController final : public tw::Component {
 public:
+    // The game's menu scene, which "ButtonBackToGame" and the back key return to.
+    static constexpr int kGameMenuBuildIndex = 1;
+
     // A picture of the editor that "ButtonViewCreateTrackEditor" shows and hides.
     tw::Ref<tw::GameObject> trackEditorImage;
 
     // Dispatch on the clicked button's exact name (the built-in track without choice is
     // "ButtonPlayGameManualSetTheTrack " with its trailing space).
     void gotButtonClick(tw::GameObject* go);
+    // The back key leaves for the game's menu, as "ButtonBackToGame" does.
+    void Update() override;
 };
 
 class KXGetScreenShoot final : public tw::Component {
