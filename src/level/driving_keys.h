@@ -1,6 +1,7 @@
 // DrivingKeys: the keyboard and game-controller bindings of the gameplay scene. It acts through the same
 // operations the on-screen controls call, and only while those controls are shown, so keys can never
-// do what a touch could not.
+// do what a touch could not. The keys are the player's (state/key_bindings.h, read when the scene
+// starts); the defaults:
 //
 //   throttle up / down (held)  Up, W, PadUp, PadRT / Down, S, PadDown, PadLT
 //   brake (held)               Space, B, PadB
@@ -15,6 +16,7 @@
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
+#include "state/key_bindings.h"
 
 namespace game {
 
@@ -28,9 +30,11 @@ public:
     // Accelerator travel per second while a throttle key is held.
     float throttleRate = 0.5f;
 
+    void Start() override;
     void Update() override;
 
 private:
+    KeyMap keys_;
     bool brakeHeld_ = false;
     int junctionHeld_ = 0;  // -1 left, 1 right
 };

@@ -249,6 +249,13 @@ void PlatformServices::NoteScreenshot(const std::filesystem::path& file) {
     screenshotLast_ = file.string();
 }
 
+std::vector<std::string> PlatformServices::KeysDownThisFrame() const {
+    std::vector<std::string> out;
+    for (const auto& [name, key] : keys_)
+        if (key.pressed) out.push_back(name);
+    return out;
+}
+
 // ---- frame end
 
 void PlatformServices::EndFrame() {

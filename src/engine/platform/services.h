@@ -68,6 +68,9 @@ public:
     bool GetKeyUp(std::string_view name) const;
     // True in the frame in which the back key (Android back, Escape on desktop) went down.
     bool BackKeyDown() const { return GetKeyDown("Back"); }
+    // The keys that went down in this frame, by their lower-case names ("w", "space", "back"), in name
+    // order; for a screen that waits for "any key" (the key bindings).
+    std::vector<std::string> KeysDownThisFrame() const;
     // Ends a frame: clears key edges, runs due callbacks; the frame loop calls it once after each frame.
     void EndFrame();
 

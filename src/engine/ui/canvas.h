@@ -28,12 +28,19 @@ public:
     float matchWidthOrHeight = 0.5f;  // 0 width, 1 height
     float scaleFactor = 1.0f;         // ConstantPixelSize only
 
-    // Canvas units to pixels for a screen of `screen` pixels (always > 0).
+    // Canvas units to pixels for a screen of `screen` pixels (always > 0), the player's UI scale included.
     float ScaleFactorFor(glm::vec2 screen) const;
 
     void OnEnable() override;
     void OnDisable() override;
 };
+
+// The player's UI scale, over every canvas of the run (1 = as laid out; the settings page sets it, within
+// kMinUiScale..kMaxUiScale): multiplies each canvas's scale factor.
+inline constexpr float kMinUiScale = 0.75f;
+inline constexpr float kMaxUiScale = 1.5f;
+void SetUiScale(float scale);
+float UiScale();
 
 // Multiplies down the hierarchy: alpha multiplies, interactable and blocksRaycasts are and-ed, until a
 // group with ignoreParentGroups starts afresh. A subtree that does not block raycasts is invisible to

@@ -222,14 +222,26 @@ void RectTransform::SetAsFirstSibling() {
 }
 
 // ---------------------------------------------------------------- Canvas and groups
+namespace {
+float g_uiScale = 1.0f;
+}  // namespace
+
+void SetUiScale(float scale) {
+    g_uiScale = std::isfinite(scale) ? std::clamp(scale, kMinUiScale, kMaxUiScale) : 1.0f;
+}
+
+float UiScale() {
+    return g_uiScale;
+}
+
 float Canvas::ScaleFactorFor(glm::vec2 screen) const {
-    if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor, 1e-4f);
-    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return 1.0f;
+    if (uiScaleMode == ScaleMode::ConstantPixelSize) return std::max(scaleFactor * g_uiScale, 1e-4f);
+    if (referenceResolution.x <= 0 || referenceResolution.y <= 0) return g_uiScale;
     screen = glm::max(screen, glm::vec2(1.0f));
     const float lw = std::log2(screen.x / referenceResolution.x);
     const float lh = std::log2(screen.y / referenceResolution.y);
     const float m = std::clamp(matchWidthOrHeight, 0.0f, 1.0f);
-    return std::exp2(lw + (lh - lw) * m);
+    return std::exp2(lw + (lh - lw) * m) * g_uiScale;
 }
 
 void Canvas::OnEnable() {
