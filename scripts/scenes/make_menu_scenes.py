@@ -247,21 +247,79 @@ def slider(name, y, method):
 
 
 def quality(name, caption, x, level, sprite):
-    return button(name, caption, (x, -70), (150, 56), [binding(MENU, "changeQuality_Settings", level)], sprite, 22)
+    return button(name, caption, (x, -30), (150, 52), [binding(MENU, "changeQuality_Settings", level)], sprite, 22)
 
 
 settings = obj("SettingsDialog", [rect(stretch=True), image([0, 0, 0, 0.6])], [
-    obj("Window", [rect((0, 0), (620, 440)), image(PANEL)], [
-        label("Heading", "SETTINGS", (0, 180), (500, 50), 38, GOLD),
-        slider("VolumeSlider", 90, "set_AudioListinerVolume"),
-        slider("MusicSlider", 30, "set_AudioListinerMusic"),
-        label("QualityLabel", "Graphics quality", (0, -20), (500, 36), 24, WHITE),
+    obj("Window", [rect((0, 0), (620, 480)), image(PANEL)], [
+        label("Heading", "SETTINGS", (0, 200), (500, 50), 38, GOLD),
+        # Shown only when the front end found no sound card.
+        obj("NoSoundNotice", [rect((0, 158), (580, 30)), text("No sound device found: the game runs silent.", 20, [1, 0.62, 0.3, 1])], active=False),
+        slider("VolumeSlider", 115, "set_AudioListinerVolume"),
+        slider("MusicSlider", 65, "set_AudioListinerMusic"),
+        label("QualityLabel", "Graphics quality", (0, 20), (500, 36), 24, WHITE),
         quality("LowButton", "LOW", -170, 1, "MenuSprites/QualityLowUnselected"),
         # The engine starts at its configured level (3), which is the medium choice.
         quality("MediumButton", "MEDIUM", 0, 2, "MenuSprites/QualityMediumSelected"),
         quality("HighButton", "HIGH", 170, 3, "MenuSprites/QualityHighUnselected"),
-        button("CloseButton", "CLOSE", (0, -170), (220, 60), [binding(MENU, "settingsDialoug", 0)], "MenuSprites/ButtonRed", 24),
+        button("DesktopButton", "DISPLAY & CONTROLS", (0, -105), (340, 56), [binding(MENU, "openDesktopSettings")], "MenuSprites/ButtonBlue", 22),
+        button("CloseButton", "CLOSE", (0, -180), (220, 56), [binding(MENU, "settingsDialoug", 0)], "MenuSprites/ButtonRed", 24),
     ]),
+], active=False)
+
+DS = C + "/DesktopSettings"
+DIM = [0.85, 0.9, 1, 1]
+
+
+def stepper(name, y, method, value_name):
+    """A settings row: its name, [<] value [>]; the buttons call `method` with -1 and +1."""
+    target = DS
+    return [label(name + "Label", name.replace("_", " "), (-480, y), (230, 40), 22, WHITE, "MiddleLeft"),
+            button(value_name + "Less", "<", (-250, y), (52, 44), [binding(target, method, -1)], "MenuSprites/ButtonGrey", 24),
+            label(value_name, "", (-130, y), (180, 40), 22, GOLD),
+            button(value_name + "More", ">", (-10, y), (52, 44), [binding(target, method, 1)], "MenuSprites/ButtonGrey", 24)]
+
+
+def toggle_row(name, y, method, value_name):
+    return [label(name + "Label", name, (-480, y), (230, 40), 22, WHITE, "MiddleLeft"),
+            button(value_name + "Toggle", "", (-130, y), (232, 44), [binding(DS, method)], "MenuSprites/ButtonGrey", 22,
+                   children=[obj(value_name, [rect(stretch=True), text("", 22, GOLD)])])]
+
+
+def key_row(index, action_id, y):
+    row = DS + "/Keys/" + action_id
+    return obj(action_id, [rect((320, y), (560, 40))], [
+        obj("Label", [rect((-190, 0), (180, 36)), text("", 20, WHITE, "MiddleLeft")]),
+        button("Key1", "", (40, 0), (150, 38), [binding(DS, "rebind", index * 2)], "MenuSprites/ButtonGrey", 20,
+               children=[obj("Text", [rect(stretch=True), text("", 20, WHITE)])]),
+        button("Key2", "", (200, 0), (150, 38), [binding(DS, "rebind", index * 2 + 1)], "MenuSprites/ButtonGrey", 20,
+               children=[obj("Text", [rect(stretch=True), text("", 20, WHITE)])]),
+    ])
+
+
+KEY_ACTIONS = ["throttleUp", "throttleDown", "brake", "horn", "junctionLeft", "junctionRight", "camera", "pause", "confirm"]
+desktop_settings = obj("DesktopSettings", [rect(stretch=True), image([0.03, 0.07, 0.15, 1]),
+                                           {"type": "DesktopSettingsPage",
+                                            "windowSizeText": DS + "/WindowSize", "fullscreenText": DS + "/FullscreenToggle/Fullscreen",
+                                            "vsyncText": DS + "/VsyncToggle/Vsync", "frameCapText": DS + "/FrameCap",
+                                            "uiScaleText": DS + "/UiScale", "statusText": DS + "/KeyStatus",
+                                            "controllerText": DS + "/Controller", "windowNote": DS + "/WindowNote",
+                                            "keyRows": DS + "/Keys", "returnTo": C + "/SettingsDialog"}], [
+    label("Heading", "DISPLAY & CONTROLS", (0, -50), (800, 60), 40, GOLD, anchor=(0.5, 1)),
+    label("DisplayHeading", "Display", (-320, 235), (560, 36), 28, GOLD, "MiddleLeft"),
+    *stepper("Window size", 190, "windowSize", "WindowSize"),
+    *toggle_row("Full screen", 140, "toggleFullscreen", "Fullscreen"),
+    *toggle_row("Vertical sync", 90, "toggleVsync", "Vsync"),
+    *stepper("Frame cap", 40, "frameCap", "FrameCap"),
+    *stepper("UI scale", -10, "uiScale", "UiScale"),
+    label("WindowNote", "", (-320, -55), (560, 44), 17, DIM, "MiddleLeft"),
+    label("ControllerHeading", "Game controller", (-320, -95), (560, 36), 28, GOLD, "MiddleLeft"),
+    obj("Controller", [rect((-320, -205), (560, 190)), text("", 16, DIM, "UpperLeft")]),
+    label("KeysHeading", "Keys", (320, 235), (560, 36), 28, GOLD, "MiddleLeft"),
+    obj("Keys", [rect(stretch=True)], [key_row(i, a, 190 - i * 44) for i, a in enumerate(KEY_ACTIONS)]),
+    button("ResetKeys", "DEFAULT KEYS", (420, -225), (240, 48), [binding(DS, "resetKeys")], "MenuSprites/ButtonOrange", 20),
+    label("KeyStatus", "", (320, -275), (600, 56), 18, DIM),
+    button("Back", "BACK", (90, -50), (150, 56), [binding(DS, "close")], "MenuSprites/ButtonRed", 24, anchor=(0, 1)),
 ], active=False)
 
 DR = "/DailyRewards/Canvas/Window"
@@ -315,7 +373,7 @@ loading = obj("LoadingScreen", [rect(stretch=True), image([0.03, 0.07, 0.15, 1])
 ], active=False)
 
 canvas = obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 10}],
-             [main_menu, mode_choice, train_ui, level_selection, cargo_selection, store, settings, loading])
+             [main_menu, mode_choice, train_ui, level_selection, cargo_selection, store, settings, desktop_settings, loading])
 
 
 # ---------------------------------------------------------------- showcase and controller
@@ -360,6 +418,7 @@ menu_controller = {"name": "MenuController", "components": [{
     "watchVid": C + "/LevelSelection/WatchVideo",
     "watchVideoCargoLevels": C + "/CargoLevelSelection/WatchVideoCargo",
     "DailyRewardWindow": DR,
+    "desktopSettings": C + "/DesktopSettings", "noSoundNotice": SD + "/NoSoundNotice",
     "graphicsSettings_Buttons_Selected": ["MenuSprites/QualityLowSelected", "MenuSprites/QualityMediumSelected", "MenuSprites/QualityHighSelected"],
     "graphicsSettings_Buttons_UnSelected": ["MenuSprites/QualityLowUnselected", "MenuSprites/QualityMediumUnselected", "MenuSprites/QualityHighUnselected"],
 }]}

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "ads/game_settings.h"
+#include "engine/audio/output_device.h"
 #include "engine/core/log.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
@@ -90,6 +91,8 @@ tw::Coroutine Menus_Script_Handler::DelayedTrainStep() {
 
 void Menus_Script_Handler::Update() {
     if (!tw::Platform().BackKeyDown()) return;
+    // The desktop settings page takes the key while it is open (a wait for a key ends, or it closes).
+    if (DesktopSettingsPage* page = desktopSettings.get(); page && page->TakeBack()) return;
     if (inLevelSelection || inCargoLevelSelection) {
         backButton();
         return;
@@ -235,6 +238,10 @@ void Menus_Script_Handler::openTrackBuilder() {
     world()->scenes().LoadScene("MainMenu");
 }
 
+void Menus_Script_Handler::openDesktopSettings() {
+    if (DesktopSettingsPage* page = desktopSettings.get()) page->open();
+}
+
 void Menus_Script_Handler::OpenDailyReward() {
     Show(DailyRewardWindow, true);
 }
@@ -242,6 +249,7 @@ void Menus_Script_Handler::OpenDailyReward() {
 void Menus_Script_Handler::settingsDialoug(int show) {
     Show(settings_Dialoug, show != 0);
     if (show == 0 || !settings_Dialoug) return;
+    Show(noSoundNotice, tw::NoAudioOutputDevice());
     // The dialog's sliders open at the volumes in force.
     SoundManager_Script* sound = SoundManager_Script::_instance.get();
     if (!sound) return;
@@ -345,6 +353,8 @@ TW_COMPONENT(Menus_Script_Handler, tw::Component) {
     r.Field("storeListingPage", &M::storeListingPage);
     r.Field("publisherPage", &M::publisherPage);
     r.Field("privacyPolicyPage", &M::privacyPolicyPage);
+    r.Field("desktopSettings", &M::desktopSettings);
+    r.Field("noSoundNotice", &M::noSoundNotice);
     r.Method("playButton", &M::playButton);
     r.Method("playTransport", &M::playTransport);
     r.Method("playCargo", &M::playCargo);
@@ -363,6 +373,7 @@ TW_COMPONENT(Menus_Script_Handler, tw::Component) {
     r.Method("OpenDailyReward", &M::OpenDailyReward);
     r.Method("LoadStore", &M::LoadStore);
     r.Method("openTrackBuilder", &M::openTrackBuilder);
+    r.Method("openDesktopSettings", &M::openDesktopSettings);
     r.Method("menuInterstitialCheck", &M::menuInterstitialCheck);
     r.Method("dailyRewardCheck", &M::dailyRewardCheck);
 }

@@ -14,6 +14,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/selectable.h"
+#include "menus/desktop_settings_page.h"
 #include "menus/menu_ads.h"
 
 namespace game {
@@ -46,6 +47,11 @@ public:
     std::vector<tw::SpriteRef> graphicsSettings_Buttons_Selected;    // low, medium, high
     std::vector<tw::SpriteRef> graphicsSettings_Buttons_UnSelected;  // low, medium, high
 
+    // The desktop settings page (window, frame rate, UI scale, keys), opened from the settings dialog,
+    // and the settings dialog's line that says the game runs silent when no sound card was found.
+    tw::Ref<DesktopSettingsPage> desktopSettings;
+    tw::Ref<tw::GameObject> noSoundNotice;
+
     // Addresses opened by the rate, more-apps and privacy controls; empty: the game's settings.
     std::string storeListingPage;
     std::string publisherPage;
@@ -77,6 +83,8 @@ public:
     // The track builder's own menu (the scene "MainMenu"); its "Back to the game" and the back key
     // return here.
     void openTrackBuilder();
+    // The desktop settings page, over the settings dialog.
+    void openDesktopSettings();
 
     // ---- timed calls and checks
     void menuInterstitialCheck();

@@ -37,12 +37,32 @@ void Store(DriveAction action, const std::array<std::string, kKeySlots>& keys) {
 const std::vector<DriveActionInfo>& DriveActions() {
     using A = DriveAction;
     static const std::vector<DriveActionInfo> actions = {
-        {A::ThrottleUp, "throttleUp", "Throttle up", {"Up", "W"}, {"PadUp", "PadRT"}, "D-pad / left stick up, right trigger"},
-        {A::ThrottleDown, "throttleDown", "Throttle down", {"Down", "S"}, {"PadDown", "PadLT"}, "D-pad / left stick down, left trigger"},
+        {A::ThrottleUp,
+         "throttleUp",
+         "Throttle up",
+         {"Up", "W"},
+         {"PadUp", "PadRT"},
+         "D-pad / left stick up, right trigger"},
+        {A::ThrottleDown,
+         "throttleDown",
+         "Throttle down",
+         {"Down", "S"},
+         {"PadDown", "PadLT"},
+         "D-pad / left stick down, left trigger"},
         {A::Brake, "brake", "Brake", {"Space", "B"}, {"PadB"}, "B"},
         {A::Horn, "horn", "Horn", {"H", ""}, {"PadY"}, "Y"},
-        {A::JunctionLeft, "junctionLeft", "Junction left", {"Left", "A"}, {"PadLeft"}, "D-pad / left stick left"},
-        {A::JunctionRight, "junctionRight", "Junction right", {"Right", "D"}, {"PadRight"}, "D-pad / left stick right"},
+        {A::JunctionLeft,
+         "junctionLeft",
+         "Junction left",
+         {"Left", "A"},
+         {"PadLeft"},
+         "D-pad / left stick left"},
+        {A::JunctionRight,
+         "junctionRight",
+         "Junction right",
+         {"Right", "D"},
+         {"PadRight"},
+         "D-pad / left stick right"},
         {A::Camera, "camera", "Camera", {"C", ""}, {"PadX"}, "X"},
         {A::Pause, "pause", "Pause / resume", {"P", ""}, {"PadStart"}, "Start"},
         {A::Confirm, "confirm", "Dialog button", {"Return", "Enter"}, {"PadA"}, "A"},
@@ -61,7 +81,8 @@ std::array<std::string, kKeySlots> Keys(DriveAction action) {
     std::array<std::string, kKeySlots> out;
     const std::string key = PrefKey(action);
     if (!tw::Prefs().HasKey(key)) {
-        for (int i = 0; i < kKeySlots; ++i) out[std::size_t(i)] = std::string(info.defaultKeys[std::size_t(i)]);
+        for (int i = 0; i < kKeySlots; ++i)
+            out[std::size_t(i)] = std::string(info.defaultKeys[std::size_t(i)]);
         return out;
     }
     // A hand-edited value with more fields than slots keeps the first ones; an unbindable key is dropped.
@@ -130,7 +151,8 @@ std::string KeysText(DriveAction action) {
 
 KeyMap KeyMap::Current() {
     KeyMap map;
-    for (const DriveActionInfo& info : DriveActions()) map.keys_[std::size_t(info.action)] = key_bindings::Keys(info.action);
+    for (const DriveActionInfo& info : DriveActions())
+        map.keys_[std::size_t(info.action)] = key_bindings::Keys(info.action);
     return map;
 }
 

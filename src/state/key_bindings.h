@@ -23,15 +23,25 @@
 
 namespace game {
 
-enum class DriveAction { ThrottleUp, ThrottleDown, Brake, Horn, JunctionLeft, JunctionRight, Camera, Pause, Confirm };
+enum class DriveAction {
+    ThrottleUp,
+    ThrottleDown,
+    Brake,
+    Horn,
+    JunctionLeft,
+    JunctionRight,
+    Camera,
+    Pause,
+    Confirm
+};
 inline constexpr int kDriveActionCount = 9;
 // Keyboard keys per action.
 inline constexpr int kKeySlots = 2;
 
 struct DriveActionInfo {
     DriveAction action;
-    std::string_view id;     // the preference key's suffix: "keyBinding." + id
-    std::string_view label;  // as the settings page and the pause dialog name it
+    std::string_view id;                                  // the preference key's suffix: "keyBinding." + id
+    std::string_view label;                               // as the settings page and the pause dialog name it
     std::array<std::string_view, kKeySlots> defaultKeys;  // empty: no key in that slot
     std::vector<std::string_view> padButtons;
     std::string_view padText;  // the controller's buttons as the player reads them

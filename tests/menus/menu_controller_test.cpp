@@ -1,5 +1,6 @@
 // The menu controller: level passes, arrival from the gameplay scene, interstitials, quality, back key,
 // the play sequence and the two watch-video controls.
+#include "engine/audio/output_device.h"
 #include "engine/render/render_settings.h"
 #include "engine/ui/slider.h"
 #include "menu_fixture.h"
@@ -33,6 +34,18 @@ TEST_F(MenuTest, MileageLabelAddsEveryRunUp) {
     LoadMenu();
     EXPECT_EQ(menu().totalMilage_Text->text, "157");
     EXPECT_EQ(menu().totalMilage, 157);
+}
+
+TEST_F(MenuTest, SettingsSayWhenNoSoundCardWasFound) {
+    LoadMenu();
+    for (auto [state, shown] :
+         {std::pair{tw::AudioOutputState::Absent, true}, std::pair{tw::AudioOutputState::Present, false},
+          std::pair{tw::AudioOutputState::Unknown, false}}) {
+        tw::SetAudioOutputDevice(state);
+        menu().settingsDialoug(1);
+        EXPECT_EQ(Active(menu().noSoundNotice), shown) << int(state);
+        menu().settingsDialoug(0);
+    }
 }
 
 TEST_F(MenuTest, ButtonPassesFollowTheStoredUnlocks) {

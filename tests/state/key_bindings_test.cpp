@@ -1,10 +1,11 @@
 // The player's driving keys: defaults, rebinding (a key belongs to one action at a time), the stored
 // form and what a key map built from it answers.
+#include "state/key_bindings.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/prefs.h"
 #include "engine/platform/services.h"
-#include "state/key_bindings.h"
 
 namespace game {
 namespace {
@@ -59,7 +60,8 @@ TEST_F(KeyBindingsTest, HandEditedValuesReadSoundly) {
     struct Case {
         const char* stored;
         Keys keys;
-    } cases[] = {{"K", {"K", ""}}, {",L", {"", "L"}}, {"K,L,M", {"K", "L"}}, {"", {"", ""}}, {"Back,Q", {"", "Q"}}};
+    } cases[] = {
+        {"K", {"K", ""}}, {",L", {"", "L"}}, {"K,L,M", {"K", "L"}}, {"", {"", ""}}, {"Back,Q", {"", "Q"}}};
     for (const Case& c : cases) {
         tw::Prefs().SetString("keyBinding.camera", c.stored);
         EXPECT_EQ(key_bindings::Keys(A::Camera), c.keys) << c.stored;

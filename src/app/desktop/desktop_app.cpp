@@ -21,6 +21,7 @@
 #include "app/desktop/gl_context.h"
 #include "app/desktop/gl_renderer.h"
 #include "engine/assets/image.h"
+#include "engine/audio/output_device.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/platform/movie_screen.h"
@@ -70,6 +71,7 @@ std::string LastLogLine() {
 DesktopApp::DesktopApp(PlayOptions options) : options_(std::move(options)) {}
 
 DesktopApp::~DesktopApp() {
+    game::SetDisplayBackend({});
     audio_.reset();
     console::SetScreenshotHook({});
     console_.reset();
@@ -107,8 +109,8 @@ DesktopApp::OpenResult DesktopApp::Open(std::string& error) {
 
     if (!StartRuntime(error)) return OpenResult::BadScene;
     ConnectFrontEnd();
+    InstallDisplay();
     if (!ChooseFirstScene(error)) return OpenResult::BadScene;
-    if (options_.fullscreen) context_->SetFullscreen(true);
     return OpenResult::Ok;
 }
 
@@ -176,6 +178,7 @@ void DesktopApp::ConnectFrontEnd() {
 
     audio_ = AudioOutput::Open(runtime_->audio());
     if (!audio_) Log::Warning("Audio: no output device; the game runs silent");
+    SetAudioOutputDevice(audio_ ? AudioOutputState::Present : AudioOutputState::Absent);
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) OpenControllers();
 
     console_ = std::make_unique<ConsoleOverlay>(*runtime_);
@@ -286,15 +289,7 @@ bool DesktopApp::Step() {
     if (options_.frames > 0 && frames_ >= options_.frames) return false;
     if (quit_) return false;
 
-    // Where the driver ignores the swap interval (no vsync), frames are held to the display's rate.
-    if (runtime_->render().quality.vSyncCount > 0) {
-        SDL_DisplayMode mode;
-        int hz = 60;
-        if (SDL_GetWindowDisplayMode(context_->Window(), &mode) == 0 && mode.refresh_rate > 0)
-            hz = mode.refresh_rate;
-        const double spare = 1.0 / hz - (Now() - start);
-        if (spare > 0.001) SDL_Delay(static_cast<Uint32>(spare * 1000.0));
-    }
+    HoldFrameRate(start);
     return true;
 }
 

@@ -25,6 +25,7 @@
 #include "app/desktop/overlay.h"
 #include "app/desktop/play_options.h"
 #include "engine/assets/image.h"
+#include "state/display_settings.h"
 
 struct _SDL_GameController;
 
@@ -83,6 +84,12 @@ public:
     // Seconds since Open, the clock the overlays run on.
     double Now() const;
 
+    // The player's display settings in the window (display_backend.cpp): size, full screen and the frame
+    // rate held to; and what the window shows now.
+    void ApplyDisplay(const game::DisplaySettings& settings);
+    game::DisplayStatus CurrentDisplay() const;
+    int frameCap() const { return frameCap_; }
+
 private:
     // The steps of Open: SDL's video on a real display, the runtime with the desktop's platform services,
     // and the renderer, audio, controllers and console wired to the runtime.
@@ -103,6 +110,11 @@ private:
     void Vibrate();
     void OpenControllers();
     bool ChooseFirstScene(std::string& error);
+    // The stored display settings (the command line's --size and --fullscreen over them) in force, and
+    // this window as the settings page's backend.
+    void InstallDisplay();
+    // Holds the frame to the display's rate under vertical sync, else to the frame cap.
+    void HoldFrameRate(double frameStart);
 
     PlayOptions options_;
     std::chrono::steady_clock::time_point opened_;
@@ -115,6 +127,7 @@ private:
     Overlay overlay_;
     std::vector<_SDL_GameController*> controllers_;
     bool sdlStarted_ = false;
+    int frameCap_ = 0;
 
     std::string firstScene_;
     glm::ivec2 drawable_{0};

@@ -64,6 +64,7 @@ bool ParsePlayOptions(int argc, char** argv, int first, PlayOptions& out, std::s
             if (!r.TakeValue("a size such as 1280x720", error, false)) return false;
             if (!Size(value, out.width, out.height))
                 return error = "--size needs WIDTHxHEIGHT (64 to 16384 each), not \"" + value + "\"", false;
+            out.sizeGiven = true;
         } else {
             error = r.IsOption() ? "unknown option " + arg : "unexpected argument " + arg;
             return false;

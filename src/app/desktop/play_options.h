@@ -18,13 +18,15 @@ struct PlayOptions {
     std::vector<std::filesystem::path> assets;
     // --frames N: closes the window after N frames (0: runs until the window closes); for smoke runs.
     std::int64_t frames = 0;
-    // --size WxH: the window's first size in window units.
+    // --size WxH: the window's first size in window units. Without it the size the player chose on the
+    // settings page (stored) applies once the runtime has started; with it, --size wins for this run.
     int width = 1280;
     int height = 720;
+    bool sizeGiven = false;
     // --level N / --train T: written to "Selected_level" / "Selected_Train" before the first scene loads.
     std::optional<int> level;
     std::optional<int> train;
-    bool fullscreen = false;  // --fullscreen
+    bool fullscreen = false;  // --fullscreen (else the stored choice)
     bool verbose = false;     // --verbose: engine log on standard error
     bool help = false;        // --help
 };
