@@ -223,7 +223,7 @@ def demo_scene(name, with_choice):
         speed_panel("/GameController/Canvas/GameCanvas", True), *marks()]}
     children = [game_canvas]
     if with_choice:
-        fields.update({"ToPlayTrackDataItemPrefab": "/ItemTemplates/ToPlayTrackDataItem",
+        fields.update({"ToPlayTrackDataItemPrefab": "/ItemTemplates/ToPlayTrackDataItem", "listCamera": "/MenuCamera",
                        "CanvasTrackChoice": "/GameController/Canvas/CanvasTrackChoice", "GameCanvas": "/GameController/Canvas/GameCanvas"})
         children.insert(0, {"name": "CanvasTrackChoice", "components": [rect((0, 0), (1, 1), (0, 0)), {"type": "UiImage", "color": [0.09, 0.13, 0.19, 1]}],
                             "children": [text("Title", "Choose a track", 30, (0, 1), (1, 1), (0, 60), (0, -50)),

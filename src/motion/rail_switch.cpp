@@ -17,11 +17,31 @@ void KXRotateRailSwitch::Start() {
         if (tw::Canvas* canvas = controlCanvas.get()) canvas->SetEnabled(false);
 }
 
+namespace {
+
+// A camera that shows the rails on the whole screen: the main camera when it does, else the last drawn
+// of the others (an overlay such as the track builder's station panel sees only its own layer, and
+// places nothing).
+bool ShowsRails(const tw::Camera& c) {
+    return (c.cullingMask & 1) != 0 && c.rect.z >= 0.99f && c.rect.w >= 0.99f;
+}
+
+tw::Camera* RailsCamera() {
+    tw::Camera* main = tw::Camera::main();
+    if (main && ShowsRails(*main)) return main;
+    tw::Camera* best = nullptr;
+    for (tw::Camera* c : tw::Camera::allCameras())
+        if (ShowsRails(*c) && (!best || c->depth >= best->depth)) best = c;
+    return best;
+}
+
+}  // namespace
+
 void KXRotateRailSwitch::LateUpdate() {
     tw::Canvas* canvas = controlCanvas.get();
     if (!canvas || !canvas->isActiveAndEnabled()) return;
     tw::GameObject* button = OwnButton();
-    tw::Camera* camera = tw::Camera::main();
+    tw::Camera* camera = RailsCamera();
     auto* rect = button ? button->GetComponent<tw::RectTransform>() : nullptr;
     if (!rect || !camera) return;
     const tw::ScreenInfo s = tw::Platform().Screen();

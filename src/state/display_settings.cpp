@@ -39,7 +39,8 @@ DisplaySettings LoadDisplaySettings() {
     s.frameCap = IntIn(kFrameCap, d.frameCap, 0, 500);
     if (s.frameCap > 0 && s.frameCap < 15) s.frameCap = d.frameCap;
     const float scale = tw::Prefs().GetFloat(kUiScale, d.uiScale);
-    s.uiScale = std::isfinite(scale) && scale >= tw::kMinUiScale && scale <= tw::kMaxUiScale ? scale : d.uiScale;
+    s.uiScale =
+        std::isfinite(scale) && scale >= tw::kMinUiScale && scale <= tw::kMaxUiScale ? scale : d.uiScale;
     return s;
 }
 

@@ -26,7 +26,8 @@ struct WindowSize {
     int width, height;
 };
 // The sizes and frame caps the settings page steps through.
-inline constexpr std::array<WindowSize, 5> kWindowSizes = {{{960, 540}, {1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}}};
+inline constexpr std::array<WindowSize, 5> kWindowSizes = {
+    {{960, 540}, {1280, 720}, {1600, 900}, {1920, 1080}, {2560, 1440}}};
 inline constexpr std::array<int, 5> kFrameCaps = {30, 60, 120, 144, 0};
 inline constexpr float kUiScaleStep = 0.05f;
 

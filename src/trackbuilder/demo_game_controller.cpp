@@ -216,6 +216,7 @@ void DemoGameControllerWithChoice::gotLoadAssetButtonClick(tw::GameObject* go) {
         if (container->tracksDataList[i].trackname == go->name) container->activeTrackToPlay = int(i);
     if (tw::GameObject* g = baseStationController.get()) g->SetActive(true);
     if (tw::GameObject* g = CanvasTrackChoice.get()) g->SetActive(false);
+    if (tw::GameObject* g = listCamera.get()) g->SetActive(false);
     if (tw::GameObject* g = GameCanvas.get()) g->SetActive(true);
     StartCoroutine(StartGame());
 }
@@ -236,6 +237,7 @@ TW_COMPONENT(DemoGameControllerWithChoice, DemoGameControllerBase) {
     r.Field("GameCanvas", &T::GameCanvas);
     r.Method("popolateCreatedAssets", &T::popolateCreatedAssets);
     r.Method("gotLoadAssetButtonClick", &T::gotLoadAssetButtonClick);
+    r.Field("listCamera", &T::listCamera);
 }
 
 }  // namespace Vantor::Trackwright

@@ -83,6 +83,9 @@ public:
     std::vector<std::string> tracksList;
     tw::Ref<tw::GameObject> CanvasTrackChoice;
     tw::Ref<tw::GameObject> GameCanvas;
+    // The camera behind the list screen; it goes with the list, so the run's chase camera is the only
+    // view of the rails (the points' buttons follow that view).
+    tw::Ref<tw::GameObject> listCamera;
 
     void Start() override;
     void popolateCreatedAssets();

@@ -313,7 +313,8 @@ void KXRailRunController::gotClickOnTrainSpeed(tw::GameObject* go) {
 std::string KXRailRunController::speedReadout() {
     tw::GameObject* loco = currentActiveLocomotor.get();
     auto* walker = loco ? loco->GetComponent<SplineWalker>() : nullptr;
-    if (!walker) return {};
+    // The built-in players find the followed train only while the station panel shows.
+    if (!walker) return ReportsShown() || locomotives_.empty() ? std::string() : "Open the station panel";
     if (walker->endOfTrackAhead())
         return walker->reversing ? "Buffer stop: + drives out" : "Buffer stop: - backs out";
     const int shown = int(std::lround(walker->speed));

@@ -17,8 +17,8 @@ void DesktopApp::InstallDisplay() {
         settings.height = options_.height;
     }
     if (options_.fullscreen) settings.fullscreen = true;
-    game::SetDisplayBackend({[this](const game::DisplaySettings& s) { ApplyDisplay(s); },
-                             [this] { return CurrentDisplay(); }});
+    game::SetDisplayBackend(
+        {[this](const game::DisplaySettings& s) { ApplyDisplay(s); }, [this] { return CurrentDisplay(); }});
     game::PutInForce(settings);
 }
 
