@@ -1,12 +1,9 @@
 #include "ads/admob_mediation_manager.h"
 
-#include <algorithm>
-#include <cmath>
 #include <exception>
 
 #include "ads/game_settings.h"
 #include "engine/core/log.h"
-#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "state/run_long.h"
 
@@ -34,7 +31,6 @@ TW_COMPONENT(AdmobMediationManager, tw::Component) {
     r.Field("BigBannerID", &AdmobMediationManager::BigBannerID);
     r.Field("InterestitialID", &AdmobMediationManager::InterestitialID);
     r.Field("RewardedID", &AdmobMediationManager::RewardedID);
-    r.Field("interstitialIntervalSeconds", &AdmobMediationManager::interstitialIntervalSeconds);
     r.Field("RewardedcallbackObj", &AdmobMediationManager::RewardedcallbackObj);
     r.Field("m_consent", &AdmobMediationManager::m_consent);
     r.Field("is_initialized", &AdmobMediationManager::is_initialized);
@@ -45,7 +41,6 @@ TW_COMPONENT(AdmobMediationManager, tw::Component) {
     r.Method("ShowLargeBanner", &AdmobMediationManager::ShowLargeBanner);
     r.Method("hideBigBanner", &AdmobMediationManager::hideBigBanner);
     r.Method("showInterstitialAd", &AdmobMediationManager::showInterstitialAd);
-    r.Method("interstitialWaitSeconds", &AdmobMediationManager::interstitialWaitSeconds);
     r.Method("showRewardedAd", &AdmobMediationManager::showRewardedAd);
     r.Method("onApplicationQuit", &AdmobMediationManager::onApplicationQuit);
 }
@@ -73,8 +68,6 @@ void AdmobMediationManager::Awake() {
     FillIfEmpty(BigBannerID, s.BigBannerID);
     FillIfEmpty(InterestitialID, s.InterestitialID);
     FillIfEmpty(RewardedID, s.RewardedID);
-    if (interstitialIntervalSeconds < 0.0f)
-        interstitialIntervalSeconds = float(s.interstitialIntervalSeconds);
     if (AppID.size() <= 4)
         tw::Log::Warning("AdmobMediationManager::Ad ids are not configured (AppID is \"" + AppID + "\")");
 
@@ -268,21 +261,9 @@ void AdmobMediationManager::hideBigBanner() {
 
 // ---- full-screen ads
 
-float AdmobMediationManager::interstitialWaitSeconds() const {
-    if (!lastInterstitialAt_ || interstitialIntervalSeconds <= 0.0f) return 0.0f;
-    return std::max(0.0f,
-                    *lastInterstitialAt_ + interstitialIntervalSeconds - tw::Time::realtimeSinceStartup());
-}
-
 void AdmobMediationManager::showInterstitialAd(bool /*isExitAd*/) {
     if (!is_initialized || !interstitial) return;
-    // Real time: the game stands frozen behind the dialogs that ask for ads, and that is play too.
-    if (const float wait = interstitialWaitSeconds(); wait > 0.0f) {
-        log("Interstitial skipped: the next may show in " + std::to_string(int(std::ceil(wait))) + " s");
-        return;
-    }
     if (interstitial->IsLoaded()) {
-        lastInterstitialAt_ = tw::Time::realtimeSinceStartup();
         interstitial->Show();
     } else {
         log("Interestitial Ad is not Loaded.");

@@ -8,7 +8,6 @@
 #pragma once
 
 #include <memory>
-#include <optional>
 #include <string>
 #include <string_view>
 
@@ -26,9 +25,6 @@ public:
     std::string BigBannerID;
     std::string InterestitialID;
     std::string RewardedID;
-    // Seconds of play after an interstitial during which no other one shows (negative: the game's
-    // setting, 90 unless settings.json says otherwise; 0: no cap). A request inside it is dropped.
-    float interstitialIntervalSeconds = -1.0f;
 
     // The ads service's objects.
     std::shared_ptr<ads::InterstitialAd> interstitial;
@@ -63,10 +59,7 @@ public:
     // The large banner of width x height at (posX, posY), density-independent units.
     void ShowLargeBanner(int width, int height, int posX, int posY);
     void hideBigBanner();
-    // Shows the loaded interstitial unless one showed less than `interstitialIntervalSeconds` ago.
     void showInterstitialAd(bool isExitAd);
-    // Seconds until an interstitial may show again (0 when one may show now).
-    float interstitialWaitSeconds() const;
     // Shows a loaded rewarded video whose reward goes to `listener`; false (and a fresh load) when none
     // is ready or the ads are not initialised.
     bool showRewardedAd(tw::Component* listener);
@@ -88,8 +81,6 @@ private:
     void DetachFullScreenHandlers();
     void DropBanner(std::shared_ptr<ads::BannerView>& view, int (&tokens)[2]);
 
-    // When the last interstitial showed, in real seconds since the start; none yet.
-    std::optional<float> lastInterstitialAt_;
     int interTokens_[4] = {};
     int rewardedTokens_[4] = {};
     int bannerTokens_[2] = {};

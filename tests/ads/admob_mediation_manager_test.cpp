@@ -2,7 +2,6 @@
 
 #include "ads/ads_utility.h"
 #include "ads_fixture.h"
-#include "engine/core/time.h"
 #include "engine/platform/services.h"
 #include "engine/ui/canvas.h"
 
@@ -226,36 +225,6 @@ TEST_F(ManagerTest, FeedbackMailAndRatingOpenTheirAddresses) {
     AdsUtility::openRateApp();
     EXPECT_EQ(tw::Platform().Query("openURL.last"),
               "https://play.google.com/store/apps/details?id=com.vantor.trackwright");
-}
-
-TEST_F(ManagerTest, InterstitialsWaitTheirIntervalOfPlay) {
-    AdmobMediationManager* m = MakeManager();
-    EXPECT_FLOAT_EQ(m->interstitialIntervalSeconds, 90.0f) << "the game's setting";
-    m->initilaizeAds(true);
-    Run(1);
-    m->showInterstitialAd(false);
-    ASSERT_TRUE(ads::AdService().interstitialShowing());
-    Run(5);
-    ads::AdService().CloseFullScreen();
-    Run(1);
-    // Inside the interval a request is dropped, loaded ad or not; the game frozen behind a dialog
-    // counts as play.
-    tw::Time::SetTimeScale(0.00001f);
-    m->showInterstitialAd(false);
-    EXPECT_FALSE(ads::AdService().interstitialShowing());
-    EXPECT_EQ(Lines("AdmobMediationManager::Interstitial skipped"), 1u);
-    EXPECT_NEAR(m->interstitialWaitSeconds(), 84.0f, 0.1f);
-    Run(84.5);
-    tw::Time::SetTimeScale(1.0f);
-    EXPECT_EQ(m->interstitialWaitSeconds(), 0.0f);
-    m->showInterstitialAd(false);
-    EXPECT_TRUE(ads::AdService().interstitialShowing());
-    ads::AdService().CloseFullScreen();
-    // 0 turns the cap off.
-    m->interstitialIntervalSeconds = 0;
-    Run(1);
-    m->showInterstitialAd(false);
-    EXPECT_TRUE(ads::AdService().interstitialShowing());
 }
 
 }  // namespace
