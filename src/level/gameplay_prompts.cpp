@@ -6,7 +6,9 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
+#include "engine/ui/selectable.h"
 #include "level/gameplay_script_handler.h"
+#include "level/hud.h"
 #include "level/level_services.h"
 #include "level/level_util.h"
 #include "level/time_script.h"
@@ -50,7 +52,19 @@ void Prompts::GiveBackSoundSettings() {
 
 void Prompts::BackKey(Gameplay_Script_Handler& g) {
     // A pause behind an outcome would let "resume" bring the driving buttons back over the result.
-    if (tw::Platform().BackKeyDown() && !g.level_complete_or_fail_event && !paused_) g.pause_game_play();
+    if (!tw::Platform().BackKeyDown() || g.level_complete_or_fail_event) return;
+    // The back key pauses, and on the open pause dialog it resumes, as the dialog's key list says.
+    if (!paused_)
+        g.pause_game_play();
+    else if (CanResume(g))
+        g.resume_game_play();
+}
+
+bool Prompts::CanResume(const Gameplay_Script_Handler& g) const {
+    if (!paused_) return false;
+    tw::GameObject* button = FindChild(g.pause_dailoug.get(), "Panel/ResumeButton");
+    auto* b = button ? button->GetComponent<tw::Button>() : nullptr;
+    return !b || b->IsInteractable();
 }
 
 void Prompts::SetTrainSound(Gameplay_Script_Handler& g, bool on) {
@@ -168,6 +182,10 @@ void Prompts::BrakeTutorial(Gameplay_Script_Handler& g, bool on) {
     Show(prompt, on);
     if (auto* anim = prompt->GetComponent<tw::Animator>()) anim->SetEnabled(on);
     if (!on) prompt->transform()->SetLocalScale({1.0f, 1.0f, 1.0f});
+    // A player who already holds the brake has done what the prompt asks; without a new press to answer
+    // it the game would stay frozen until the brake is let go and pressed again. The held brake counts
+    // as that press.
+    if (on && g._hud && g._hud->brakeHeld()) g._hud->applyBrakes_Down();
 }
 
 }  // namespace game::gameplay

@@ -19,6 +19,8 @@ public:
     void GiveBackSoundSettings();
     // The back key pauses a level in play; behind an outcome or an open pause dialog it does nothing.
     void BackKey(Gameplay_Script_Handler& g);
+    // The pause dialog is open and its resume button may be pressed.
+    bool CanResume(const Gameplay_Script_Handler& g) const;
     void Pause(Gameplay_Script_Handler& g);
     void Resume(Gameplay_Script_Handler& g);
     void Restart(Gameplay_Script_Handler& g);
