@@ -67,6 +67,7 @@ void Outcome::Complete(Gameplay_Script_Handler& g) {
     g.currentScore += 10 * g.selectedLevel_Prefs;
     g.coinsEarned += g.currentScore;
     SetTotalCoins(TotalCoins() + g.coinsEarned);
+    SetText(g.coinsEarnedText, "+" + std::to_string(g.coinsEarned));
 
     tw::Platform().Vibrate();
     if (SoundManager_Script::_instance) {
@@ -206,6 +207,8 @@ tw::Coroutine Outcome::CountUpCoins(Gameplay_Script_Handler& g) {
         co_await tw::WaitForSeconds(0.000000005f);
         i += tw::Random::Range(40, 100);
     }
+    // The steps of 40-99 stop short of the total by up to 99; the count ends on what the player owns.
+    SetText(g.coinText, std::to_string(TotalCoins()));
     if (g.selectedLevel_Prefs != kLevelRunningAfterCoins &&
         !(g.unlockNewTrain && g.unlockNewTrain->activeInHierarchy()))
         tw::Time::SetTimeScale(0.00001f);

@@ -7,6 +7,7 @@
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/ui/selectable.h"
+#include "engine/ui/slider.h"
 #include "level/gameplay_script_handler.h"
 #include "level/hud.h"
 #include "level/level_services.h"
@@ -37,13 +38,39 @@ void Leave(Gameplay_Script_Handler& g, int index) {
 
 }  // namespace
 
-void Prompts::TakeSoundSettings() {
+void Prompts::TakeSoundSettings(Gameplay_Script_Handler& g) {
+    // The run's own pair of sliders sits in a corner of the screen; the pause dialog has a pair of its
+    // own inside the panel, so the run's pair stays hidden for the whole level.
     SoundManager_Script* sm = SoundManager_Script::_instance.get();
-    tw::GameObject* sliders = sm ? FindChild(sm->gameObject(), "SoundSettings") : nullptr;
-    if (!sliders) return;
-    soundSettings_ = sliders;
-    soundSettingsWasShown_ = sliders->activeSelf();
-    Show(soundSettings_, false);
+    if (tw::GameObject* sliders = sm ? FindChild(sm->gameObject(), "SoundSettings") : nullptr) {
+        soundSettings_ = sliders;
+        soundSettingsWasShown_ = sliders->activeSelf();
+        Show(soundSettings_, false);
+    }
+    volume_ = PauseSlider(g, "Panel/VolumeSlider");
+    music_ = PauseSlider(g, "Panel/MusicSlider");
+    if (volume_)
+        volume_->onValueChanged.AddListener([](float v) {
+            if (SoundManager_Script::_instance) SoundManager_Script::_instance->set_AudioListinerVolume(v);
+        });
+    if (music_)
+        music_->onValueChanged.AddListener([](float v) {
+            if (SoundManager_Script::_instance) SoundManager_Script::_instance->set_AudioListinerMusic(v);
+        });
+}
+
+tw::Slider* Prompts::PauseSlider(Gameplay_Script_Handler& g, const char* path) {
+    tw::GameObject* control = FindChild(g.pause_dailoug.get(), path);
+    return control ? control->GetComponent<tw::Slider>() : nullptr;
+}
+
+void Prompts::ShowVolumes() {
+    // The dialog's sliders show the run's volumes as they stand (the menu may have changed them).
+    SoundManager_Script* sm = SoundManager_Script::_instance.get();
+    if (!sm) return;
+    if (tw::Slider* v = volume_.get(); v && sm->volumeSilder)
+        v->SetValueWithoutNotify(sm->volumeSilder->value);
+    if (tw::Slider* m = music_.get(); m && sm->musicSilder) m->SetValueWithoutNotify(sm->musicSilder->value);
 }
 
 void Prompts::GiveBackSoundSettings() {
@@ -85,8 +112,8 @@ void Prompts::Pause(Gameplay_Script_Handler& g) {
     SetTrainSound(g, false);
     g.hide_all_game_play_buttons();
     if (auto* timer = g.GetComponent<TimeScript>()) timer->Stop = true;
+    ShowVolumes();
     Show(g.pause_dailoug, true);
-    Show(soundSettings_, true);
     paused_ = true;
     g.StartCoroutine(AdStep(g, ++pauseSerial_));
 }
@@ -101,7 +128,6 @@ void Prompts::Resume(Gameplay_Script_Handler& g) {
     if (auto* timer = g.GetComponent<TimeScript>()) timer->Stop = false;
     g.show_all_game_play_buttons();
     Show(g.pause_dailoug, false);
-    Show(soundSettings_, false);
     paused_ = false;
     tw::Time::SetTimeScale(1.0f);
 }

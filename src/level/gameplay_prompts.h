@@ -5,6 +5,7 @@
 
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/slider.h"
 
 namespace game {
 class Gameplay_Script_Handler;
@@ -14,8 +15,9 @@ namespace game::gameplay {
 
 class Prompts {
 public:
-    // Takes the sound manager's volume sliders off the driving display (given back on leaving).
-    void TakeSoundSettings();
+    // Hides the sound manager's own volume sliders for the level (given back on leaving) and connects
+    // the pause dialog's pair ("Panel/VolumeSlider", "Panel/MusicSlider") to the sound manager.
+    void TakeSoundSettings(Gameplay_Script_Handler& g);
     void GiveBackSoundSettings();
     // The back key pauses a level in play; behind an outcome or an open pause dialog it does nothing.
     void BackKey(Gameplay_Script_Handler& g);
@@ -43,11 +45,14 @@ public:
 
 private:
     void SetTrainSound(Gameplay_Script_Handler& g, bool on);
+    static tw::Slider* PauseSlider(Gameplay_Script_Handler& g, const char* path);
+    void ShowVolumes();
 
     // Each pause gets a new serial; the ad step of a pause freezes only while that pause still stands.
     int pauseSerial_ = 0;
     bool paused_ = false;
     tw::Ref<tw::GameObject> soundSettings_;
+    tw::Ref<tw::Slider> volume_, music_;
     bool soundSettingsWasShown_ = true;
 };
 

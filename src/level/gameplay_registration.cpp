@@ -64,6 +64,7 @@ void DescribeFields(Describe& r) {
     r.Field("congratsText", &G::congratsText);
     r.Field("milageText", &G::milageText);
     r.Field("coinText", &G::coinText);
+    r.Field("coinsEarnedText", &G::coinsEarnedText);
     r.Field("unlockNewTrain", &G::unlockNewTrain);
     r.Field("hornClip", &G::hornClip);
     r.Field("announcementClip", &G::announcementClip);

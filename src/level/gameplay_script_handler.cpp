@@ -21,8 +21,8 @@ void Gameplay_Script_Handler::Awake() {
     link.route = [this] { return pathN; };
     link.displaySpeed = [this](float speed) { displaySpeed(speed); };
     opening_.Begin(*this);
-    // The run's volume sliders belong in the pause dialog here, not over the driving display.
-    prompts_.TakeSoundSettings();
+    // The volume sliders of a level are the pause dialog's own.
+    prompts_.TakeSoundSettings(*this);
 }
 
 void Gameplay_Script_Handler::Start() {

@@ -129,6 +129,8 @@ public:
     // Reward display: the mileage-bonus notice, the two count-up texts and the new-locomotive prompt.
     tw::Ref<tw::GameObject> congratsText;
     tw::Ref<tw::Text> milageText, coinText;
+    // What this level paid ("+110"), beside the count-up of the total.
+    tw::Ref<tw::Text> coinsEarnedText;
     tw::Ref<tw::GameObject> unlockNewTrain;
 
     // prompts

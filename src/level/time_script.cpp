@@ -22,7 +22,8 @@ void TimeScript::OnEnable() {
 }
 
 void TimeScript::Start() {
-    level_util::SetText(TimerText, level_util::F0(TimerVal));
+    // In the form every later tick shows it: "05:00" from the start, not "300" and then "04:59".
+    level_util::SetText(TimerText, mm_ss ? FormatMinutes(TimerVal) : level_util::F0(TimerVal));
 }
 
 void TimeScript::Update() {
