@@ -54,6 +54,13 @@ void Gameplay_Script_Handler::OnDestroy() {
 
 // ---------------------------------------------------------------- what the parts share
 
+bool Gameplay_Script_Handler::controlsCovered() const {
+    auto shown = [](const tw::Ref<tw::GameObject>& g) { return g && g->activeInHierarchy(); };
+    const bool ticketOffice = !TicketCounterCutScene.empty() && shown(TicketCounterCutScene[0]);
+    return shown(loadingScreenObject) || shown(objective_dailoug) || ticketOffice || shown(pause_dailoug) ||
+           level_services::FullScreenAdShowing();
+}
+
 tw::GameObject* Gameplay_Script_Handler::levelObject() const {
     if (selectedLevel_Prefs < 0 || selectedLevel_Prefs >= int(totalLevels.size())) return nullptr;
     return totalLevels[std::size_t(selectedLevel_Prefs)].get();

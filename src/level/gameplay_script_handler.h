@@ -215,6 +215,10 @@ public:
     int pauseSerial() const { return prompts_.pauseSerial(); }
     float lastDisplayedSpeed() const { return driving_.lastReported(); }
 
+    // Something covers the driving controls: the loading screen, the objective dialog, the ticket
+    // office, the pause dialog or a full-screen ad. The countdown stands still meanwhile.
+    bool controlsCovered() const;
+
     // The level's object (`totalLevels[selectedLevel_Prefs]`), or nullptr.
     tw::GameObject* levelObject() const;
     // The level's own settings, or nullptr for a level object without them.

@@ -27,6 +27,9 @@ float BigBannerLeftEdge(const tw::ScreenInfo& screen) {
         if (!b->layout().smartTop) return float(b->layout().x) * perUnit;
     return float(screen.width);
 }
+bool FullScreenAdShowing() {
+    return ads::AdService().interstitialShowing() || ads::AdService().rewardedShowing();
+}
 void OpenStorePage() {
     AdsUtility::openRateApp();
 }

@@ -15,6 +15,8 @@ void RequestInterstitial();
 void ShowBigBannerRight();
 // The left edge, in screen pixels, of the large banner while one shows; the screen's width otherwise.
 float BigBannerLeftEdge(const tw::ScreenInfo& screen);
+// A full-screen ad (an interstitial or a rewarded video) covers the screen now.
+bool FullScreenAdShowing();
 // AdsUtility.openRateApp: the game's page in the store (the address is a setting of the ads layer).
 void OpenStorePage();
 

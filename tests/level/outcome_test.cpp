@@ -201,6 +201,21 @@ TEST_F(Outcome, FrozenOrPausedGameLosesNoTime) {
     EXPECT_FLOAT_EQ(timer->TimerVal, left);
 }
 
+TEST_F(Outcome, CountdownStandsWhileADialogCoversTheControls) {
+    // A released count (a cargo level's doors close in its first second) behind the objective dialog.
+    Build(12, 4);
+    gsh->objective_dailoug = Dialog("Objective");
+    gsh->objective_dailoug->SetActive(true);
+    Run(0.1);
+    timer->Stop = false;
+    const float left = timer->TimerVal;
+    Run(5.0);
+    EXPECT_FLOAT_EQ(timer->TimerVal, left);
+    gsh->objective_dailoug->SetActive(false);
+    Run(2.0);
+    EXPECT_LT(timer->TimerVal, left - 1.0f);
+}
+
 // ---------------------------------------------------------------- odometer
 
 TEST_F(Outcome, OdometerCountsTwentiethsOfTheDistance) {
