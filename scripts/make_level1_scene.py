@@ -101,6 +101,16 @@ def pulse(scale=1.15, duration=0.5, enabled=False):
                         "duration": duration, "loop": True}]}
 
 
+def bar_fill(color):
+    """An image filled from the left by its fillAmount (0 empty, 1 full)."""
+    c = image("panel", color, False)
+    c["fillAmount"] = 0
+    c["fillMethod"] = "Horizontal"
+    # The image's own field "type" shares its name with the entry's component type.
+    c["fields"] = {"type": "Filled"}
+    return c
+
+
 def backdrop(name, panel, active=False, alpha=0.6):
     return node(name, [stretch(), image(None, [0.02, 0.04, 0.08, alpha])], [panel], active)
 
@@ -188,6 +198,21 @@ def readouts():
         node("NextStopPanel", [rect((0.5, 1), None, (0, -112), (380, 36)), image("panel", [0.98, 0.72, 0.12, 0.92])], [
             node("NextStopText", [stretch(), text("", 20, "MiddleCenter", [0.12, 0.08, 0.02, 1])]),
         ]),
+        # The next stop's stopping window: a bar the train fills as it enters the marks (placed by the
+        # controller, under the junction panel when both show).
+        node("StopWindowPanel", [rect((0.5, 1), None, (0, -166), (380, 58)), image("panel", NAVY)], [
+            node("StopWindowText", [rect((0.5, 1), None, (0, -15), (370, 24)), text("", 17, "MiddleCenter", WHITE)]),
+            node("Bar", [rect((0.5, 0), None, (0, 15), (340, 14)), image("panel", [0.02, 0.04, 0.08, 1], False)], [
+                node("Fill", [stretch(), bar_fill([0.3, 0.9, 0.4, 1])]),
+            ]),
+        ], active=False),
+        # The junction ahead and the route the lever sets there.
+        node("JunctionPanel", [rect((0.5, 1), None, (0, -166), (380, 58)), image("panel", NAVY)], [
+            node("JunctionText", [rect((0.5, 1), None, (0, -15), (370, 24)), text("", 17, "MiddleCenter", WHITE)]),
+            *[node(name, [rect((0.5, 0), None, (x, 16), (112, 24)), image("panel", [0.2, 0.24, 0.32, 0.9], False)],
+                   [node("Text", [stretch(), text(caption, 15, "MiddleCenter", WHITE)])])
+              for name, caption, x in (("Left", "< LEFT", -120), ("Straight", "STRAIGHT", 0), ("Right", "RIGHT >", 120))],
+        ], active=False),
         # Speedometer and posted limit, bottom centre. The readout is in the same units as the limit
         # signs (the walker's speed x 10), which are no km/h: no unit stands beside the number, so the
         # two compare at a glance and neither claims a unit it is not.
@@ -447,7 +472,14 @@ def scene():
              "unlockNewTrain": "/Canvas/Dialogs/UnlockNewTrain",
              "hornClip": "Sounds/horn",
              "announcementClip": "Sounds/stationChime",
+             "bufferClip": "Sounds/bufferHit",
              "nextStopText": HUD + "/NextStopPanel/NextStopText",
+             "stopWindowPanel": HUD + "/StopWindowPanel",
+             "stopWindowText": HUD + "/StopWindowPanel/StopWindowText",
+             "stopWindowFill": HUD + "/StopWindowPanel/Bar/Fill",
+             "junctionPanel": HUD + "/JunctionPanel",
+             "junctionText": HUD + "/JunctionPanel/JunctionText",
+             "junctionChoices": [HUD + "/JunctionPanel/" + n for n in ("Left", "Straight", "Right")],
              "levelTemplates": level_templates,
              "trainTemplates": train_templates},
             {"type": "TimeScript", "TimerText": HUD + "/TimerPanel/TimerText", "mm_ss": True},

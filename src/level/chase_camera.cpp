@@ -1,5 +1,6 @@
 #include "level/chase_camera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "engine/core/time.h"
@@ -24,8 +25,20 @@ void ChaseCamera::LateUpdate() {
     const glm::vec3 goal = t->position() - heading_ * distance + glm::vec3(0.0f, height, 0.0f);
     const glm::vec3 now = placed_ ? glm::mix(transform()->position(), goal, k) : goal;
     placed_ = true;
-    transform()->SetPosition(now);
+    glm::vec3 shaken = now;
+    if (jolt_ > 0.01f) {
+        joltTime_ += dt;
+        shaken += heading_ * (jolt_ * std::sin(joltTime_ * 38.0f)) +
+                  glm::vec3(0.0f, 0.4f * jolt_ * std::sin(joltTime_ * 51.0f), 0.0f);
+        jolt_ *= std::exp(-4.0f * dt);
+    }
+    transform()->SetPosition(shaken);
     transform()->LookAt(t->position() + heading_ * lookAhead + glm::vec3(0.0f, lookHeight, 0.0f));
+}
+
+void ChaseCamera::Jolt(float metres) {
+    jolt_ = std::max(jolt_, metres);
+    joltTime_ = 0.0f;
 }
 
 TW_COMPONENT(ChaseCamera, tw::Component) {

@@ -20,8 +20,13 @@ public:
     float stiffness = 4.0f;
 
     void LateUpdate() override;
+    // A knock felt through the view (the train running into a buffer stop): the camera shakes along the
+    // train's heading by up to `metres` and settles within about a second.
+    void Jolt(float metres);
 
 private:
+    float jolt_ = 0.0f;
+    float joltTime_ = 0.0f;
     bool placed_ = false;
     glm::vec3 heading_{0.0f, 0.0f, 1.0f};
 };

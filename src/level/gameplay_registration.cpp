@@ -38,6 +38,7 @@ void DescribeFields(Describe& r) {
     r.Field("pathN", &G::pathN);
     r.Field("speedText", &G::speedText);
     r.Field("failReasonText", &G::failReasonText);
+    r.Field("bufferClip", &G::bufferClip);
     r.Field("currentScoreText", &G::currentScoreText);
     r.Field("currentLimit", &G::currentLimit);
     r.Field("currentScore", &G::currentScore);
@@ -73,6 +74,14 @@ void DescribeFields(Describe& r) {
     r.Field("trainTemplates", &G::trainTemplates);
     r.Field("nextStopText", &G::nextStopText);
     r.Field("nextStopDistance", &G::nextStopDistance);
+    r.Field("stopWindowPanel", &G::stopWindowPanel);
+    r.Field("stopWindowText", &G::stopWindowText);
+    r.Field("stopWindowFill", &G::stopWindowFill);
+    r.Field("stopWindowShare", &G::stopWindowShare);
+    r.Field("junctionPanel", &G::junctionPanel);
+    r.Field("junctionText", &G::junctionText);
+    r.Field("junctionChoices", &G::junctionChoices);
+    r.Field("nextJunctionDistance", &G::nextJunctionDistance);
 }
 
 void DescribeOperations(Describe& r) {

@@ -35,7 +35,7 @@ void Gameplay_Script_Handler::Start() {
 }
 
 void Gameplay_Script_Handler::Update() {
-    driving_.UpdateNextStop(*this);
+    guidance_.Update(*this);
     outcome_.CheckEndOfLine(*this);
     prompts_.BackKey(*this);
     outcome_.RunTestSwitches(*this);

@@ -63,9 +63,10 @@ void GiveWalkers(tw::GameObject* group) {
     }
 }
 
-void BuildStop(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+void BuildStop(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
     tw::GameObject* g = p.object;
     Volume(g, p, "Train_Stop", {0.98f, 0.82f, 0.12f, 1.0f});
+    g->AddComponent<StationName>()->name = item.params.Text("name");
     // Child 0: the green "train stopped" sign, shown while the train stands here.
     tw::GameObject* sign = AddChild(*g, std::string(level_layout::kStoppedSign), {-3.4f, 0.0f, 0.0f});
     {
@@ -91,8 +92,9 @@ void BuildStop(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteI
     info->endStopper = stopper;
 }
 
-void BuildFinal(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+void BuildFinal(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
     Volume(p.object, p, "LevelComplete_Call", {0.95f, 0.95f, 0.95f, 1.0f});
+    p.object->AddComponent<StationName>()->name = item.params.Text("name");
 }
 
 void BuildPassengers(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {

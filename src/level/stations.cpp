@@ -223,4 +223,7 @@ TW_COMPONENT(LevelStop, tw::Component) {
     r.Field("passengers", &LevelStop::passengers);
     r.Field("endStopper", &LevelStop::endStopper);
 }
+TW_COMPONENT(StationName, tw::Component) {
+    r.Field("name", &StationName::name);
+}
 }  // namespace game
