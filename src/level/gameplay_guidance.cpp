@@ -70,7 +70,8 @@ bool Guidance::Prepare(Gameplay_Script_Handler& g) {
         for (tw::GameObject* v : w.FindGameObjectsWithTag(tag)) {
             const float s = line_.Project(v->transform()->position()), half = HalfLength(*v);
             auto* name = v->GetComponent<StationName>();
-            windows_.push_back({v, std::string(tag) == "LevelComplete_Call", name ? name->name : "", s - half, s + half});
+            windows_.push_back(
+                {v, std::string(tag) == "LevelComplete_Call", name ? name->name : "", s - half, s + half});
         }
     std::sort(windows_.begin(), windows_.end(), [](const Window& a, const Window& b) { return a.s0 < b.s0; });
     struct ChoiceTag {
@@ -87,7 +88,8 @@ bool Guidance::Prepare(Gameplay_Script_Handler& g) {
             j->s = std::min(j->s, s);
             (*j).*c.offered = true;
         }
-    std::sort(junctions_.begin(), junctions_.end(), [](const Junction& a, const Junction& b) { return a.s < b.s; });
+    std::sort(junctions_.begin(), junctions_.end(),
+              [](const Junction& a, const Junction& b) { return a.s < b.s; });
     return true;
 }
 
@@ -99,7 +101,8 @@ void Guidance::Update(Gameplay_Script_Handler& g) {
         return;
     }
     auto* walker = g.player ? g.player->GetComponent<SplineWalker>() : nullptr;
-    const std::optional<float> s = walker ? line_.At(*walker, g.player->transform()->position()) : std::nullopt;
+    const std::optional<float> s =
+        walker ? line_.At(*walker, g.player->transform()->position()) : std::nullopt;
     if (!s) {
         // Off the line (a wrong branch): nothing ahead to count toward.
         g.nextStopDistance = -1.0f;
@@ -162,7 +165,8 @@ void Guidance::StopWindow(Gameplay_Script_Handler& g, const Window* w, float fro
     if (!near) return;
     if (g.stopWindowPanel)
         if (auto* rect = g.stopWindowPanel->GetComponent<tw::RectTransform>())
-            rect->anchoredPosition.y = g.junctionPanel && g.junctionPanel->activeSelf() ? kPanelBelowJunctionY : kPanelY;
+            rect->anchoredPosition.y =
+                g.junctionPanel && g.junctionPanel->activeSelf() ? kPanelBelowJunctionY : kPanelY;
     const float length = std::max(w->s1 - w->s0, 1.0f);
     g.stopWindowShare = std::clamp((front - w->s0) / length, 0.0f, 1.0f);
     switch (Where(*w, front, rear)) {
@@ -172,8 +176,9 @@ void Guidance::StopWindow(Gameplay_Script_Handler& g, const Window* w, float fro
             break;
         case Place::Inside:
             SetFill(g.stopWindowFill, g.stopWindowShare, kFillInside);
-            SetText(g.stopWindowText,
-                    g.displayedSpeed() < kStandingReadout ? "IN THE WINDOW" : "IN THE WINDOW: BRAKE TO A STOP");
+            SetText(g.stopWindowText, g.displayedSpeed() < kStandingReadout
+                                          ? "IN THE WINDOW"
+                                          : "IN THE WINDOW: BRAKE TO A STOP");
             break;
         case Place::Passed:
             SetFill(g.stopWindowFill, 1.0f, kFillPassed);
@@ -202,7 +207,8 @@ void Guidance::JunctionPanel(Gameplay_Script_Handler& g, float front) {
         if (auto* image = pill ? pill->GetComponent<tw::UiImage>() : nullptr)
             image->color = i == set ? kChoiceSet : kChoiceOther;
     }
-    SetText(g.junctionText, "JUNCTION " + F0(g.nextJunctionDistance) + " m" + (offered[set] ? "" : ": NO LINE THAT WAY"));
+    SetText(g.junctionText,
+            "JUNCTION " + F0(g.nextJunctionDistance) + " m" + (offered[set] ? "" : ": NO LINE THAT WAY"));
 }
 
 bool Guidance::LeftBehind(const Gameplay_Script_Handler& g, tw::GameObject& stop) const {

@@ -26,11 +26,21 @@ namespace {
 using route::ItemPlacement;
 using route::RouteItem;
 
-// The platform marking: a bright strip between the rails with end bars, where the train must stand.
+// The stopping window on the track: a bright strip between the rails, bars across the track at both
+// ends, and at each end a tall marker board on either side, seen from the high camera well before the
+// train gets there (the driving display's bar measures the same window).
 tw::MeshRef Marking(float length, glm::vec4 colour) {
+    const glm::vec4 dark{0.08f, 0.08f, 0.1f, 1.0f}, pole{0.25f, 0.25f, 0.28f, 1.0f};
     tw::MeshBuilder b;
     b.Box({0, 0.02f, 0}, {0.6f, 0.02f, length}, colour);
-    for (float z : {-length * 0.5f, length * 0.5f}) b.Box({0, 0.03f, z}, {2.6f, 0.03f, 0.4f}, colour);
+    for (float z : {-length * 0.5f, length * 0.5f}) {
+        b.Box({0, 0.04f, z}, {3.0f, 0.06f, 0.5f}, colour);
+        for (float x : {-2.4f, 2.4f}) {
+            b.Cylinder({x, 0, z}, {x, 3.2f, z}, 0.07f, pole, 8);
+            b.Box({x, 3.0f, z}, {0.12f, 0.9f, 0.9f}, colour);
+            b.Box({x, 3.0f, z}, {0.14f, 0.9f, 0.2f}, dark);
+        }
+    }
     return b.BuildShared();
 }
 

@@ -90,9 +90,11 @@ float RouteAhead::Project(glm::vec3 p) const {
 
 std::optional<float> RouteAhead::At(const SplineWalker& walker, glm::vec3 position) const {
     const int k = walker.currentPathNode;
-    if (k < 0 || k >= int(walker._pathNodes.size()) || !walker._pathNodes[std::size_t(k)]) return std::nullopt;
+    if (k < 0 || k >= int(walker._pathNodes.size()) || !walker._pathNodes[std::size_t(k)])
+        return std::nullopt;
     const tw::ObjectId id = walker._pathNodes[std::size_t(k)]->gameObject()->id();
-    const auto c = std::find_if(containers_.begin(), containers_.end(), [&](const Container& x) { return x.id == id; });
+    const auto c =
+        std::find_if(containers_.begin(), containers_.end(), [&](const Container& x) { return x.id == id; });
     if (c == containers_.end() || c->nodes.size() < 2) return std::nullopt;
     // Near the waypoint it heads for: the segments just behind and ahead of it (right after a junction the
     // target is the branch's first waypoint, which lies a little behind the vehicle).

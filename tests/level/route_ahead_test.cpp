@@ -1,4 +1,6 @@
 // Distances along a level's line: the route container and the correct branches joined into one line.
+#include "level/route_ahead.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -7,7 +9,6 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/runtime/runtime.h"
-#include "level/route_ahead.h"
 #include "motion/object_helpers.h"
 #include "motion/path_nodes.h"
 #include "motion/spline_walker.h"
@@ -31,7 +32,8 @@ protected:
     pathNodes* Container(tw::GameObject* parent, const std::string& name, const std::vector<glm::vec3>& at) {
         tw::GameObject* c = AddChild(*parent, name);
         for (std::size_t i = 0; i < at.size(); ++i)
-            AddChild(*c, Vantor::Trackwright::NodeName(int(i)), at[i])->AddComponent<Vantor::Trackwright::bNode>();
+            AddChild(*c, Vantor::Trackwright::NodeName(int(i)), at[i])
+                ->AddComponent<Vantor::Trackwright::bNode>();
         return c->AddComponent<pathNodes>();
     }
 
