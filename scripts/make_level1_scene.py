@@ -265,6 +265,13 @@ def driving_display():
             round_button("CameraButton", "camera", [0.12, 0.16, 0.26, 0.9], call(CTRL, "changeCamera_Angles"),
                          (-160, -56), 84, (1, 1)),
         ]),
+        # Beside the door button, while the people board.
+        node("BoardingPanel", [rect((1, 0.5), None, (-340, 40), (250, 84)), image("panel", NAVY)], [
+            node("BoardingText", [rect((0.5, 1), None, (0, -24), (240, 30)), text("BOARDING", 20, "MiddleCenter", WHITE)]),
+            node("Bar", [rect((0.5, 0), None, (0, 20), (210, 16)), image("panel", [0.02, 0.04, 0.08, 1], False)], [
+                node("Fill", [stretch(), bar_fill([0.3, 0.65, 0.98, 1])]),
+            ]),
+        ], active=False),
         door("OpenDoorButton", call(CTRL, "openDoor"), False),
         door("OtherDoorButton", call(CTRL, "trainStopped_PeopleInit"), False),
         node("SkipButton", [rect((1, 1), None, (-120, -160), (170, 60)), image("panel", [0.1, 0.14, 0.24, 0.88]),
@@ -464,6 +471,9 @@ def scene():
              "TicketCounterCutScene": ["/Canvas/Dialogs/TicketCounterCutScene"],
              "mileageText": HUD + "/ScorePanel/MileageText",
              "Skip": HUD + "/SkipButton",
+             "boardingPanel": HUD + "/BoardingPanel",
+             "boardingText": HUD + "/BoardingPanel/BoardingText",
+             "boardingFill": HUD + "/BoardingPanel/Bar/Fill",
              "HornButton": HUD + "/gp_2/HornButton",
              "congratsText": "/Canvas/Dialogs/LevelComplete/Panel/CongratsText",
              "milageText": "/Canvas/Dialogs/LevelComplete/Panel/MileageRow/MileageText",

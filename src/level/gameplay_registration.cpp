@@ -59,6 +59,9 @@ void DescribeFields(Describe& r) {
     r.Field("breakingFactor", &G::breakingFactor);
     r.Field("mileageText", &G::mileageText);
     r.Field("Skip", &G::Skip);
+    r.Field("boardingPanel", &G::boardingPanel);
+    r.Field("boardingText", &G::boardingText);
+    r.Field("boardingFill", &G::boardingFill);
     r.Field("temp", &G::temp);
     r.Field("coinsEarned", &G::coinsEarned);
     r.Field("HornButton", &G::HornButton);

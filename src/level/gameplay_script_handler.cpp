@@ -36,6 +36,7 @@ void Gameplay_Script_Handler::Start() {
 
 void Gameplay_Script_Handler::Update() {
     guidance_.Update(*this);
+    doors_.Update(*this);
     outcome_.CheckEndOfLine(*this);
     prompts_.BackKey(*this);
     outcome_.RunTestSwitches(*this);

@@ -119,6 +119,10 @@ public:
     // Ticket-office cut scene; entry 0 is used.
     std::vector<tw::Ref<tw::GameObject>> TicketCounterCutScene;
     tw::Ref<tw::GameObject> Skip;
+    // Shown while people board: "BOARDING 3 / 8" and a bar (a Filled image) of the share aboard.
+    tw::Ref<tw::GameObject> boardingPanel;
+    tw::Ref<tw::Text> boardingText;
+    tw::Ref<tw::GameObject> boardingFill;
     // The platform chime played when boarding starts and when the train stands at a stop or the final
     // station (over anything else the controller's source plays).
     tw::ClipRef announcementClip;

@@ -12,7 +12,8 @@ namespace game {
 void TerrainProbe::Build(const tw::GameObject* level, const tw::GameObject* surroundings) {
     pieces_.clear();
     built_ = true;
-    if (tw::GameObject* landscape = level_layout::Find(level, level_layout::Role::Landscape)) Gather(*landscape);
+    if (tw::GameObject* landscape = level_layout::Find(level, level_layout::Role::Landscape))
+        Gather(*landscape);
     if (surroundings) Gather(*surroundings);
 }
 
@@ -27,7 +28,8 @@ void TerrainProbe::Gather(const tw::GameObject& root) {
         piece.max = glm::vec2(-1e30f);
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
             glm::vec3 c[3];
-            for (int k = 0; k < 3; ++k) c[k] = glm::vec3(m * glm::vec4(mesh.positions[mesh.indices[i + std::size_t(k)]], 1.0f));
+            for (int k = 0; k < 3; ++k)
+                c[k] = glm::vec3(m * glm::vec4(mesh.positions[mesh.indices[i + std::size_t(k)]], 1.0f));
             // Only the surface seen from above holds anything up.
             if (std::abs(glm::cross(c[1] - c[0], c[2] - c[0]).y) < 1e-6f) continue;
             for (const glm::vec3& p : c) {

@@ -1,8 +1,9 @@
 // The chase camera keeps clear of the ground: out of a hill behind the train, and above a hill between
 // it and the train.
+#include "level/chase_camera.h"
+
 #include "content/models/route_models.h"
 #include "engine/render/mesh_renderer.h"
-#include "level/chase_camera.h"
 #include "level/terrain_probe.h"
 #include "level_rig.h"
 #include "motion/object_helpers.h"
