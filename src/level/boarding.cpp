@@ -105,7 +105,8 @@ int Send(tw::GameObject* group, tw::GameObject* locomotive, float walkSpeed, flo
         glm::vec3 doorstep = best->centre + best->right * (side * kDoorstep);
         glm::vec3 inside = best->centre + best->right * (side * (kCoachSide - 0.4f));
         doorstep.y = inside.y = at.y;
-        mover->points = {glm::vec3(toGroup * glm::vec4(at, 1.0f)), glm::vec3(toGroup * glm::vec4(doorstep, 1.0f))};
+        mover->points = {glm::vec3(toGroup * glm::vec4(at, 1.0f)),
+                         glm::vec3(toGroup * glm::vec4(doorstep, 1.0f))};
         mover->pathRoot = nullptr;
         mover->targetPoint = 1;
         mover->finished = false;

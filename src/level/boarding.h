@@ -5,8 +5,8 @@
 
 #include <glm/glm.hpp>
 
-#include "engine/core/component.h"
 #include "engine/assets/assets.h"
+#include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
 namespace game {

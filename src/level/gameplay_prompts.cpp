@@ -141,16 +141,28 @@ void Prompts::Home(Gameplay_Script_Handler& g) {
 }
 
 tw::Coroutine Prompts::AdStep(Gameplay_Script_Handler& g, int pause) {
+    // The dialog's buttons wait for an interstitial that is going to come, so that a press meant for
+    // them never lands on the ad appearing under the finger.
+    const bool comes = !g.displayAdsOnce && level_services::InterstitialWouldShow();
+    if (comes) adPending_ = true;
     co_await tw::WaitForSecondsRealtime(2.0f);
     const bool stillPaused = pause == 0 || (paused_ && pauseSerial_ == pause);
     if (stillPaused) tw::Time::SetTimeScale(0.000001f);
-    if (g.displayAdsOnce) co_return;
+    if (g.displayAdsOnce) {
+        if (comes) adPending_ = false;
+        co_return;
+    }
     co_await tw::WaitForSecondsRealtime(0.000005f);
     g.displayAdsOnce = true;
     keys::kChartBoostPart.Set(1);
     tw::Log::Info("Interstitial Call Sent Now Show Ad = Gameplay(Fail/Complete) Interstitial");
     level_services::RequestInterstitial();
     level_services::ShowBigBannerRight();
+    if (comes) adPending_ = false;
+}
+
+bool Prompts::bigBannerToCome(const Gameplay_Script_Handler& g) const {
+    return !g.displayAdsOnce && level_services::AdsInitialised();
 }
 
 tw::Coroutine Prompts::FreezeSoon() {

@@ -42,6 +42,11 @@ public:
     void BrakeTutorial(Gameplay_Script_Handler& g, bool on);
 
     int pauseSerial() const { return pauseSerial_; }
+    // An ad step is under way that will put an interstitial on the screen; the dialogs keep their
+    // buttons from taking a press until it has come and gone.
+    bool adPending() const { return adPending_; }
+    // The ad step of this scene has not shown the large banner yet, and may (the ads are initialised).
+    bool bigBannerToCome(const Gameplay_Script_Handler& g) const;
 
 private:
     void SetTrainSound(Gameplay_Script_Handler& g, bool on);
@@ -51,6 +56,7 @@ private:
     // Each pause gets a new serial; the ad step of a pause freezes only while that pause still stands.
     int pauseSerial_ = 0;
     bool paused_ = false;
+    bool adPending_ = false;
     tw::Ref<tw::GameObject> soundSettings_;
     tw::Ref<tw::Slider> volume_, music_;
     bool soundSettingsWasShown_ = true;
