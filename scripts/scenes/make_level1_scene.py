@@ -123,7 +123,8 @@ def panel(name, size, children, color=NAVY_SOLID, pos=(0, 0), beside_banner=Fals
     # beside_banner: the large banner of the ad step may show with this dialog; the panel then opens
     # (shrunk where needed) in the screen left of the banner. Every dialog's buttons wait out a
     # full-screen ad coming or just gone (AdSafeDialog).
-    comps = [rect((0.5, 0.5), None, pos, size), image("panel", color), {"type": "AdSafeDialog"}]
+    comps = [rect((0.5, 0.5), None, pos, size), image("panel", color), {"type": "CanvasGroup"},
+             {"type": "AdSafeDialog"}]
     if beside_banner:
         comps.append({"type": "BannerSideDialog"})
     return node(name, comps, children)

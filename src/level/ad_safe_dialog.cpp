@@ -28,12 +28,7 @@ void AdSafeDialog::OnDisable() {
 
 void AdSafeDialog::Hold(bool held) {
     pressable_ = !held;
-    auto* group = GetComponent<tw::CanvasGroup>();
-    if (!group) {
-        if (!held) return;
-        group = gameObject()->AddComponent<tw::CanvasGroup>();
-    }
-    group->interactable = !held;
+    if (auto* group = GetComponent<tw::CanvasGroup>()) group->interactable = !held;
 }
 
 TW_COMPONENT(AdSafeDialog, tw::Component) {

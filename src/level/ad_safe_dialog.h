@@ -2,8 +2,8 @@
 // ad is on its way for this dialog (the controller's ad step is under way and an interstitial will
 // show), while one is on the screen, and for `afterAd` seconds after it has gone: a tap meant for the
 // dialog never lands on an ad appearing under the finger, and a tap that closes the ad never presses
-// the dialog's button beneath it. It holds the buttons through a CanvasGroup on its own object (added
-// when missing), which also shows them dimmed meanwhile.
+// the dialog's button beneath it. It holds the buttons through the CanvasGroup on its own object (the
+// scene puts one there), which also shows them dimmed meanwhile.
 #pragma once
 
 #include "engine/core/component.h"
