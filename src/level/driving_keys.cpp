@@ -57,9 +57,9 @@ void DrivingKeys::Update() {
     if (keys_.Pressed(DriveAction::Horn) && Shown(gsh->HornButton.get())) gsh->playHorn_Sound();
     if (driving && keys_.Pressed(DriveAction::Camera)) gsh->changeCamera_Angles();
     if (keys_.Pressed(DriveAction::Pause)) {
-        if (Shown(gsh->pause_dailoug.get()))
-            gsh->resume_game_play();
-        else if (driving)
+        if (Shown(gsh->pause_dailoug.get())) {
+            if (gsh->prompts().CanResume(*gsh)) gsh->resume_game_play();
+        } else if (driving)
             gsh->pause_game_play();
     }
     if (keys_.Pressed(DriveAction::Confirm))
