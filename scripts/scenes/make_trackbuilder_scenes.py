@@ -36,13 +36,22 @@ def text(name, value, size, amin=(0, 0), amax=(1, 1), sz=(0, 0), pos=(0, 0), col
                                           "alignment": align, "raycastTarget": False}]}
 
 
-def button(name, label, amin, amax, size, pos, method="gotButtonClick", colour=(0.20, 0.45, 0.70, 1), target=None):
+# The game's own look (its menus' painted faces, navy panels, gold headings), so that the builder's
+# screens read as part of the game.
+GOLD = (1.0, 0.82, 0.25, 1)
+BAR = [0.05, 0.10, 0.20, 0.94]
+PANEL = [0.09, 0.15, 0.27, 0.94]
+FACES = {"blue": "MenuSprites/ButtonBlue", "green": "MenuSprites/ButtonGreen", "grey": "MenuSprites/ButtonGrey",
+         "red": "MenuSprites/ButtonRed", "orange": "MenuSprites/ButtonOrange"}
+
+
+def button(name, label, amin, amax, size, pos, method="gotButtonClick", face="blue", target=None):
     bridge = {"type": "KXUIButtonMessageForUUI", "functionToCall": method}
     if target:
         bridge["toSendGameObject"] = target
     else:
         bridge["wantAutoFind"] = True
-    return {"name": name, "components": [rect(amin, amax, size, pos), {"type": "UiImage", "color": list(colour)},
+    return {"name": name, "components": [rect(amin, amax, size, pos), {"type": "UiImage", "color": [1, 1, 1, 1], "sprite": FACES[face]},
                                          {"type": "Button"}, bridge],
             "children": [text("Label", label, 18)]}
 
@@ -53,8 +62,9 @@ def common_world():
          "components": [{"type": "Light", "intensity": 1.05}]},
         {"name": "RenderSettings", "components": [{"type": "SceneRenderSettings", "ambientLight": [0.45, 0.47, 0.52, 1],
                                                    "fog": True, "fogColor": [0.72, 0.8, 0.86, 1], "fogDensity": 0.003}]},
-        {"name": "Ground", "position": [65, -0.05, 45], "scale": [40, 1, 40],
+        {"name": "Ground", "position": [65, -0.05, 45], "scale": [80, 1, 80],
          "components": [{"type": "MeshRenderer", "mesh": "Meshes/GroundPlane", "color": [0.36, 0.56, 0.25, 1], "isStatic": True}]},
+        {"prefab": "TrackBuilder/Scenery", "name": "Scenery"},
     ]
 
 
@@ -95,15 +105,14 @@ def run_fields():
 
 def speed_panel(path, open_at_start=False):
     return {"name": "PanelTrainSpeed", "components": [
-        rect((1, 0.5), (1, 0.5), (150, 200), (90, -40)), {"type": "UiImage", "color": [0.12, 0.17, 0.24, 0.9]},
+        rect((1, 0.5), (1, 0.5), (150, 200), (90, -40)), {"type": "UiImage", "color": PANEL},
         {"type": "KXUIDragAndHide", "moveMode": "RightToLeft", "menuBlockerOpen": path + "/MarkOpen",
          "menuBlockerClose": path + "/MarkClose", "openAtStart": open_at_start}],
-        "children": [text("Title", "Speed", 18, (0, 1), (1, 1), (0, 30), (0, -20)),
+        "children": [text("Title", "Speed", 20, (0, 1), (1, 1), (0, 30), (0, -20), GOLD),
                      # The followed train's speed, and at a buffer stop the button that leads out.
                      text("TrainSpeedText", "", 14, (0, 1), (1, 1), (-8, 36), (0, -50), (0.85, 0.92, 1, 1)),
                      button("TrainSpeedUp", "+", (0.5, 0.5), (0.5, 0.5), (120, 44), (0, 0), "gotClickOnTrainSpeed"),
-                     button("TrainSpeedDown", "-", (0.5, 0.5), (0.5, 0.5), (120, 44), (0, -55), "gotClickOnTrainSpeed",
-                            (0.65, 0.30, 0.20, 1))]}
+                     button("TrainSpeedDown", "-", (0.5, 0.5), (0.5, 0.5), (120, 44), (0, -55), "gotClickOnTrainSpeed", "red")]}
 
 
 def marks():
@@ -131,10 +140,10 @@ def saved_tracks_list():
     # below the title clips the list.
     root = "/GameController/Canvas/ScrollViewCreatedDataView"
     return {"name": "ScrollViewCreatedDataView", "components": [
-        rect((1, 0), (1, 1), (252, -130), (-126, 9)), {"type": "UiImage", "color": [0.12, 0.17, 0.24, 0.92]},
+        rect((1, 0), (1, 1), (252, -130), (-126, 9)), {"type": "UiImage", "color": PANEL},
         {"type": "ScrollRect", "content": root + "/ListViewport/ContentCreatedassetDataRoot", "viewport": root + "/ListViewport",
          "horizontal": False, "verticalScrollbar": root + "/Scrollbar", "scrollSensitivity": 40}],
-        "children": [text("Title", "Saved tracks", 18, (0, 1), (1, 1), (0, 26), (0, -14)),
+        "children": [text("Title", "Saved tracks", 20, (0, 1), (1, 1), (0, 26), (0, -14), GOLD),
                      {"name": "ListViewport", "components": [rect((0, 0), (1, 1), (-16, -36), (-2, -12)), {"type": "RectMask2D"}],
                       "children": [{"name": "ContentCreatedassetDataRoot", "components": [
                           rect((0, 1), (1, 1), (0, 0), (0, 0), pivot=(0.5, 1)),
@@ -151,8 +160,8 @@ def saved_tracks_list():
 def editor_scene():
     palette = [{"prefab": f"TrackBuilder/Palette/{p}", "name": p} for p in PARTS]
     canvas = {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
-        {"name": "TopBar", "components": [rect((0, 1), (1, 1), (0, 56), (0, -28)), {"type": "UiImage", "color": [0.10, 0.14, 0.20, 0.95]}],
-         "children": [text("Title", "Track Builder", 24, (0, 0), (0, 1), (260, 0), (140, 0)),
+        {"name": "TopBar", "components": [rect((0, 1), (1, 1), (0, 56), (0, -28)), {"type": "UiImage", "color": BAR}],
+         "children": [text("Title", "Track Builder", 26, (0, 0), (0, 1), (260, 0), (140, 0), GOLD),
                       {"name": "InputFieldTrackName", "components": [rect((0.5, 0.5), (0.5, 0.5), (300, 38), (-60, 0)),
                                                                      {"type": "UiImage", "color": [0.95, 0.96, 0.98, 1]},
                                                                      {"type": "InputField", "characterLimit": 100, "textComponent": "/GameController/Canvas/TopBar/InputFieldTrackName/Text",
@@ -160,26 +169,26 @@ def editor_scene():
                        "children": [text("Text", "", 18, colour=(0.1, 0.1, 0.12, 1)),
                                     text("Placeholder", "Track name", 18, colour=(0.5, 0.5, 0.55, 1))]},
                       button("ButtonHelp", "Help", (1, 0.5), (1, 0.5), (90, 38), (-60, 0), "gotButtonController",
-                             colour=(0.35, 0.38, 0.45, 1), target="/HelpCanvas/PanelSettingsHelp"),
-                      button("ButtonSaveRailTrack", "Save", (0.5, 0.5), (0.5, 0.5), (110, 38), (160, 0), colour=(0.22, 0.55, 0.30, 1))]},
+                             face="grey", target="/HelpCanvas/PanelSettingsHelp"),
+                      button("ButtonSaveRailTrack", "Save", (0.5, 0.5), (0.5, 0.5), (110, 38), (160, 0), face="green")]},
         {"name": "PanelTrackPartChoice", "components": [rect((0, 0), (0, 1), (252, -130), (126, 9)),
-                                                        {"type": "UiImage", "color": [0.12, 0.17, 0.24, 0.92]}],
-         "children": [text("Title", "Parts", 18, (0, 1), (1, 1), (0, 26), (0, -14)),
+                                                        {"type": "UiImage", "color": PANEL}],
+         "children": [text("Title", "Parts", 20, (0, 1), (1, 1), (0, 26), (0, -14), GOLD),
                       {"name": "PanelToDragSpritesList", "components": [
                           rect((0, 0), (1, 1), (-12, -36), (0, -12)),
                           {"type": "GridLayoutGroup", "cellSize": [45, 45], "spacing": [3, 3]}],
                        "children": palette}]},
         saved_tracks_list(),
-        {"name": "BottomBar", "components": [rect((0, 0), (1, 0), (0, 64), (0, 32)), {"type": "UiImage", "color": [0.10, 0.14, 0.20, 0.95]}],
+        {"name": "BottomBar", "components": [rect((0, 0), (1, 0), (0, 64), (0, 32)), {"type": "UiImage", "color": BAR}],
          "children": [
-             button("ButtonCreateTrack", "Play", (0.5, 0.5), (0.5, 0.5), (120, 44), (-390, 0), colour=(0.22, 0.55, 0.30, 1)),
+             button("ButtonCreateTrack", "Play", (0.5, 0.5), (0.5, 0.5), (120, 44), (-390, 0), face="green"),
              button("ButtonCleanTrack", "Clean", (0.5, 0.5), (0.5, 0.5), (110, 44), (-260, 0)),
              button("ButtonReload", "Reload", (0.5, 0.5), (0.5, 0.5), (110, 44), (-140, 0)),
              button("ButtonChangeCamera", "Camera", (0.5, 0.5), (0.5, 0.5), (110, 44), (-20, 0)),
              button("ButtonViewStationController", "Station panel", (0.5, 0.5), (0.5, 0.5), (150, 44), (120, 0)),
-             button("ButtonMainMenu", "Menu", (0.5, 0.5), (0.5, 0.5), (100, 44), (250, 0), colour=(0.45, 0.45, 0.50, 1)),
-             button("TrainSpeedDown", "-", (0.5, 0.5), (0.5, 0.5), (56, 44), (340, 0), "gotClickOnTrainSpeed", (0.65, 0.30, 0.20, 1)),
-             button("TrainSpeedUp", "+", (0.5, 0.5), (0.5, 0.5), (56, 44), (402, 0), "gotClickOnTrainSpeed", (0.22, 0.55, 0.30, 1)),
+             button("ButtonMainMenu", "Menu", (0.5, 0.5), (0.5, 0.5), (100, 44), (250, 0), face="grey"),
+             button("TrainSpeedDown", "-", (0.5, 0.5), (0.5, 0.5), (56, 44), (340, 0), "gotClickOnTrainSpeed", "red"),
+             button("TrainSpeedUp", "+", (0.5, 0.5), (0.5, 0.5), (56, 44), (402, 0), "gotClickOnTrainSpeed", "green"),
              slider("SliderCameraZoom", "Zoom", 3, 9, 6.6, (-80, 19)),
              slider("SliderCameraZoomMoveDX", "Pan", -5, 5, 0, (-80, 0)),
              slider("SliderCameraZoomMoveUPDOWN", "Up", GRID_Y - 4.4, GRID_Y + 3.6, GRID_Y - 0.4, (-80, -19)),
@@ -219,18 +228,18 @@ def demo_scene(name, with_choice):
     game_canvas = {"name": "GameCanvas", "active": not with_choice, "components": [rect((0, 0), (1, 1), (0, 0))], "children": [
         button("ButtonStationPanel", "Station panel", (0, 0), (0, 0), (160, 48), (100, 40)),
         button("ButtonChangeCamera", "Camera", (0, 0), (0, 0), (120, 48), (250, 40)),
-        button("ButtonMainmenu", "Menu", (0, 0), (0, 0), (100, 48), (370, 40), colour=(0.45, 0.45, 0.50, 1)),
+        button("ButtonMainmenu", "Menu", (0, 0), (0, 0), (100, 48), (370, 40), face="grey"),
         speed_panel("/GameController/Canvas/GameCanvas", True), *marks()]}
     children = [game_canvas]
     if with_choice:
         fields.update({"ToPlayTrackDataItemPrefab": "/ItemTemplates/ToPlayTrackDataItem", "listCamera": "/MenuCamera",
                        "CanvasTrackChoice": "/GameController/Canvas/CanvasTrackChoice", "GameCanvas": "/GameController/Canvas/GameCanvas"})
-        children.insert(0, {"name": "CanvasTrackChoice", "components": [rect((0, 0), (1, 1), (0, 0)), {"type": "UiImage", "color": [0.09, 0.13, 0.19, 1]}],
-                            "children": [text("Title", "Choose a track", 30, (0, 1), (1, 1), (0, 60), (0, -50)),
+        children.insert(0, {"name": "CanvasTrackChoice", "components": [rect((0, 0), (1, 1), (0, 0)), {"type": "UiImage", "color": [0.03, 0.07, 0.15, 1], "sprite": "MenuSprites/Backdrop"}],
+                            "children": [text("Title", "Choose a track", 40, (0, 1), (1, 1), (0, 60), (0, -50), GOLD),
                                          {"name": "ContentCreatedassetDataRoot", "components": [
                                              rect((0.5, 0.5), (0.5, 0.5), (720, 520), (0, -30)),
                                              {"type": "GridLayoutGroup", "cellSize": [230, 84], "spacing": [14, 14]}]},
-                                         button("ButtonMainmenu", "Menu", (0, 0), (0, 0), (100, 44), (70, 40), colour=(0.45, 0.45, 0.50, 1))]})
+                                         button("ButtonMainmenu", "Menu", (0, 0), (0, 0), (100, 44), (70, 40), face="grey")]})
     controller = {"name": "GameController", "tag": "GameController", "components": [fields], "children": [
         {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": children}]}
     objs = [grid_camera(active=False, clear="Depth", rect_=(0.62, 0.55, 0.37, 0.43))] + common_world() + [prefabs(), grid(active=not with_choice), container, controller]
@@ -245,15 +254,15 @@ def menu_scene():
     canvas = {"name": "Canvas", "components": [{"type": "RectTransform"}, {"type": "Canvas"}], "children": [
         {"name": "Backdrop", "components": [rect((0, 0), (1, 1), (0, 0)), {"type": "UiImage", "color": [0.09, 0.13, 0.19, 0.25], "raycastTarget": False}]},
         {"name": "MenuColumn", "components": [rect((0, 0), (0, 1), (460, 0), (230, 0)), {"type": "UiImage", "color": [0.07, 0.10, 0.15, 0.55], "raycastTarget": False}]},
-        text("Title", "Trackwright\nTrack Builder", 40, (0, 1), (0, 1), (440, 110), (230, -110)),
+        text("Title", "TRACKWRIGHT\nTrack Builder", 44, (0, 1), (0, 1), (440, 110), (230, -110), GOLD),
         text("Subtitle", "Lay rails, save layouts, run trains", 20, (0, 1), (0, 1), (440, 30), (230, -190), (0.85, 0.9, 0.95, 1)),
         button("ButtonCreatePlayMode", "Build a track", (0, 0.5), (0, 0.5), (340, 64), (230, 40)),
         button("ButtonPlayGameChooseTheTrack", "Play a built-in track", (0, 0.5), (0, 0.5), (340, 64), (230, -40)),
         button("ButtonPlayGameManualSetTheTrack ", "Quick play", (0, 0.5), (0, 0.5), (340, 64), (230, -120)),
-        button("ButtonViewCreateTrackEditor", "How the editor looks", (0, 0.5), (0, 0.5), (340, 52), (230, -200), colour=(0.35, 0.38, 0.45, 1)),
-        button("ButtonBackToGame", "Back to the game", (0, 0.5), (0, 0.5), (340, 52), (230, -270), colour=(0.65, 0.30, 0.20, 1)),
+        button("ButtonViewCreateTrackEditor", "How the editor looks", (0, 0.5), (0, 0.5), (340, 52), (230, -200), face="grey"),
+        button("ButtonBackToGame", "Back to the game", (0, 0.5), (0, 0.5), (340, 52), (230, -270), face="red"),
         {"name": "TrackEditorImage", "active": False, "components": [rect((1, 0.5), (1, 0.5), (400, 340), (-230, -40)),
-                                                                    {"type": "UiImage", "color": [0.10, 0.14, 0.20, 0.95]}],
+                                                                    {"type": "UiImage", "color": BAR}],
          "children": [{"name": "Picture", "components": [rect((0.5, 1), (0.5, 1), (336, 240), (0, -135)), {"type": "RawImage"},
                                                          {"type": "KXLayoutPicture", "layoutFile": "junction_yard"}]},
                       text("Text", "Lay parts on the 140-tile grid, save the layout under a name, then Play: it is built into running rails with trains and a road car.", 16, (0, 0), (1, 0), (-30, 80), (0, 45))]}]}

@@ -19,6 +19,7 @@
 #include "engine/ui/selectable.h"
 #include "motion/motion_content.h"
 #include "motion/track_parts.h"
+#include "trackbuilder/builder_scenery.h"
 #include "trackbuilder/grid_thumbnail.h"
 #include "trackbuilder/smooth_follow.h"
 #include "trackbuilder/sprite_renderer.h"
@@ -110,7 +111,7 @@ GameObject* PaletteEntry(World& w, std::string_view part) {
 GameObject* ListItem(World& w, const char* name, const char* buttonName, bool withButton) {
     GameObject* g = w.CreateTemplateObject(name);
     g->AddComponent<tw::RectTransform>()->sizeDelta = glm::vec2(230.0f, 84.0f);
-    g->AddComponent<tw::UiImage>()->color = glm::vec4(0.16f, 0.22f, 0.30f, 0.92f);
+    g->AddComponent<tw::UiImage>()->color = glm::vec4(0.13f, 0.21f, 0.36f, 0.95f);
     GameObject* picture = Child(w, "ImageTrackType", g);
     Rect(picture, {0, 0.5f}, {0, 0.5f}, {104, 74}, {58, 0});
     auto* raw = picture->AddComponent<tw::RawImage>();
@@ -243,6 +244,7 @@ void RegisterTrackBuilderContent(World& world) {
     t.Register("TrackBuilder/playerCar", &RoadCar);
     t.Register("TrackBuilder/MainCameraTrain", &ChaseCamera);
     t.Register("tap", &Tap);
+    RegisterBuilderScenery(world);
 }
 
 }  // namespace Vantor::Trackwright

@@ -95,6 +95,12 @@ tw::Mesh MakeBufferStopMesh() {
     // The red stop lamp on top.
     b.Box({0, beamY + 0.3f, beamZ}, {0.1f, 0.3f, 0.1f}, kDarkMetal);
     b.Box({0, beamY + 0.5f, beamZ - 0.02f}, {0.22f, 0.22f, 0.16f}, kWarningRed);
+    // An end-of-line board on a post beside the track, seen from far along the line and from above.
+    const float postX = 1.75f;
+    b.Box({postX, 1.4f, beamZ}, {0.12f, 2.8f, 0.12f}, kDarkMetal);
+    b.Box({postX, 2.7f, beamZ - 0.08f}, {1.1f, 1.1f, 0.06f}, kWarningRed);
+    b.Box({postX, 2.7f, beamZ - 0.115f}, {0.95f, 0.22f, 0.01f}, kWhite);
+    b.Box({postX, 3.3f, beamZ}, {1.1f, 0.06f, 0.7f}, kWarningRed);
     return b.Build();
 }
 
