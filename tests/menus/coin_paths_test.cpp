@@ -49,7 +49,8 @@ TEST_F(CoinPaths, TheRewardTotalHoldsAtTheTopToo) {
 TEST_F(CoinPaths, AClaimThatFailsHalfWayStoresNothing) {
     LoadMenu();
     const int coins = Coins();
-    const int id = tw::DailyRewards::Get().Subscribe([](int) { throw std::runtime_error("listener failed"); });
+    const int id =
+        tw::DailyRewards::Get().Subscribe([](int) { throw std::runtime_error("listener failed"); });
     EXPECT_THROW(tw::DailyRewards::Get().Claim(), std::runtime_error);
     tw::DailyRewards::Get().Unsubscribe(id);
     EXPECT_EQ(Coins(), coins);

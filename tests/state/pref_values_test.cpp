@@ -47,12 +47,14 @@ TEST_F(PrefValues, WrongKindsAndOutOfRangeValuesReadAsTheSoundValue) {
     };
     for (const Case& c : cases) {
         tw::Prefs().DeleteAll();
-        std::visit([&](const auto& v) {
-            using T = std::decay_t<decltype(v)>;
-            if constexpr (std::is_same_v<T, int>) tw::Prefs().SetInt(c.key.name, v);
-            if constexpr (std::is_same_v<T, float>) tw::Prefs().SetFloat(c.key.name, v);
-            if constexpr (std::is_same_v<T, std::string>) tw::Prefs().SetString(c.key.name, v);
-        }, c.stored);
+        std::visit(
+            [&](const auto& v) {
+                using T = std::decay_t<decltype(v)>;
+                if constexpr (std::is_same_v<T, int>) tw::Prefs().SetInt(c.key.name, v);
+                if constexpr (std::is_same_v<T, float>) tw::Prefs().SetFloat(c.key.name, v);
+                if constexpr (std::is_same_v<T, std::string>) tw::Prefs().SetString(c.key.name, v);
+            },
+            c.stored);
         const int readDefault = c.key.name == keys::kTotalCoins.name ? 1000 : c.key.def;
         EXPECT_EQ(c.key.Get(readDefault), c.expected) << c.what;
     }
