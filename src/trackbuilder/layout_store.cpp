@@ -110,7 +110,8 @@ int LayoutStore::RemoveLeftovers() {
         if (it->is_regular_file(gone) && std::filesystem::remove(it->path(), gone)) ++removed;
     }
     if (removed > 0)
-        tw::Log::Info("LayoutStore: removed " + std::to_string(removed) + " unfinished save(s) from the store");
+        tw::Log::Info("LayoutStore: removed " + std::to_string(removed) +
+                      " unfinished save(s) from the store");
     return removed;
 }
 

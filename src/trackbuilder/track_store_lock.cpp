@@ -34,9 +34,9 @@ TrackStoreLock::TrackStoreLock(double waitSeconds) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(waitSeconds);
     while (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         if ((errno != EWOULDBLOCK && errno != EINTR) || std::chrono::steady_clock::now() >= deadline) {
-            why_ = errno == EWOULDBLOCK ? "another copy of the game is saving a track"
-                                        : "the track store cannot be locked (" +
-                                              std::string(std::strerror(errno)) + ")";
+            why_ = errno == EWOULDBLOCK
+                       ? "another copy of the game is saving a track"
+                       : "the track store cannot be locked (" + std::string(std::strerror(errno)) + ")";
             ::close(fd);
             return;
         }

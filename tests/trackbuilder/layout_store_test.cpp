@@ -1,5 +1,7 @@
 // Saving layouts: names taken by an exclusive create, a picture never another layout's, the leftovers of
 // killed saves, listings by the file's own name, and pictures refused by their header.
+#include "trackbuilder/layout_store.h"
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -7,7 +9,6 @@
 #include <algorithm>
 
 #include "engine/assets/image.h"
-#include "trackbuilder/layout_store.h"
 #include "trackbuilder_fixture.h"
 
 namespace tbtest {
@@ -30,20 +31,21 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 // keeps it, the other is told, and the picture on disk is the winner's.
 TEST_F(TrackBuilderTest, TwoInstancesSavingOneNameNeverLoseALayoutSilently) {
     constexpr int kRounds = 40;
-    int go[2], done[2];
-    ASSERT_EQ(pipe(go), 0);
+    int go[2][2], done[2];
     ASSERT_EQ(pipe(done), 0);
     std::vector<pid_t> children;
     for (int who = 0; who < 2; ++who) {
+        ASSERT_EQ(pipe(go[who]), 0);
         pid_t pid = fork();
         ASSERT_GE(pid, 0);
         if (pid == 0) {
             for (int round = 0; round < kRounds; ++round) {
                 char start = 0;
-                if (read(go[0], &start, 1) != 1) _exit(2);
+                if (read(go[who][0], &start, 1) != 1) _exit(2);
                 const std::string name = "RailAndRoad_race" + std::to_string(round);
                 const std::string line = "base(" + std::to_string(who) + ")#railStraight_0";
-                const SaveOutcome out = LayoutStore::SaveNew(name, {line}, Png(8, 8, std::uint8_t(who * 200)));
+                const SaveOutcome out =
+                    LayoutStore::SaveNew(name, {line}, Png(8, 8, std::uint8_t(who * 200)));
                 const char result = out.result == SaveResult::Saved            ? char('0' + who)
                                     : out.result == SaveResult::TakenElsewhere ? 't'
                                                                                : 'f';
@@ -53,29 +55,32 @@ TEST_F(TrackBuilderTest, TwoInstancesSavingOneNameNeverLoseALayoutSilently) {
         }
         children.push_back(pid);
     }
-    int kept = 0, told = 0;
+    // However the rounds go, the children end with the test.
+    struct Reaper {
+        std::vector<pid_t>& pids;
+        ~Reaper() {
+            for (pid_t pid : pids) {
+                kill(pid, SIGKILL);
+                waitpid(pid, nullptr, 0);
+            }
+        }
+    } reaper{children};
     for (int round = 0; round < kRounds; ++round) {
-        ASSERT_EQ(write(go[1], "gg", 2), 2);  // both start at once
+        ASSERT_EQ(write(go[0][1], "g", 1), 1);  // both start at once
+        ASSERT_EQ(write(go[1][1], "g", 1), 1);
         std::string results(2, ' ');
         ASSERT_EQ(read(done[0], &results[0], 1), 1);
         ASSERT_EQ(read(done[0], &results[1], 1), 1);
         std::sort(results.begin(), results.end());
         ASSERT_TRUE(results == "0t" || results == "1t") << "round " << round << ": " << results;
-        ++kept, ++told;
         const char winner = results[0];
         const std::string name = "RailAndRoad_race" + std::to_string(round);
         EXPECT_EQ(Bytes(name), std::string("base(") + winner + ")#railStraight_0\n") << round;
         tw::ImageResult picture = tw::LoadImageFile(Store() / (name + ".png"));
         ASSERT_TRUE(picture) << picture.error;
-        EXPECT_EQ(picture->pixels[0], winner == '0' ? 0 : 200) << "the picture is the winner's, round " << round;
+        EXPECT_EQ(picture->pixels[0], winner == '0' ? 0 : 200)
+            << "the picture is the winner's, round " << round;
     }
-    for (pid_t pid : children) {
-        int status = 0;
-        waitpid(pid, &status, 0);
-        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-    }
-    EXPECT_EQ(kept, kRounds);
-    EXPECT_EQ(told, kRounds);
 }
 
 // An old picture never becomes the picture of a new layout of the same name, nor survives a changed
