@@ -64,7 +64,8 @@ bool ParseOptions(int argc, char** argv, int first, Options& out, std::string& e
 
 std::string UsageText(bool commands) {
     std::string text =
-        "usage: trackwright [play [--scene NAME] | run FILE... | console | demo | --version | --help]\n"
+        "usage: trackwright [play [--scene NAME] | run FILE... | console | demo | monkey SCENE|--all |\n"
+        "                    --version | --help]\n"
         "\n"
         "  play              opens the game window\n"
         "  run FILE...       plays scenario files headless on the virtual clock; prints every command's\n"
@@ -72,6 +73,11 @@ std::string UsageText(bool commands) {
         "failed\n"
         "  console           reads the same commands from standard input, running each line as it comes\n"
         "  demo              simulates a scene headless for 30 seconds and tells what happens\n"
+        "  monkey SCENE|--all [--seed N] [--minutes M] [--data-dir DIR] [--assets DIR] [--verbose]\n"
+        "                    random player input (controls, screen points, drags, keys tapped and held,\n"
+        "                    back, pause bursts, scene loads, restarts) for M simulated minutes (default\n"
+        "                    1); reports the inputs, the minutes and every error; exit status 0 only\n"
+        "                    when there was none\n"
         "\n"
         "options of run, console and demo:\n"
         "  --data-dir DIR    persistent data directory (default: a fresh temporary one, removed at exit)\n"
