@@ -33,18 +33,30 @@ namespace {
 
 enum Input { kControl, kPoint, kDrag, kTap, kHold, kBack, kPauseBurst, kLoad, kRestart, kWait, kInputKinds };
 
-constexpr const char* kInputNames[kInputKinds] = {"controls", "points",   "drags",    "key taps", "key holds",
-                                                  "back",     "pause bursts", "loads", "restarts", "waits"};
+constexpr const char* kInputNames[kInputKinds] = {"controls",  "points", "drags",        "key taps",
+                                                  "key holds", "back",   "pause bursts", "loads",
+                                                  "restarts",  "waits"};
 // How often each kind comes, out of the sum: mostly the controls a player sees, then the screen at large.
 constexpr int kWeights[kInputKinds] = {30, 14, 8, 12, 8, 4, 3, 2, 2, 17};
 
-constexpr const char* kKeys[] = {"Up",    "Down",  "W",     "S",      "Left",   "Right",  "A",   "D",
-                                 "Space", "B",     "H",     "C",      "P",      "Return", "Enter", "J",
-                                 "Q",     "E",     "Escape", "Backspace", "PadA", "PadB", "PadX", "PadY",
-                                 "PadStart", "PadUp", "PadDown", "PadLeft", "PadRight", "PadLT", "PadRT", "1"};
+constexpr const char* kKeys[] = {"Up",       "Down",  "W",     "S",        "Left",   "Right",     "A",
+                                 "D",        "Space", "B",     "H",        "C",      "P",         "Return",
+                                 "Enter",    "J",     "Q",     "E",        "Escape", "Backspace", "PadA",
+                                 "PadB",     "PadX",  "PadY",  "PadStart", "PadUp",  "PadDown",   "PadLeft",
+                                 "PadRight", "PadLT", "PadRT", "1"};
 // What a player may type into a name field, odd names included.
-const std::vector<std::string> kTexts = {"Alpha", "Route", "Route.png", "backup of RailAndRoad_Keep", "my_yard",
-                                         "..", "../escape", "a/b", "x", "Grüße 列車", "a..b", "  ",
+const std::vector<std::string> kTexts = {"Alpha",
+                                         "Route",
+                                         "Route.png",
+                                         "backup of RailAndRoad_Keep",
+                                         "my_yard",
+                                         "..",
+                                         "../escape",
+                                         "a/b",
+                                         "x",
+                                         "Grüße 列車",
+                                         "a..b",
+                                         "  ",
                                          std::string(120, 'n')};
 
 constexpr std::size_t kRecentLines = 12;
@@ -215,8 +227,8 @@ void Monkey::Step() {
             Send("click-at " + Number(Uniform(0, 1)) + " " + Number(Uniform(0, 1)));
             break;
         case kDrag:
-            Send("drag-at " + Number(Uniform(0, 1)) + " " + Number(Uniform(0, 1)) + " " + Number(Uniform(0, 1)) +
-                 " " + Number(Uniform(0, 1)));
+            Send("drag-at " + Number(Uniform(0, 1)) + " " + Number(Uniform(0, 1)) + " " +
+                 Number(Uniform(0, 1)) + " " + Number(Uniform(0, 1)));
             break;
         case kTap:
             Send("key " + key);
@@ -265,11 +277,13 @@ int Monkey::Run() {
     std::uint64_t inputs = 0;
     for (std::uint64_t n : sent_) inputs += n;
     out_ << "monkey: seed " << options_.seed << ", "
-         << (options_.all ? "every scene (" + std::to_string(scenes_.size()) + ")" : "scene " + options_.scene)
+         << (options_.all ? "every scene (" + std::to_string(scenes_.size()) + ")"
+                          : "scene " + options_.scene)
          << ": " << inputs << " inputs sent as " << lines_ << " console lines, " << Number(Minutes())
          << " simulated minutes, " << errorCount_ << " error" << (errorCount_ == 1 ? "" : "s") << '\n';
     out_ << "  inputs:";
-    for (int k = 0; k < kInputKinds; ++k) out_ << (k ? ", " : " ") << sent_[std::size_t(k)] << ' ' << kInputNames[k];
+    for (int k = 0; k < kInputKinds; ++k)
+        out_ << (k ? ", " : " ") << sent_[std::size_t(k)] << ' ' << kInputNames[k];
     out_ << std::endl;
     return errorCount_ == 0 ? 0 : 1;
 }
@@ -336,7 +350,8 @@ int RunMonkey(const MonkeyOptions& options, std::ostream& out) {
         return 1;
     }
     if (!options.all && !rt->world().scenes().Has(options.scene)) {
-        out << "error: no scene named \"" << options.scene << "\" (trackwright monkey --all plays them all)\n";
+        out << "error: no scene named \"" << options.scene
+            << "\" (trackwright monkey --all plays them all)\n";
         return 2;
     }
     const int status = Monkey(options, *rt, out).Run();

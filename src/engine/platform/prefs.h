@@ -93,7 +93,8 @@ private:
 // once, but the store writes them together when the outermost transaction closes, so a kill or a full
 // disk never leaves some of them saved and others not. Transactions nest; only the outermost commits.
 // Leaving the scope by an exception, or calling Rollback, drops every change of the whole (outermost)
-// transaction. Main thread only; the store must outlive the transaction.
+// transaction. Main thread only; the store must outlive the transaction, and a transaction is never held
+// across a wait (a coroutine's co_await): other code would write into it meanwhile.
 class PrefsTransaction {
 public:
     // Opens a transaction on `store` (the process-wide store when none is given).

@@ -32,7 +32,8 @@ TEST(Monkey, ReportsEveryErrorWithTheLinesBeforeIt) {
 }
 
 TEST(Monkey, RefusesABadCommandLine) {
-    for (const char* args : {"monkey", "monkey Menu --all", "monkey --all --minutes 0", "monkey Menu --seed x"})
+    for (const char* args :
+         {"monkey", "monkey Menu --all", "monkey --all --minutes 0", "monkey Menu --seed x"})
         EXPECT_EQ(Program(args, TRACKWRIGHT_GAME_BINARY).status, 2) << args;
     const Result unknown = Program("monkey Nowhere", TRACKWRIGHT_GAME_BINARY);
     EXPECT_EQ(unknown.status, 2);
