@@ -16,9 +16,11 @@ then a fresh console that opens the store and reads it back:
 
 The directory is kept from round to round, so later rounds also open a store left by a kill.
 
-    scripts/kill_test.py [ROUNDS] [--mode progress|daily|complete|all] [--binary PATH]
+    scripts/kill_test.py [ROUNDS] [--mode progress|daily|complete|all] [--binary PATH] [--slow-writes MS]
 
-`all` (the default) takes the three kinds in turn. Prints the figures and exits 1 on any loss, damage or
+`all` (the default) takes the three kinds in turn. On a fast disk a commit is over before a kill can reach
+the child; --slow-writes holds every write of the store for MS ms (under strace) so that the kills land
+inside the commits. Prints the figures and exits 1 on any loss, damage or
 outcome stored in part.
 """
 import argparse
@@ -50,12 +52,16 @@ def read_keys(binary, data, reads):
 class Child:
     """A console child fed `lines`; kills itself `delay` seconds after a log line holding `marker`."""
 
-    def __init__(self, binary, data, lines, marker=None, delay=0.0):
-        self.proc = subprocess.Popen(["stdbuf", "-oL", binary, "console", "--data-dir", data] +
-                                     (["--verbose"] if marker else []),
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+    def __init__(self, binary, data, lines, marker=None, delay=0.0, slow_writes_ms=0.0):
+        command = ["stdbuf", "-oL", binary, "console", "--data-dir", data] + (["--verbose"] if marker else [])
+        if slow_writes_ms > 0:
+            # Each write of the store waits before it reaches the file, so that kills land inside commits
+            # rather than between them (on a fast disk a commit is over before a kill can arrive).
+            command = ["strace", "-f", "-qq", "-o", "/dev/null", "-e", "trace=pwrite64",
+                       "-e", f"inject=pwrite64:delay_enter={int(slow_writes_ms * 1000)}"] + command
+        self.proc = subprocess.Popen(command, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.PIPE if marker else subprocess.DEVNULL,
-                                     text=True, bufsize=1)
+                                     text=True, bufsize=1, start_new_session=True)
         self.acked = 0
         self.marked = False
         self.killed = threading.Event()
@@ -91,8 +97,8 @@ class Child:
     def kill(self):
         if not self.killed.is_set():
             self.killed.set()
-            try:
-                self.proc.send_signal(signal.SIGKILL)
+            try:  # the whole group: the console, and its tracer when there is one
+                os.killpg(self.proc.pid, signal.SIGKILL)
             except ProcessLookupError:
                 pass
 
@@ -157,7 +163,8 @@ def outcome_round(args, data, rng, fig, mode):
         reads = ["int unlockLevel -1", "int kTotalCoins -1", "int totalMillage_Train -1"]
         before = ["1", str(coins), "999"]
         after_claim = lambda v: v == ["2", str(coins + 10), "0"]
-    child = Child(args.binary, data, setup + ["echo done"], marker, rng.uniform(0.0, args.outcome_delay))
+    child = Child(args.binary, data, setup + ["echo done"], marker, rng.uniform(0.0, args.outcome_delay),
+                  args.slow_writes)
     child.finish(120)
     values = read_keys(args.binary, data, reads)
     if not child.marked:
@@ -192,6 +199,9 @@ def main():
     parser.add_argument("--max-delay", type=float, default=0.4, help="latest progress kill, s after the start")
     parser.add_argument("--outcome-delay", type=float, default=0.003,
                         help="latest outcome kill, s after the outcome began")
+    parser.add_argument("--slow-writes", type=float, default=0.0, metavar="MS",
+                        help="outcome rounds: hold each write of the store MS ms (strace), so that kills "
+                             "land inside commits")
     args = parser.parse_args()
 
     data = tempfile.mkdtemp(prefix="trackwright-kill-")
