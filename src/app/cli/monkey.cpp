@@ -38,6 +38,13 @@ constexpr const char* kInputNames[kInputKinds] = {"controls",  "points", "drags"
                                                   "restarts",  "waits"};
 // How often each kind comes, out of the sum: mostly the controls a player sees, then the screen at large.
 constexpr int kWeights[kInputKinds] = {30, 14, 8, 12, 8, 4, 3, 2, 2, 17};
+static_assert(
+    [] {
+        int sum = 0;
+        for (int w : kWeights) sum += w;
+        return sum == 100;
+    }(),
+    "Step() rolls out of 100");
 
 constexpr const char* kKeys[] = {"Up",       "Down",  "W",     "S",        "Left",   "Right",     "A",
                                  "D",        "Space", "B",     "H",        "C",      "P",         "Return",
