@@ -7,10 +7,10 @@ then a fresh console that opens the store and reads it back:
 
   progress   the child sets "progress" to 1, 2, 3, ... and prints each number once its `prefs set` has
              returned; the store must open undamaged and hold at least the last number printed.
-  daily      the child opens the menu and claims a daily reward; it is killed 0-3 ms after the claim
+  daily      the child opens the menu and claims a daily reward; it is killed 0-30 ms after the claim
              begins ("DailyRewards: day 1 claimed" in its log). The claim, its 500 coins and the reward
              total must be stored all together or not at all.
-  complete   the child loads level 1 and completes it; it is killed 0-3 ms after the completion begins
+  complete   the child loads level 1 and completes it; it is killed 0-30 ms after the completion begins
              ("selectedLevel_Prefs" in its log). The next level unlocked, the level's coins and the
              mileage must be stored all together or not at all.
 
@@ -19,8 +19,8 @@ The directory is kept from round to round, so later rounds also open a store lef
     scripts/kill_test.py [ROUNDS] [--mode progress|daily|complete|all] [--binary PATH] [--slow-writes MS]
 
 `all` (the default) takes the three kinds in turn. On a fast disk a commit is over before a kill can reach
-the child; --slow-writes holds every write of the store for MS ms (under strace) so that the kills land
-inside the commits. Prints the figures and exits 1 on any loss, damage or
+the child; --slow-writes (10 ms by default when strace is installed) holds every write of the store in the
+outcome rounds so that the kills land inside the commits. Prints the figures and exits 1 on any loss, damage or
 outcome stored in part.
 """
 import argparse
@@ -197,11 +197,12 @@ def main():
     parser.add_argument("--mode", choices=["progress", "daily", "complete", "all"], default="all")
     parser.add_argument("--binary", default=os.path.join(ROOT, "build/default/src/trackwright"))
     parser.add_argument("--max-delay", type=float, default=0.4, help="latest progress kill, s after the start")
-    parser.add_argument("--outcome-delay", type=float, default=0.003,
+    parser.add_argument("--outcome-delay", type=float, default=0.03,
                         help="latest outcome kill, s after the outcome began")
-    parser.add_argument("--slow-writes", type=float, default=0.0, metavar="MS",
-                        help="outcome rounds: hold each write of the store MS ms (strace), so that kills "
-                             "land inside commits")
+    parser.add_argument("--slow-writes", type=float, default=10.0 if shutil.which("strace") else 0.0,
+                        metavar="MS", help="outcome rounds: hold each write of the store MS ms under strace, "
+                                           "so that kills land inside commits (default 10 when strace is "
+                                           "installed, else 0)")
     args = parser.parse_args()
 
     data = tempfile.mkdtemp(prefix="trackwright-kill-")
