@@ -1,8 +1,6 @@
 #include "level/gameplay_outcome.h"
 
 #include <algorithm>
-#include <climits>
-#include <cstdint>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
@@ -199,10 +197,10 @@ void Outcome::AddMileage(Gameplay_Script_Handler& g) {
     if (g.player)
         if (auto* odo = g.player->GetComponent<CalculateMileage>()) driven = odo->mileageCalculated;
     g.totalMillage = int(driven);
-    const std::int64_t allRuns =
-        std::int64_t(keys::kMileageAllRuns.Get(keys::kTotalMileageTrain.Get(0))) + g.totalMillage;
+    // Read before the last run's key moves on: a store from before the sum starts from that run.
+    const int before = keys::kMileageAllRuns.Get(keys::kTotalMileageTrain.Get(0));
     keys::kTotalMileageTrain.Set(g.totalMillage);
-    keys::kMileageAllRuns.Set(int(std::min<std::int64_t>(allRuns, INT_MAX)));
+    keys::kMileageAllRuns.Set(SaturatingAdd(before, g.totalMillage, 0));
     if (keys::kTotalMileageTrain.Get() > kMileageForBonus && keys::kTrainMileage.Get() != "Yes") {
         SetTotalCoins(TotalCoins() + kMileageBonusCoins);
         Show(g.congratsText, true);

@@ -74,15 +74,16 @@ void Woods(World& w, GameObject* root, Sequence& rnd) {
         for (int k = 0; k < 5 && placed < 90; ++k) {
             const glm::vec3 at = clump + glm::vec3(rnd.In(-12, 12), 0.0f, rnd.In(-12, 12));
             if (OnGrid(at, 6.0f)) continue;
-            Place(w, root, "tree", "Models/BuilderTree" + std::to_string(placed % kTreeKinds), at, rnd.In(0, 360),
-                  rnd.In(0.9f, 1.5f));
+            Place(w, root, "tree", "Models/BuilderTree" + std::to_string(placed % kTreeKinds), at,
+                  rnd.In(0, 360), rnd.In(0.9f, 1.5f));
             ++placed;
         }
     }
 }
 
 void Farms(World& w, GameObject* root) {
-    const glm::vec3 spots[] = {{-30, 0, 20}, {-34, 0, 60}, {165, 0, 30}, {170, 0, 75}, {40, 0, 130}, {100, 0, -40}};
+    const glm::vec3 spots[] = {{-30, 0, 20}, {-34, 0, 60}, {165, 0, 30},
+                               {170, 0, 75}, {40, 0, 130}, {100, 0, -40}};
     const float yaws[] = {90, 80, -90, -100, 180, 0};
     for (int i = 0; i < 6; ++i)
         Place(w, root, "house", "Models/BuilderHouse" + std::to_string(i % kHouseKinds), spots[i], yaws[i]);
@@ -107,16 +108,19 @@ void RegisterMeshes() {
         for (int i = 0; i < kHillKinds; ++i)
             tw::Assets::Register<const tw::Mesh>("Models/BuilderHill" + std::to_string(i), [i] {
                 return tw::ShareMesh(game::MakeHillMesh(45.0f + 10.0f * float(i), 18.0f + 7.0f * float(i),
-                                                        Shade(game::palette::kGrass, 0.8f + 0.05f * float(i)), 40 + i));
+                                                        Shade(game::palette::kGrass, 0.8f + 0.05f * float(i)),
+                                                        40 + i));
             });
-        const glm::vec4 walls[] = {{0.90f, 0.85f, 0.72f, 1}, {0.82f, 0.78f, 0.70f, 1}, {0.93f, 0.90f, 0.84f, 1}};
-        const glm::vec4 roofs[] = {{0.62f, 0.22f, 0.16f, 1}, {0.30f, 0.32f, 0.36f, 1}, {0.50f, 0.30f, 0.18f, 1}};
+        const glm::vec4 walls[] = {
+            {0.90f, 0.85f, 0.72f, 1}, {0.82f, 0.78f, 0.70f, 1}, {0.93f, 0.90f, 0.84f, 1}};
+        const glm::vec4 roofs[] = {
+            {0.62f, 0.22f, 0.16f, 1}, {0.30f, 0.32f, 0.36f, 1}, {0.50f, 0.30f, 0.18f, 1}};
         for (int i = 0; i < kHouseKinds; ++i)
             tw::Assets::Register<const tw::Mesh>("Models/BuilderHouse" + std::to_string(i), [=] {
                 return tw::ShareMesh(game::MakeHouseMesh(walls[i], roofs[i]));
             });
-        tw::Assets::Register<const tw::Mesh>("Models/BuilderPond",
-                                             [] { return tw::ShareMesh(game::MakeLakeMesh(22.0f, 14.0f, 7)); });
+        tw::Assets::Register<const tw::Mesh>(
+            "Models/BuilderPond", [] { return tw::ShareMesh(game::MakeLakeMesh(22.0f, 14.0f, 7)); });
         return true;
     }();
     (void)done;

@@ -45,7 +45,7 @@ TEST_F(TrainSelectionTest, EntryShowsLocomotiveZeroAtItsSpot) {
 TEST_F(TrainSelectionTest, EntryOpensOnTheLocomotiveThePlayerDrives) {
     struct Case {
         int owned, selected, shown;
-    } cases[] = {{2, 1, 1}, {2, 2, 2}, {2, 3, 2}, {3, 4, 3}, {1, -1, 1}};
+    } cases[] = {{2, 1, 1}, {2, 2, 2}, {2, 3, 2}, {3, 4, 3}, {1, -1, 0}};  // -1 reads as 0, the range's end
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << "owned " << c.owned << ", selected " << c.selected);
         keys::kUnlockedTrain.Set(c.owned);

@@ -119,10 +119,12 @@ void RegisterMenuSprites() {
     });
     for (const char* level : {"Low", "Medium", "High"}) {
         RegisterSprite(std::string("MenuSprites/Quality") + level + "Selected", [level] {
-            return ButtonFace(std::string("q") + level + "On", {1.0f, 0.80f, 0.25f, 1}, {0.90f, 0.52f, 0.06f, 1});
+            return ButtonFace(std::string("q") + level + "On", {1.0f, 0.80f, 0.25f, 1},
+                              {0.90f, 0.52f, 0.06f, 1});
         });
         RegisterSprite(std::string("MenuSprites/Quality") + level + "Unselected", [level] {
-            return ButtonFace(std::string("q") + level + "Off", {0.45f, 0.48f, 0.54f, 1}, {0.26f, 0.28f, 0.33f, 1});
+            return ButtonFace(std::string("q") + level + "Off", {0.45f, 0.48f, 0.54f, 1},
+                              {0.26f, 0.28f, 0.33f, 1});
         });
     }
     RegisterSprite("MenuSprites/Coin", &Coin);
