@@ -198,15 +198,17 @@ def editor_scene():
              text("TrainSpeedText", "", 16, (0.5, 1), (0.5, 1), (200, 26), (371, 20), (0.85, 0.92, 1, 1))]},
     ]}
     help_canvas = {"name": "HelpCanvas", "components": [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 5}], "children": [
-        {"name": "PanelSettingsHelp", "components": [rect((0.5, 0.5), (0.5, 0.5), (520, 260), (0, 30)),
+        {"name": "PanelSettingsHelp", "components": [rect((0.5, 0.5), (0.5, 0.5), (560, 300), (0, 30)),
                                                      {"type": "KXUIDragAndHide", "useAnimations": True,
                                                       "buttonActivate": "/GameController/Canvas/TopBar/ButtonHelp"}],
          "children": [
              {"name": "HelpContent", "active": False, "components": [rect((0, 0), (1, 1), (0, 0)), {"type": "UiImage", "color": [0.08, 0.11, 0.16, 0.95]}],
               "children": [text("HelpText", "Pick a part on the left, click a tile to lay it, click it again to clear it.\n"
-                                "One train start or road car is needed to play. Type a name and Save to keep the layout;"
-                                " saved tracks load from the list on the right. While running, click a points tile on the"
-                                " station panel to throw it.", 18, sz=(-40, -40), align="UpperLeft")]},
+                                "One train start or road car is needed to play. Type a name and Save to keep the layout"
+                                " (it stays on the grid; Save again keeps the changes, Reload starts a new one). Saved"
+                                " tracks load from the list on the right; x deletes one (press it twice).\n"
+                                "While running, - and + set the speed (- at a stand backs the train), and a click on a"
+                                " points tile of the station panel throws it.", 17, sz=(-40, -40), align="UpperLeft")]},
              ]}]}
     controller = {"name": "GameController", "tag": "GameController", "components": [
         dict({"type": "KXTrainGameController", "stationPanelOverlayRect": [0.62, 0.5, 0.37, 0.42], "cameraSettings": "/GridCamera",

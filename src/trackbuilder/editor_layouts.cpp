@@ -129,6 +129,9 @@ void KXTrainGameController::saveTrack(std::string trackName, CreatedRoadsAPI::Tr
         case SaveResult::Saved:
             break;
     }
+    // The editor starts again with the list showing the new layout, and the layout stays on the grid
+    // as the loaded one (a later save replaces it), with a word of what was done.
+    CarryAfterSave(trackName, outcome.pictureSaved);
     tw::SceneManager& scenes = gameObject()->world()->scenes();
     scenes.LoadScene(scenes.activeName());
 }
@@ -154,7 +157,7 @@ void KXTrainGameController::popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI 
         tw::GameObject* item = copyItem("CreatedAssetDataItemCreateRunTime");
         if (!item) return;
         if (tw::Transform* label = item->transform()->Find("TextAssetName"))
-            if (auto* text = label->gameObject()->GetComponent<tw::Text>()) text->text = name;
+            if (auto* text = label->gameObject()->GetComponent<tw::Text>()) text->text = TrackNameOf(name);
         if (tw::Transform* image = item->transform()->Find("ImageTrackType"))
             if (auto* raw = image->gameObject()->GetComponent<tw::RawImage>()) {
                 tw::TextureRef picture = CommonStaticData::getTextureFromFile(name);
@@ -162,6 +165,7 @@ void KXTrainGameController::popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI 
                 raw->texture = picture ? picture : PictureDrawnFromLayout(name);
             }
         if (tw::GameObject* button = FindChildNamed(item, "ButtonLoadAsset")) button->name = name;
+        if (tw::GameObject* button = FindChildNamed(item, "ButtonDeleteAsset")) button->name = name;
     }
 }
 

@@ -107,8 +107,10 @@ GameObject* PaletteEntry(World& w, std::string_view part) {
     return g;
 }
 
-// A list item: picture on the left, name beside it, the whole row a button.
-GameObject* ListItem(World& w, const char* name, const char* buttonName, bool withButton) {
+// A list item: picture on the left, name beside it, the whole row a button; a saved layout's item has
+// a delete control in its top-right corner ("ButtonDeleteAsset").
+GameObject* ListItem(World& w, const char* name, const char* buttonName, bool withButton,
+                     bool withDelete = false) {
     GameObject* g = w.CreateTemplateObject(name);
     g->AddComponent<tw::RectTransform>()->sizeDelta = glm::vec2(230.0f, 84.0f);
     g->AddComponent<tw::UiImage>()->color = glm::vec4(0.13f, 0.21f, 0.36f, 0.95f);
@@ -127,6 +129,17 @@ GameObject* ListItem(World& w, const char* name, const char* buttonName, bool wi
         button->AddComponent<tw::UiImage>()->color = glm::vec4(1.0f, 1.0f, 1.0f, 0.0f);
         button->AddComponent<tw::Button>();
         Bridge(button, "gotLoadAssetButtonClick");
+    }
+    if (withDelete) {
+        GameObject* button = Child(w, "ButtonDeleteAsset", g);
+        Rect(button, {1, 1}, {1, 1}, {28, 28}, {-17, -17});
+        auto* face = button->AddComponent<tw::UiImage>();
+        face->sprite = tw::Assets::Get<const tw::Sprite>("MenuSprites/ButtonRed");
+        button->AddComponent<tw::Button>();
+        Bridge(button, "gotDeleteAssetButtonClick");
+        GameObject* label = Child(w, "Label", button);
+        Rect(label, {0, 0}, {1, 1}, {0, 0});
+        Label(label, "x", 16, glm::vec4(1.0f));
     }
     return g;
 }
@@ -236,7 +249,7 @@ void RegisterTrackBuilderContent(World& world) {
     t.Register("CreatedAssetsItemNodata",
                [](World& w) { return ListItem(w, "CreatedAssetsItemNodata", "", false); });
     t.Register("CreatedAssetDataItemCreateRunTime", [](World& w) {
-        return ListItem(w, "CreatedAssetDataItemCreateRunTime", "ButtonLoadAsset", true);
+        return ListItem(w, "CreatedAssetDataItemCreateRunTime", "ButtonLoadAsset", true, true);
     });
     t.Register("TrackBuilder/PlayTrackItem",
                [](World& w) { return ListItem(w, "ToPlayTrackDataItem", "ButtonPlayTrack", true); });

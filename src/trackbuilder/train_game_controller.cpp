@@ -74,8 +74,14 @@ void KXTrainGameController::Update() {
 }
 
 std::optional<KXTrainGameController::CarriedLayout>& KXTrainGameController::Carried() {
-    static std::optional<CarriedLayout> carried;
-    return carried;
+    tw::World& world = *gameObject()->world();
+    KXEditorCarry* holder = world.FindObjectOfType<KXEditorCarry>(true);
+    if (!holder) {
+        tw::GameObject* g = world.CreateGameObject("EditorCarry");
+        world.DontDestroyOnLoad(g);
+        holder = g->AddComponent<KXEditorCarry>();
+    }
+    return holder->layout;
 }
 
 KXTrainGameController::CarriedLayout KXTrainGameController::CurrentLayout() {
@@ -95,9 +101,32 @@ KXTrainGameController::CarriedLayout KXTrainGameController::CurrentLayout() {
     return out;
 }
 
+void KXTrainGameController::CleanGrid() {
+    if (tw::GameObject* root = baseStationController.get())
+        for (OnMouseEventController* tile : root->GetComponentsInChildren<OnMouseEventController>(true)) {
+            if (auto* display = tile->gameObject()->GetComponent<SpriteRenderer>()) {
+                display->sprite = defaultSpriteOnTrackContainer;
+                display->Sync();
+            }
+            if (auto* base = tile->gameObject()->GetComponent<KXOnCreateBaseController>())
+                base->isEmpty = true;
+        }
+}
+
+void KXTrainGameController::CarryAfterSave(const std::string& trackName, bool pictureSaved) {
+    CarriedLayout layout = CurrentLayout();
+    layout.name = trackName;
+    layout.nameLocked = true;
+    layout.message = "Saved \"" + trackName + "\"" + (pictureSaved ? "" : " (without its picture)");
+    Carried() = std::move(layout);
+}
+
 void KXTrainGameController::RestoreCarriedLayout() {
-    std::optional<CarriedLayout> carried = std::exchange(Carried(), std::nullopt);
+    KXEditorCarry* holder = gameObject()->world()->FindObjectOfType<KXEditorCarry>(true);
+    if (!holder) return;
+    std::optional<CarriedLayout> carried = std::exchange(holder->layout, std::nullopt);
     if (!carried) return;
+    if (!carried->message.empty()) showMessage(carried->message);
     tw::GameObject* root = baseStationController.get();
     for (const auto& [tileName, sprite] : carried->tiles) {
         tw::Transform* t = root ? root->transform()->Find(tileName) : nullptr;
@@ -141,13 +170,7 @@ void KXTrainGameController::gotButtonClick(tw::GameObject* go) {
     if (name == "ButtonCleanTrack") {
         // During a run the grid is the station panel and the layout to go back to; it stays as it is.
         if (railGameMode == RailGameMode::Running) return;
-        if (tw::GameObject* root = baseStationController.get())
-            for (OnMouseEventController* tile : root->GetComponentsInChildren<OnMouseEventController>(true)) {
-                if (auto* display = tile->gameObject()->GetComponent<SpriteRenderer>())
-                    display->sprite = defaultSpriteOnTrackContainer;
-                if (auto* base = tile->gameObject()->GetComponent<KXOnCreateBaseController>())
-                    base->isEmpty = true;
-            }
+        CleanGrid();
     } else if (name == "ButtonChangeCamera") {
         changeCamera();
     } else if (name == "ButtonCreateTrack" || name == "ButtonPlayTrack") {
@@ -245,6 +268,8 @@ tw::Coroutine KXTrainGameController::i_gotLoadAssetButtonClick(tw::Ref<tw::GameO
             input->SetText(cut == std::string::npos ? std::string() : fileName.substr(cut + 1));
             input->interactable = false;
         }
+    // A layout loaded over another replaces it, not mixes with it.
+    CleanGrid();
     std::vector<tw::GameObject*> palette;
     if (tw::GameObject* list = FindObjectNamed("PanelToDragSpritesList"))
         for (tw::CanvasGroup* group : list->GetComponentsInChildren<tw::CanvasGroup>(true))
@@ -261,10 +286,7 @@ tw::Coroutine KXTrainGameController::i_gotLoadAssetButtonClick(tw::Ref<tw::GameO
     co_await tw::WaitForEndOfFrame();
     for (KXUIDragAndHide* panel : gameObject()->GetComponentsInChildren<KXUIDragAndHide>())
         panel->gotButtonController();
-    if (tw::GameObject* root = FindObjectNamed("ContentCreatedassetDataRoot")) root->SetActive(false);
-    // The list's scroll bar goes with it.
-    if (tw::GameObject* view = FindObjectNamed("ScrollViewCreatedDataView"))
-        if (tw::GameObject* bar = FindChildNamed(view, "Scrollbar")) bar->SetActive(false);
+    // The list stays, so that another layout can be loaded (or deleted) straight away.
 }
 
 // ---------------------------------------------------------------- camera sliders, messages, panel lock
@@ -375,6 +397,8 @@ tw::Coroutine KXTrainGameController::createTrack() {
     ForceClosePanels();
 }
 
+TW_COMPONENT(KXEditorCarry, tw::Component) {}
+
 TW_COMPONENT(KXTrainGameController, KXRailRunController) {
     using T = KXTrainGameController;
     r.Field("railGameMode", &T::railGameMode);
@@ -391,6 +415,7 @@ TW_COMPONENT(KXTrainGameController, KXRailRunController) {
     r.Method("saveTrack", &T::saveTrack);
     r.Method("popolateCreatedAssets", &T::popolateCreatedAssets);
     r.Method("gotLoadAssetButtonClick", &T::gotLoadAssetButtonClick);
+    r.Method("gotDeleteAssetButtonClick", &T::gotDeleteAssetButtonClick);
     r.Method("SliderCameraZoom", &T::SliderCameraZoom);
     r.Method("OnSliderCameraZoomSliderPointerEnter", &T::OnSliderCameraZoomSliderPointerEnter);
     r.Method("OnSliderCameraZoomSliderPointerExit", &T::OnSliderCameraZoomSliderPointerExit);

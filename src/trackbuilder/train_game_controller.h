@@ -22,6 +22,22 @@ namespace Vantor::Trackwright {
 
 class OnMouseEventController;
 
+// The grid and name of a run that "ButtonReload" ends, or of a layout just saved: the editor that loads
+// next starts from them, so a layout that was played but never saved is not lost on the way back to
+// editing, and a saved one stays on the grid.
+struct EditorCarriedLayout {
+    std::vector<std::pair<std::string, tw::SpriteRef>> tiles;  // tile name, part shown
+    std::string name;
+    bool nameLocked = false;
+    std::string message;  // shown on the message line once the editor is back
+};
+
+// Holds a carried layout across the scene's reload, on an object kept for the run.
+class KXEditorCarry final : public tw::Component {
+public:
+    std::optional<EditorCarriedLayout> layout;
+};
+
 class KXTrainGameController final : public KXRailRunController {
 public:
     enum class RailGameMode { Setting = 0, Running = 1 };
@@ -53,6 +69,11 @@ public:
     void popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI currentTrackType);
     void gotLoadAssetButtonClick(tw::GameObject* go);
     tw::Coroutine i_gotLoadAssetButtonClick(tw::Ref<tw::GameObject> go);
+    // A list item's delete control ("ButtonDeleteAsset", named after the layout's file like its load
+    // button): the first press asks, a second one within kDeleteConfirmSeconds deletes the layout and
+    // its picture and lists the rest.
+    void gotDeleteAssetButtonClick(tw::GameObject* go);
+    static constexpr float kDeleteConfirmSeconds = 5.0f;
     void SliderCameraZoom(tw::Slider* s);
     void OnSliderCameraZoomSliderPointerEnter() { canClickOnCreatePanel = false; }
     void OnSliderCameraZoomSliderPointerExit() { canClickOnCreatePanel = true; }
@@ -74,16 +95,21 @@ protected:
     void HideGridCamera() override;
 
 private:
-    // The grid and name of a run that "ButtonReload" ends: the editor that loads next starts from them, so
-    // a layout that was played but never saved is not lost on the way back to editing.
-    struct CarriedLayout {
-        std::vector<std::pair<std::string, tw::SpriteRef>> tiles;  // tile name, part shown
-        std::string name;
-        bool nameLocked = false;
-    };
-    static std::optional<CarriedLayout>& Carried();
+    using CarriedLayout = EditorCarriedLayout;
+    // The layout waiting for the editor that loads next (on an object that outlives the scene, in this
+    // world only).
+    std::optional<CarriedLayout>& Carried();
     CarriedLayout CurrentLayout();
     void RestoreCarriedLayout();
+    // After a save: the saved layout, its name locked, comes back on the grid of the reloaded editor.
+    void CarryAfterSave(const std::string& trackName, bool pictureSaved);
+    // Every tile empty (the clean button, and before a layout loads).
+    void CleanGrid();
+    // A layout's file name without its type's prefix ("RailAndRoad_Alpha" -> "Alpha").
+    static std::string TrackNameOf(const std::string& fileName);
+    // The delete control of the list (editor_delete.cpp): two presses within a few seconds delete.
+    std::string pendingDelete_;
+    float pendingDeleteAt_ = 0.0f;
 
     tw::Text* MessageLabel();
     tw::GameObject* Button(tw::Ref<tw::GameObject>& field, const char* name);

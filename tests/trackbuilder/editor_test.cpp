@@ -92,34 +92,42 @@ TEST_F(EditorTest, SaveWritesFilledTilesInSceneOrderAndAThumbnail) {
     EXPECT_EQ(picture->width, 280);
     world().Advance(0.1);  // the save reloads the scene
 
-    // The list shows the full name with its picture; its button carries the file name.
+    // The list shows the name as typed with its picture; its button carries the file name.
     GameObject* item =
         Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport/ContentCreatedassetDataRoot")
             ->transform()
             ->GetChild(0)
             ->gameObject();
-    EXPECT_EQ(item->transform()->Find("TextAssetName")->gameObject()->GetComponent<tw::Text>()->text,
-              "RailAndRoad_abc");
+    EXPECT_EQ(item->transform()->Find("TextAssetName")->gameObject()->GetComponent<tw::Text>()->text, "abc");
     auto* raw = item->transform()->Find("ImageTrackType")->gameObject()->GetComponent<tw::RawImage>();
     EXPECT_TRUE(raw->enabled());
     ASSERT_NE(raw->texture, nullptr);
     EXPECT_EQ(raw->texture->Width(), 280);
-    EXPECT_EQ(Part(30), "basePlaneBordered");
+    // The saved layout stays on the grid as the loaded one, and the message line says what was done.
+    EXPECT_EQ(Part(30), "railCurve_2");
+    EXPECT_EQ(Message(), "Saved \"abc\"");
+    EXPECT_FALSE(Find("/GameController/Canvas/TopBar/InputFieldTrackName")
+                     ->GetComponent<tw::InputField>()
+                     ->interactable);
 
-    // Loading puts the parts back and locks the name field on the user's name.
+    // Loading replaces what the grid shows, puts the parts back and locks the name field on the name.
+    C()->gotButtonClick(Find("/GameController/Canvas/BottomBar/ButtonCleanTrack"));
+    Lay("railCurve_0", 31);
     C()->gotLoadAssetButtonClick(item->transform()->Find("RailAndRoad_abc")->gameObject());
     world().Advance(0.1);
     EXPECT_EQ(Part(30), "railCurve_2");
     EXPECT_EQ(Part(139), "railStart_train@2@_3");
     EXPECT_FALSE(Empty(2));
+    EXPECT_TRUE(Empty(31));
     auto* field = Find("/GameController/Canvas/TopBar/InputFieldTrackName")->GetComponent<tw::InputField>();
     EXPECT_EQ(field->text, "abc");
     EXPECT_FALSE(field->interactable);
-    EXPECT_FALSE(Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport")
-                     ->transform()
-                     ->Find("ContentCreatedassetDataRoot")
-                     ->gameObject()
-                     ->activeSelf());
+    // The list stays, for another load.
+    EXPECT_TRUE(Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport")
+                    ->transform()
+                    ->Find("ContentCreatedassetDataRoot")
+                    ->gameObject()
+                    ->activeSelf());
 }
 
 TEST_F(EditorTest, ATypedNameThatIsTakenIsRefusedButALoadedLayoutSavesOverItself) {
@@ -135,6 +143,7 @@ TEST_F(EditorTest, ATypedNameThatIsTakenIsRefusedButALoadedLayoutSavesOverItself
 
     C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_yard"));
     world().Advance(0.1);
+    Lay("railCurve_2", 7);
     Button("ButtonSaveRailTrack");
     world().Advance(0.05);
     EXPECT_EQ(Bytes("RailAndRoad_yard"), "base(4)#railStraight_1\nbase(7)#railCurve_2\n");
@@ -373,6 +382,35 @@ TEST_F(EditorTest, AFailedSaveTellsItsCauseOnce) {
         EXPECT_EQ(message.find("cannot write", 30), std::string::npos) << message;
         EXPECT_NE(message.find("Not a directory"), std::string::npos) << message;
     }
+}
+
+}  // namespace
+}  // namespace tbtest
+
+namespace tbtest {
+namespace {
+
+TEST_F(EditorTest, DeletingASavedLayoutTakesItsPictureWithIt) {
+    Write("RailAndRoad_yard", "base(4)#railStraight_1\n");
+    Write("RailAndRoad_yard.png", "not looked at");
+    Write("RailAndRoad_loop", "base(5)#railStraight_1\n");
+    Load("createTrackScenePlayMode");
+    GameObject* del = nullptr;
+    GameObject* root =
+        Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport/ContentCreatedassetDataRoot");
+    for (int i = 0; i < root->transform()->childCount(); ++i)
+        if (tw::Transform* t = root->transform()->GetChild(i)->Find("TextAssetName"))
+            if (t->gameObject()->GetComponent<tw::Text>()->text == "yard")
+                del = root->transform()->GetChild(i)->GetChild(3)->gameObject();
+    ASSERT_NE(del, nullptr);
+    EXPECT_EQ(del->name, "RailAndRoad_yard");
+    C()->gotDeleteAssetButtonClick(del);
+    EXPECT_TRUE(Exists("RailAndRoad_yard")) << "the first press only asks";
+    C()->gotDeleteAssetButtonClick(del);
+    EXPECT_FALSE(Exists("RailAndRoad_yard"));
+    EXPECT_FALSE(Exists("RailAndRoad_yard.png"));
+    EXPECT_TRUE(Exists("RailAndRoad_loop"));
+    EXPECT_EQ(root->transform()->childCount(), 1);
 }
 
 }  // namespace
