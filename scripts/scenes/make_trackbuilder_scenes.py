@@ -65,6 +65,8 @@ def common_world():
         {"name": "Ground", "position": [65, -0.05, 45], "scale": [80, 1, 80],
          "components": [{"type": "MeshRenderer", "mesh": "Meshes/GroundPlane", "color": [0.36, 0.56, 0.25, 1], "isStatic": True}]},
         {"prefab": "TrackBuilder/Scenery", "name": "Scenery"},
+        # The run's corner volume sliders (from the game's menu) have no place over the builder.
+        {"name": "NoRunSoundSettings", "components": [{"type": "HideRunSoundSettings"}]},
     ]
 
 

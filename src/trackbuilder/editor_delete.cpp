@@ -37,7 +37,8 @@ void KXTrainGameController::gotDeleteAssetButtonClick(tw::GameObject* go) {
         }
         try {
             CreatedRoadsAPI::deleteCompleteTracksFiles(CreatedRoadsAPI::TrackTypeAPI::RailAndRoad, trackName);
-            if (CommonStaticData::_fileExists(fileName + ".png")) CommonStaticData::deleteFile(fileName + ".png");
+            if (CommonStaticData::_fileExists(fileName + ".png"))
+                CommonStaticData::deleteFile(fileName + ".png");
         } catch (const TrackFileError& e) {
             tw::Log::Error(std::string("KXTrainGameController: ") + e.what());
             showMessage("Could not delete \"" + trackName + "\": " + e.what());
@@ -46,7 +47,8 @@ void KXTrainGameController::gotDeleteAssetButtonClick(tw::GameObject* go) {
     }
     // The grid keeps the layout; under a free name it can be saved again.
     if (tw::GameObject* field = FindObjectNamed("InputFieldTrackName"))
-        if (auto* input = field->GetComponent<tw::InputField>(); input && !input->interactable && input->text == trackName)
+        if (auto* input = field->GetComponent<tw::InputField>();
+            input && !input->interactable && input->text == trackName)
             input->interactable = true;
     if (tw::GameObject* root = FindObjectNamed("ContentCreatedassetDataRoot")) {
         for (int i = root->transform()->childCount() - 1; i >= 0; --i)
