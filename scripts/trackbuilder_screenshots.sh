@@ -15,6 +15,7 @@ printf 'load createTrackScenePlayMode\nframes 3\n' > "$data/names.scenario"
 for k in 0 1 2; do
   echo "get /GameController/Canvas/ScrollViewCreatedDataView/ListViewport/ContentCreatedassetDataRoot/#$k/TextAssetName:Text.text" >> "$data/names.scenario"
 done
-yard=$("$build/src/trackwright" run --data-dir "$data" "$data/names.scenario" | grep -n "^RailAndRoad_" | grep -m1 "Junction yard" | cut -d: -f1)
+yard=$("$build/src/trackwright" run --data-dir "$data" "$data/names.scenario" |
+  grep -E -x "Small loop|Station and crossing|Junction yard" | grep -n -x "Junction yard" | cut -d: -f1)
 sed "s|@DOCS@|$here/docs|g; s|@YARD@|$((yard - 1))|g" "$here/scripts/trackbuilder_screenshots.scenario" > "$data/shots.scenario"
 "$build/src/trackwright" run --data-dir "$data" "$data/shots.scenario"

@@ -119,7 +119,11 @@ GameObject* ListItem(World& w, const char* name, const char* buttonName, bool wi
     auto* raw = picture->AddComponent<tw::RawImage>();
     raw->raycastTarget = false;
     GameObject* text = Child(w, "TextAssetName", g);
-    Rect(text, {0, 0}, {1, 1}, {-120, 0}, {58, 0});
+    // Beside the picture, and clear of the delete control where there is one.
+    if (withDelete)
+        Rect(text, {0, 0}, {1, 1}, {-152, 0}, {41, 0});
+    else
+        Rect(text, {0, 0}, {1, 1}, {-120, 0}, {58, 0});
     Label(text, withButton ? "" : "No saved track yet", 15, glm::vec4(0.95f, 0.96f, 0.98f, 1.0f))->wrap =
         true;
     raw->SetEnabled(false);
