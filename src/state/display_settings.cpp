@@ -5,6 +5,7 @@
 
 #include "engine/platform/prefs.h"
 #include "engine/render/render_settings.h"
+#include "engine/runtime/runtime.h"
 #include "engine/ui/canvas.h"
 
 namespace game {
@@ -84,3 +85,9 @@ void ApplyDisplaySettings(const DisplaySettings& settings) {
 }
 
 }  // namespace game
+
+// Every run starts at the UI scale as laid out; the front end puts the player's choice in force after.
+TW_BOOT_HOOK(DisplaySettingsFresh) {
+    (void)rt;
+    tw::SetUiScale(1.0f);
+}
