@@ -348,14 +348,24 @@ def dialogs():
 COUNTDOWN_FLOOR = {1: 300}
 
 
+BRANCH_WORDS = {"left": "left", "straight": "straight on", "right": "right"}
+
+
+def branches_text(choices):
+    """The junctions' correct branches in the order the train meets them: "right, then straight on"."""
+    return ", then ".join(BRANCH_WORDS.get(c, c) for c in choices)
+
+
 def route_facts():
-    """Objective and countdown of each level, as its route description states them."""
+    """Objective and countdown of each level, as its route description states them. An objective's
+    "{branches}" becomes the junctions' correct branches in order ("right, then left")."""
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     objectives, times = [], []
     for n in range(1, 21):
         objective = ("Take the passengers to the last station, stopping where the line asks you to."
                      if n <= 10 else "Haul the freight to the yard before the clock runs out.")
         countdown = 180
+        choices = []
         path = os.path.join(root, "assets", "levels", "level%d.route" % n)
         if os.path.exists(path):
             for line in open(path):
@@ -364,7 +374,10 @@ def route_facts():
                     objective = json.loads(words[1])
                 elif len(words) == 2 and words[0] == "countdown":
                     countdown = int(words[1])
-        objectives.append(objective)
+                elif len(words) == 2 and words[0] == "junction":
+                    named = dict(w.split("=", 1) for w in words[1].split("#", 1)[0].split() if "=" in w)
+                    choices.append(named.get("correct", ""))
+        objectives.append(objective.replace("{branches}", branches_text(choices)))
         times.append(max(countdown, COUNTDOWN_FLOOR.get(n, 0)))
     return objectives, times
 

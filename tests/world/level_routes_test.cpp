@@ -5,6 +5,7 @@
 #include <set>
 
 #include "engine/animation/path_mover.h"
+#include "level/route/route_builder.h"
 #include "level/route/route_templates.h"
 #include "motion/level_link.h"
 #include "state/pref_keys.h"
@@ -24,12 +25,19 @@ using Vantor::Trackwright::pathNodes;
 
 class LevelRoute : public WorldTest {
 protected:
-    explicit LevelRoute(int n = 1) {
+    // Level n as the game builds it, or the level written in `routeText` (a passenger level).
+    explicit LevelRoute(int n = 1, const char* routeText = nullptr) {
         game::keys::kSelectedLevel.Set(2);  // the tutorial's freezes are tested on their own
         controller = Controller();
-        GameObject* tmpl = world().templates().Find(game::route::LevelTemplatePath(n));
-        EXPECT_NE(tmpl, nullptr);
-        level = world().Instantiate(*tmpl);
+        if (routeText) {
+            game::route::RouteParseResult parsed = game::route::ParseRoute(routeText, "test.route");
+            EXPECT_TRUE(parsed.route) << (parsed.errors.empty() ? "" : parsed.errors[0].ToString());
+            level = game::route::BuildRoute(world(), *parsed.route, false).level;
+        } else {
+            GameObject* tmpl = world().templates().Find(game::route::LevelTemplatePath(n));
+            EXPECT_NE(tmpl, nullptr);
+            level = world().Instantiate(*tmpl);
+        }
         level->SetActive(true);
         route = level->transform()->GetChild(3)->gameObject()->GetComponent<pathNodes>();
         controller->pathN = route;
@@ -198,6 +206,71 @@ TEST_P(EveryLevel, AWrongChoiceCrashesAndFails) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 21),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// Three junctions close together (left, then straight on, then right): one warning board names all three
+// in order; the train that takes each correct branch reaches the final station, and a wrong choice at
+// any one of them crashes.
+constexpr const char* kThreeJunctions = R"(level 30
+mode passenger
+countdown 300
+station "A"
+straight 400
+junction correct=left
+straight 60
+junction correct=straight
+straight 60
+junction correct=right
+straight 200
+final "B"
+)";
+
+class ThreeJunctions : public LevelRoute {
+protected:
+    ThreeJunctions() : LevelRoute(1, kThreeJunctions) {}
+    // The junctions passed so far, read from the container the locomotive runs on.
+    int Passed() {
+        auto* pn = Walker()->_pathNodes.empty() ? nullptr : Walker()->_pathNodes[0].get();
+        const std::string name = pn ? pn->gameObject()->name : "";
+        return name.rfind("branch_", 0) == 0 ? name[7] - '0' : 0;
+    }
+    // Drives with the control at each junction's choice (or `wrongAt`'s wrong one) until `done`.
+    template <class Done>
+    bool DriveThrough(int wrongAt, Done done) {
+        static const float correct[] = {0.0f, 0.5f, 1.0f}, wrong[] = {1.0f, 0.0f, 0.5f};
+        Walker()->speed = 16;
+        return Drive(16, 200, [&] {
+            const int next = std::min(Passed(), 2);
+            hud->leftRight_scroll->SetValue(next + 1 == wrongAt ? wrong[next] : correct[next]);
+            return done();
+        });
+    }
+};
+
+TEST_F(ThreeJunctions, OneBoardNamesThemInOrder) {
+    std::vector<std::string> arrows;
+    for (tw::Transform* board : level->transform()->Find("Items/junctionSign/JunctionBoard")->children())
+        arrows.push_back(board->gameObject()->name);
+    EXPECT_EQ(arrows,
+              (std::vector<std::string>{"Arrow 1 Turn Left", "Arrow 2 Straight", "Arrow 3 Turn Right"}));
+    int boards = 0;
+    for (tw::Transform* item : level->transform()->Find("Items")->children())
+        boards += item->gameObject()->name == "junctionSign";
+    EXPECT_EQ(boards, 1);
+}
+
+TEST_F(ThreeJunctions, TheCorrectBranchesReachTheFinalStation) {
+    ASSERT_TRUE(DriveThrough(0, [&] { return Passed() == 3 && Walker()->currentWayPoint > 8; }));
+    EXPECT_EQ(Explosions(), 0);
+}
+
+class ThreeJunctionsWrongAt : public ThreeJunctions, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ThreeJunctionsWrongAt, CrashesThere) {
+    ASSERT_TRUE(DriveThrough(GetParam(), [&] { return Explosions() > 0; }));
+    EXPECT_EQ(Passed(), GetParam()) << "the crash is on the wrong leg of that junction";
+}
+
+INSTANTIATE_TEST_SUITE_P(Junction, ThreeJunctionsWrongAt, ::testing::Values(1, 2, 3));
 
 }  // namespace
 }  // namespace worldtest

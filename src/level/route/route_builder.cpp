@@ -133,19 +133,6 @@ void Builder::LayBranches() {
     }
 }
 
-void Builder::MakeJunctions() {
-    for (std::size_t j = 0; j < layout_.junctions.size(); ++j) {
-        const JunctionLayout& jl = layout_.junctions[j];
-        ItemPlacement place = PlaceOnLine(jl.splitS - kJunctionVolumeLead, std::nullopt, 0.0f);
-        place.branches = junctionBranches_[j];
-        RouteItem item;
-        item.kind = "junction";
-        item.line = jl.line;
-        item.params.values["correct"] = std::string(ChoiceTag(jl.correct));
-        MakeItem(item, place);
-    }
-}
-
 void Builder::MakeWrittenItems() {
     // Water and hills first, so that written trees and houses keep off them.
     for (const RouteItem& item : route_.items)

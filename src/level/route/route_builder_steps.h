@@ -45,8 +45,8 @@ private:
     void LayRouteAndStart();
     void LayMainTrack();
     void LayBranches();
-    void MakeStations();  // route_platforms.cpp
-    void MakeJunctions();
+    void MakeStations();   // route_platforms.cpp
+    void MakeJunctions();  // route_junctions.cpp
     void MakeWrittenItems();
     void GrowLineScenery();
     void CullFarObjects();
@@ -81,6 +81,9 @@ private:
     void Road(const RouteItem& item, ItemPlacement& place);
     void AmbientTrack(const RouteItem& item, ItemPlacement& place, float s, float offset);
     SceneryContext Scenery();
+
+    // ---- junctions (route_junctions.cpp)
+    void JunctionSigns();
 
     // ---- stations and people (route_platforms.cpp)
     void Platform(const PlatformLayout& p, tw::GameObject* parent);

@@ -40,12 +40,17 @@ enum class Side { Left, Right };
 enum class Choice { Left, Straight, Right };
 std::string_view ChoiceTag(Choice c);  // "Turn Left", "Straight", "Turn Right"
 
+// A junction's wrong legs run this far past their diverging curve (`wrong=`), and its warning board stands
+// this far before the points (`announce=`).
+inline constexpr float kDefaultWrongLeg = 140.0f;
+inline constexpr float kDefaultAnnounce = 400.0f;
+
 struct TrackPiece {
     PieceKind kind = PieceKind::Straight;
-    int line = 0;  // line of the statement in its file
-    float length = 0.0f;
+    int line = 0;         // line of the statement in its file
+    float length = 0.0f;  // Junction: the wrong legs' run past their curve
     float angle = 0.0f;
-    float radius = 0.0f;
+    float radius = 0.0f;  // Junction: how far before the points its warning board stands
     float rise = 0.0f;
     Side side = Side::Left;
     Choice correct = Choice::Straight;  // Junction

@@ -297,6 +297,11 @@ private:
                 p.correct = Choice::Straight;
             else
                 return Fail("'junction' needs correct=left, straight or right");
+            double metres = 0;
+            if (!Named(params, "wrong", 20, 400, kDefaultWrongLeg, metres)) return true;
+            p.length = float(metres);
+            if (!Named(params, "announce", 100, 1500, kDefaultAnnounce, metres)) return true;
+            p.radius = float(metres);
             ++junctionCount_;
             route_.pieces.push_back(std::move(p));
         } else {
