@@ -126,6 +126,13 @@ void BuildSignal(tw::World&, tw::GameObject* level, const ItemPlacement& p, cons
     auto* onClear = clear->AddComponent<Signal_Identifier_EventManager>();
     onClear->signal = signal;
     onClear->forSignals = false;
+    // A signal switched off altogether once the locomotive is `off` metres past it.
+    if (item.params.Has("off")) {
+        tw::GameObject* off = MakeVolume(root, "SignalOff", kLineVolume);
+        LinePose offPose = AlongLine(level, p, std::max(1.0f, float(item.params.Number("off", 30.0))));
+        PlaceWorld(off, offPose.position, offPose.rotation);
+        off->AddComponent<SignalDeactivator_Handler>()->signalToDeactivator = signal;
+    }
 
     LevelLinks& links = LinksOf(level);
     if (!links.unclaimedGroups.empty()) {
@@ -298,7 +305,7 @@ tw::GameObject* AmbientVehicle(tw::GameObject* parent, const char* name, const c
 // metres behind `head` along `dir`, its walker off until the group sets it going; `back` grows by the
 // train's length.
 void AmbientTrain(tw::GameObject* group, tw::GameObject* locos, glm::vec4 tint, glm::vec3 head, glm::vec3 dir,
-                  glm::quat facing, float speed, float& back) {
+                  glm::quat facing, float speed, const char* wagonMesh, float& back) {
     tw::GameObject* loco = AmbientVehicle(locos, "AmbientLoco", "Models/Locomotive", tint, kLocomotiveLength);
     PlaceWorld(loco, head - dir * back, facing);
     loco->AddComponent<tw::AudioSource>();
@@ -317,8 +324,7 @@ void AmbientTrain(tw::GameObject* group, tw::GameObject* locos, glm::vec4 tint, 
     int wagons = 3;
     for (int w = 0; w < wagons; ++w) {
         // Wagons hang under the group, not under the locomotives' holder (child 0 counts locomotives).
-        tw::GameObject* wagon =
-            AmbientVehicle(group, "AmbientWagon", "Models/PassengerWagon", tint, kWagonLength);
+        tw::GameObject* wagon = AmbientVehicle(group, "AmbientWagon", wagonMesh, tint, kWagonLength);
         PlaceWorld(wagon, head - dir * back, facing);
         auto* ww = wagon->AddComponent<SplineWalker>();
         ww->isLocomotor = false;
@@ -369,9 +375,12 @@ void BuildAmbient(tw::World&, tw::GameObject* level, const ItemPlacement& p, con
     glm::quat facing = glm::quatLookAtLH(dir, glm::vec3(0, 1, 0));
     float back = 0;
     const float speed = float(item.params.Number("speed", 6.0));
+    // Goods wagons on the cargo lines unless the item asks otherwise.
+    const std::string wagons = item.params.Text("wagons", p.cargo ? "goods" : "coaches");
+    const char* wagonMesh = wagons == "goods" ? "Models/CargoWagon" : "Models/PassengerWagon";
     npc->trainLocomotive.resize(std::size_t(trains));
     for (int t = 0; t < trains; ++t) {
-        AmbientTrain(group, locos, liveries[t % 4], head, dir, facing, speed, back);
+        AmbientTrain(group, locos, liveries[t % 4], head, dir, facing, speed, wagonMesh, back);
         back += 25.0f;
     }
 
@@ -417,6 +426,7 @@ void RegisterTracksideItems() {
         route::RouteItems::Register("ambient", &BuildAmbient);
         route::AddTrainDecorator(&DecorateLocomotive);
         RegisterJunctionItems();
+        RegisterRoadTraffic();
         return true;
     }();
     (void)done;

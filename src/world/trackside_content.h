@@ -52,8 +52,10 @@ tw::GameObject* MakeVolume(tw::GameObject* parent, std::string name, glm::vec3 s
 
 // Registers the item builders with the route builder and the crash handler with the train templates.
 void RegisterTracksideItems();
-// The junctions' builders ("junction", "junctionSign"), called by RegisterTracksideItems.
+// The junctions' builders ("junction", "junctionSign") and the road cars ("road"), called by
+// RegisterTracksideItems.
 void RegisterJunctionItems();
+void RegisterRoadTraffic();
 
 // The posted number shown for a board whose scene value is `limit` (a board set to 10 posts 30).
 int PostedLimit(float limit);

@@ -41,7 +41,6 @@ std::vector<glm::vec3> MainLine(tw::GameObject* level) {
     return line;
 }
 
-
 LinePose AlongLine(tw::GameObject* level, const ItemPlacement& p, float metres) {
     std::vector<glm::vec3> line = MainLine(level);
     LinePose straight{p.linePoint + p.forward * metres, p.rotation};

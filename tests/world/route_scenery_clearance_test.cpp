@@ -5,7 +5,9 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "level/cameras_mileage.h"
 #include "level/chase_camera.h"
 #include "level/level_layout.h"
 #include "level/route/route_builder.h"
@@ -66,6 +68,13 @@ TEST_P(RouteSceneryClearance, LineAndChaseCameraStayOutOfTheScenery) {
             if (!in.empty() && ++faults)
                 ADD_FAILURE() << "level " << n << ": the line at " << s << " m is in " << in;
         }
+
+    // The trackside cameras stand in the open too.
+    for (game::followcamera* volume : built.level->GetComponentsInChildren<game::followcamera>(true)) {
+        const glm::vec3 eye =
+            volume->GetComponentsInChildren<tw::Camera>(true).front()->transform()->position();
+        EXPECT_EQ(solids.Enclosing(eye), "") << "level " << n << ": a trackside camera";
+    }
 
     // A stand-in locomotive driven along the line at the top speed (where the camera lags most).
     const nlohmann::json settings = ChaseCameraSettings();

@@ -26,7 +26,8 @@ public:
         const tw::Mesh& mesh = *r.mesh;
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
             Triangle t;
-            for (int k = 0; k < 3; ++k) t.p[k] = glm::vec3(m * glm::vec4(mesh.positions[mesh.indices[i + k]], 1));
+            for (int k = 0; k < 3; ++k)
+                t.p[k] = glm::vec3(m * glm::vec4(mesh.positions[mesh.indices[i + k]], 1));
             const glm::vec3 n = glm::cross(t.p[1] - t.p[0], t.p[2] - t.p[0]);
             if (glm::dot(n, n) < 1e-12f) continue;
             // Upright faces are never met looking straight up, but they do stand in a line of sight.
@@ -70,7 +71,8 @@ public:
             auto it = cells_.find(Key(Cell(p.x), Cell(p.z)));
             if (it == cells_.end()) continue;
             for (std::size_t index : it->second)
-                if (seen.insert(index).second && Crosses(triangles_[index], a, b)) return triangles_[index].owner;
+                if (seen.insert(index).second && Crosses(triangles_[index], a, b))
+                    return triangles_[index].owner;
         }
         return "";
     }
@@ -117,6 +119,5 @@ private:
     std::vector<Triangle> triangles_;
     std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;
 };
-
 
 }  // namespace worldtest

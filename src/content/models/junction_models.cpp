@@ -26,7 +26,9 @@ float BoardWidth(int arrows) {
 // An arrow in the x-y plane at z, facing -Z: a shaft and a head, turned about the face's normal.
 void Arrow(MeshBuilder& b, ArrowTurn turn, float size, float z, glm::vec4 colour) {
     const glm::quat lean = glm::angleAxis(glm::radians(-40.0f * float(turn)), glm::vec3(0, 0, 1));
-    auto at = [&](float x, float y) { return lean * glm::vec3(x * size, y * size, 0.0f) + glm::vec3(0, 0, z); };
+    auto at = [&](float x, float y) {
+        return lean * glm::vec3(x * size, y * size, 0.0f) + glm::vec3(0, 0, z);
+    };
     const glm::vec3 toward(0, 0, -1);
     FacingQuad(b, at(-0.09f, -0.5f), at(0.09f, -0.5f), at(0.09f, 0.12f), at(-0.09f, 0.12f), toward, colour);
     FacingTriangle(b, at(-0.3f, 0.1f), at(0.3f, 0.1f), at(0.0f, 0.55f), toward, colour);
@@ -43,7 +45,8 @@ tw::Mesh MakeJunctionBoardMesh(int arrows) {
     MeshBuilder b;
     const float w = BoardWidth(arrows);
     const glm::vec4 post = Shade(palette::kRailHead, 0.75f);
-    for (float x : {-w * 0.35f, w * 0.35f}) b.Cylinder({x, 0, 0.05f}, {x, kBoardCentreY, 0.05f}, 0.07f, post, 8);
+    for (float x : {-w * 0.35f, w * 0.35f})
+        b.Cylinder({x, 0, 0.05f}, {x, kBoardCentreY, 0.05f}, 0.07f, post, 8);
     b.Box({0, kBoardCentreY, 0.0f}, {w + 0.16f, kBoardHeight + 0.16f, 0.06f}, kSignBlack);
     FacingQuad(b, {-w * 0.5f, kBoardCentreY - kBoardHeight * 0.5f, -0.04f},
                {w * 0.5f, kBoardCentreY - kBoardHeight * 0.5f, -0.04f},

@@ -80,6 +80,9 @@ private:
     void WrittenItem(const RouteItem& item);
     void Road(const RouteItem& item, ItemPlacement& place);
     void AmbientTrack(const RouteItem& item, ItemPlacement& place, float s, float offset);
+    // route_trackside.cpp: where a trackside camera stands and looks; a road along the line.
+    void CameraSpot(const RouteItem& item, ItemPlacement& place, float s);
+    void ParallelRoad(const RouteItem& item, ItemPlacement& place, float s);
     SceneryContext Scenery();
 
     // ---- junctions (route_junctions.cpp)

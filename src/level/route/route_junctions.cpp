@@ -63,13 +63,15 @@ void Builder::JunctionSigns() {
         std::string numbers, choices;
         for (int j : plan.junctions) {
             numbers += (numbers.empty() ? "" : ",") + std::to_string(j + 1);
-            choices += (choices.empty() ? "" : ",") + std::string(ChoiceTag(layout_.junctions[std::size_t(j)].correct));
+            choices += (choices.empty() ? "" : ",") +
+                       std::string(ChoiceTag(layout_.junctions[std::size_t(j)].correct));
         }
         item.params.values["junctions"] = numbers;
         item.params.values["choices"] = choices;
         ItemPlacement place = PlaceOnLine(plan.s, Side::Right, kSignOffset);
         // Nothing grows between the board and the line, so it is seen from far down the track.
-        for (float k = 0.0f; k <= 1.0f; k += 0.25f) planner_.Block(glm::mix(place.linePoint, place.position, k), 3.5f);
+        for (float k = 0.0f; k <= 1.0f; k += 0.25f)
+            planner_.Block(glm::mix(place.linePoint, place.position, k), 3.5f);
         planner_.Block(place.position, 6.0f);
         MakeItem(item, place);
     }

@@ -12,9 +12,9 @@ namespace game::route {
 namespace {
 
 // Track-side item kinds that may be written bare; any other kind is written "item KIND ...".
-const std::set<std::string, std::less<>> kItemWords = {"board",   "signal",   "crossing",      "tutorial",
-                                                       "ambient", "windmill", "blinkingBoard", "trees",
-                                                       "houses",  "lake",     "hill"};
+const std::set<std::string, std::less<>> kItemWords = {
+    "board", "signal", "crossing", "tutorial", "ambient", "windmill", "blinkingBoard",
+    "trees", "houses", "lake",     "hill",     "camera",  "hardstop", "road"};
 
 constexpr std::size_t kMaxLineLength = 4096;
 
