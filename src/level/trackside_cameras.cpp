@@ -39,7 +39,8 @@ void BuildCamera(tw::World&, tw::GameObject*, const ItemPlacement& p, const Rout
     p.object->AddComponent<followcamera>();
     tw::GameObject* eye = AddChild(*p.object, "TracksideCamera");
     eye->transform()->SetPosition(p.path[0]);
-    eye->transform()->SetRotation(glm::quatLookAtLH(glm::normalize(p.path[1] - p.path[0]), glm::vec3(0, 1, 0)));
+    eye->transform()->SetRotation(
+        glm::quatLookAtLH(glm::normalize(p.path[1] - p.path[0]), glm::vec3(0, 1, 0)));
     auto* cam = eye->AddComponent<tw::Camera>();
     // Over the driving view and under the opening cut scene's.
     cam->depth = 1.0f;

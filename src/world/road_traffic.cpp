@@ -27,14 +27,16 @@ using namespace trackside;
 constexpr float kCarSpacing = 45.0f, kClearOfEnd = 16.0f;
 
 tw::MeshRef CarMesh(int n) {
-    static const glm::vec4 colours[] = {
-        {0.20f, 0.45f, 0.30f, 1}, {0.85f, 0.85f, 0.88f, 1}, {0.70f, 0.15f, 0.12f, 1}, {0.18f, 0.25f, 0.55f, 1}};
+    static const glm::vec4 colours[] = {{0.20f, 0.45f, 0.30f, 1},
+                                        {0.85f, 0.85f, 0.88f, 1},
+                                        {0.70f, 0.15f, 0.12f, 1},
+                                        {0.18f, 0.25f, 0.55f, 1}};
     const std::string path = "Models/RoadTrafficCar" + std::to_string(n % 6);
     const glm::vec4 c = colours[n % 4];
     const int variant = n % 3;
     if (!tw::Assets::Has<const tw::Mesh>(path))
-        tw::Assets::Register<const tw::Mesh>(path,
-                                             [variant, c] { return tw::ShareMesh(MakeRoadCarMesh(variant, c)); });
+        tw::Assets::Register<const tw::Mesh>(
+            path, [variant, c] { return tw::ShareMesh(MakeRoadCarMesh(variant, c)); });
     return tw::Assets::Get<const tw::Mesh>(path);
 }
 

@@ -72,7 +72,7 @@ TEST_P(RouteSceneryClearance, LineAndChaseCameraStayOutOfTheScenery) {
     // The trackside cameras stand in the open too.
     for (game::followcamera* volume : built.level->GetComponentsInChildren<game::followcamera>(true)) {
         const glm::vec3 eye =
-            volume->GetComponentsInChildren<tw::Camera>(true).front()->transform()->position();
+            volume->gameObject()->GetComponentsInChildren<tw::Camera>(true).front()->transform()->position();
         EXPECT_EQ(solids.Enclosing(eye), "") << "level " << n << ": a trackside camera";
     }
 

@@ -32,7 +32,9 @@ final "B"
 class TracksidePieces : public LevelRoute {
 protected:
     TracksidePieces() : LevelRoute(1, kPieces) { hud->leftRight_scroll->SetValue(0.5f); }
-    GameObject* Item(const std::string& name) { return level->transform()->Find("Items/" + name)->gameObject(); }
+    GameObject* Item(const std::string& name) {
+        return level->transform()->Find("Items/" + name)->gameObject();
+    }
 };
 
 TEST_F(TracksidePieces, TheTracksideCameraCutsInBesideTheLineAsTheTrainPasses) {

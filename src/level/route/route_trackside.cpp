@@ -30,7 +30,8 @@ void Builder::CameraSpot(const RouteItem& item, ItemPlacement& place, float s) {
     // Nothing grows where the camera stands or between it and the line it films.
     planner_.Block({eye.x, 0.0f, eye.z}, 5.0f);
     for (const glm::vec3& to : {at.position, place.linePoint})
-        for (float k = 0.1f; k < 0.9f; k += 0.1f) planner_.Block(glm::mix(glm::vec3(eye.x, 0, eye.z), to, k), 3.0f);
+        for (float k = 0.1f; k < 0.9f; k += 0.1f)
+            planner_.Block(glm::mix(glm::vec3(eye.x, 0, eye.z), to, k), 3.0f);
 }
 
 void Builder::ParallelRoad(const RouteItem& item, ItemPlacement& place, float s) {
