@@ -101,7 +101,8 @@ void BuildJunctionSign(tw::World&, tw::GameObject*, const ItemPlacement& p, cons
     const std::string path = "Models/JunctionBoard" + std::to_string(n);
     if (!tw::Assets::Has<const tw::Mesh>(path))
         tw::Assets::Register<const tw::Mesh>(path, [n] { return tw::ShareMesh(MakeJunctionBoardMesh(n)); });
-    Draw(board, tw::Assets::Get<const tw::Mesh>(path));
+    // Reflective, so the board still reads in the head lights at night.
+    Draw(board, tw::Assets::Get<const tw::Mesh>(path))->emissive = {0.22f, 0.18f, 0.04f};
     for (int i = 0; i < n; ++i) {
         const std::size_t k = std::size_t(i);
         tw::GameObject* arrow = AddChild(*board, "Arrow " + numbers[k] + " " + choices[k]);

@@ -36,6 +36,7 @@
 #include "world/decorations.h"
 #include "world/explosion_effect.h"
 #include "world/junction.h"
+#include "world/level_sky.h"
 #include "world/signals.h"
 #include "world/speed_limit_handler.h"
 #include "world/trackside_helpers.h"
@@ -427,6 +428,7 @@ void RegisterTracksideItems() {
         route::AddTrainDecorator(&DecorateLocomotive);
         RegisterJunctionItems();
         RegisterRoadTraffic();
+        RegisterLevelSky();
         return true;
     }();
     (void)done;

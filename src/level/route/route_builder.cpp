@@ -164,6 +164,11 @@ void Builder::WriteSettings() {
     }
     settings->boardingSeconds = route_.boardingSeconds;
     settings->stopSlot = route_.stopSlot.value_or(route_.level - 1);
+    settings->timeOfDay = int(route_.time);
+    settings->weather = int(route_.weather);
+    settings->countdown = route_.countdown;
+    // The sky of the level's time and weather is the world's, on the level object itself.
+    FillOwnObject("sky", root, glm::vec3(0.0f));
 }
 
 // ================================================================ objects
