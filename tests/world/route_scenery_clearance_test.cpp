@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "level/cameras_mileage.h"
@@ -69,7 +70,13 @@ TEST_P(RouteSceneryClearance, LineAndChaseCameraStayOutOfTheScenery) {
                 ADD_FAILURE() << "level " << n << ": the line at " << s << " m is in " << in;
         }
 
-    // The trackside cameras stand in the open too.
+    // The opening cut scene glides through the open, and the trackside cameras stand there too.
+    const tw::AnimState& glide = game::level_layout::Find(built.level, Role::CutSceneCamera)
+                                     ->GetComponent<tw::Animator>()
+                                     ->states.front();
+    for (float k = 0.0f; k <= 1.0f; k += 0.05f)
+        EXPECT_EQ(solids.Enclosing(glm::mix(glide.from, glide.to, k)), "")
+            << "level " << n << ": the cut scene";
     for (game::followcamera* volume : built.level->GetComponentsInChildren<game::followcamera>(true)) {
         const glm::vec3 eye =
             volume->gameObject()->GetComponentsInChildren<tw::Camera>(true).front()->transform()->position();

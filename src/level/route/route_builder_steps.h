@@ -98,7 +98,15 @@ private:
                 int seed);
     tw::GameObject* Person(tw::GameObject* parent, glm::vec3 at, glm::vec3 facing,
                            const std::vector<glm::vec3>& walk, int variant);
+    // route_opening.cpp: the opening cut scene's camera glide in the route's framing (`opening view=`),
+    // and on cargo levels a trackside camera in the same framing that films the train setting off.
+    struct Framing {
+        glm::vec3 from{0.0f}, to{0.0f};  // the glide
+        glm::vec3 look{0.0f};            // what it looks at first
+    };
+    Framing OpeningFraming(const PlatformLayout& p) const;
     void CutScene(tw::GameObject* camera, const PlatformLayout& p);
+    void DepartureCamera(const PlatformLayout& p);
 
     tw::World& w_;
     const RouteDescription& route_;
