@@ -23,7 +23,8 @@ constexpr std::array<const char*, kGoodsStyles> kGoodsNames = {"shed", "timber",
 // A pitched roof over a box of half sizes (hx, hz) at height y, ridge along Z, with its gable ends.
 void PitchedRoof(MeshBuilder& b, float hx, float hz, float y, float rise, glm::vec4 colour, glm::vec4 gable) {
     const float o = 0.4f;
-    const glm::vec3 l0(-hx - o, y, -hz - o), l1(-hx - o, y, hz + o), r0(hx + o, y, -hz - o), r1(hx + o, y, hz + o);
+    const glm::vec3 l0(-hx - o, y, -hz - o), l1(-hx - o, y, hz + o), r0(hx + o, y, -hz - o),
+        r1(hx + o, y, hz + o);
     const glm::vec3 t0(0, y + rise, -hz - o), t1(0, y + rise, hz + o);
     FacingQuad(b, l0, l1, t1, t0, {-1, 1, 0}, colour);
     FacingQuad(b, r0, r1, t1, t0, {1, 1, 0}, Shade(colour, 0.85f));
@@ -49,8 +50,8 @@ void Canopy(MeshBuilder& b, float hx, float length, float height, float depth, g
 }
 
 void Door(MeshBuilder& b, float x, float z, float w, float h, glm::vec4 colour) {
-    FacingQuad(b, {x, 0.3f, z - w * 0.5f}, {x, h, z - w * 0.5f}, {x, h, z + w * 0.5f}, {x, 0.3f, z + w * 0.5f},
-               {-1, 0, 0}, colour);
+    FacingQuad(b, {x, 0.3f, z - w * 0.5f}, {x, h, z - w * 0.5f}, {x, h, z + w * 0.5f},
+               {x, 0.3f, z + w * 0.5f}, {-1, 0, 0}, colour);
 }
 
 tw::Mesh Timber() {
@@ -60,7 +61,8 @@ tw::Mesh Timber() {
     b.Box({0, hh * 0.5f + 0.3f, 0}, {hx * 2, hh, hz * 2}, wall);
     b.Box({0, 0.15f, 0}, {hx * 2 + 0.3f, 0.3f, hz * 2 + 0.3f}, Shade(kConcrete, 0.7f));
     // Boards: pale battens up the front.
-    for (float z = -hz + 0.6f; z < hz; z += 1.2f) b.Box({-hx - 0.02f, hh * 0.5f + 0.3f, z}, {0.04f, hh, 0.08f}, Shade(wall, 0.75f));
+    for (float z = -hz + 0.6f; z < hz; z += 1.2f)
+        b.Box({-hx - 0.02f, hh * 0.5f + 0.3f, z}, {0.04f, hh, 0.08f}, Shade(wall, 0.75f));
     PitchedRoof(b, hx, hz, hh + 0.3f, 2.4f, {0.45f, 0.18f, 0.14f, 1}, trim);
     FrontWindows(b, -hx - 0.03f, 1.3f, 2.6f, -2.6f, 2.6f, 5.2f, 1.0f, trim);
     Door(b, -hx - 0.03f, 0.0f, 1.1f, 2.4f, trim);
@@ -92,7 +94,8 @@ tw::Mesh Modern() {
     const glm::vec4 frame{0.9f, 0.9f, 0.92f, 1}, glass{0.32f, 0.48f, 0.58f, 1};
     const float hx = 3.5f, hz = 9.0f, hh = 4.0f;
     b.Box({0.5f, hh * 0.5f, 0}, {hx * 2 - 1.0f, hh, hz * 2}, glass);
-    for (float z = -hz; z <= hz + 0.01f; z += 3.0f) b.Box({-hx + 0.98f, hh * 0.5f, z}, {0.14f, hh, 0.14f}, frame);
+    for (float z = -hz; z <= hz + 0.01f; z += 3.0f)
+        b.Box({-hx + 0.98f, hh * 0.5f, z}, {0.14f, hh, 0.14f}, frame);
     b.Box({0, hh + 0.2f, 0}, {hx * 2 + 1.0f, 0.4f, hz * 2 + 1.0f}, frame);
     // A long flat canopy over the platform, on slim posts.
     b.Box({-hx - 1.4f, 4.3f, 0}, {2.8f, 0.18f, hz * 2 + 6.0f}, frame);
@@ -117,7 +120,8 @@ tw::Mesh TimberShed() {
     const glm::vec4 wood{0.48f, 0.26f, 0.18f, 1};
     const float hx = 5.0f, hz = 9.0f, hh = 5.0f;
     b.Box({0, hh * 0.5f, 0}, {hx * 2, hh, hz * 2}, wood);
-    for (float z = -hz + 1.0f; z < hz; z += 2.0f) b.Box({-hx - 0.02f, hh * 0.5f, z}, {0.04f, hh, 0.1f}, Shade(wood, 0.7f));
+    for (float z = -hz + 1.0f; z < hz; z += 2.0f)
+        b.Box({-hx - 0.02f, hh * 0.5f, z}, {0.04f, hh, 0.1f}, Shade(wood, 0.7f));
     PitchedRoof(b, hx, hz, hh, 2.0f, {0.3f, 0.3f, 0.32f, 1}, wood);
     for (float z : {-4.5f, 4.5f}) Door(b, -hx - 0.03f, z, 3.4f, 4.0f, Shade(wood, 0.55f));
     // A loading canopy over the track side.
@@ -161,7 +165,8 @@ tw::Mesh Depot() {
     const glm::vec4 blue{0.24f, 0.38f, 0.58f, 1}, roof{0.8f, 0.8f, 0.82f, 1};
     const float hx = 7.0f, hz = 12.0f, hh = 8.0f;
     b.Box({0, hh * 0.5f, 0}, {hx * 2, hh, hz * 2}, blue);
-    for (float z = -hz; z <= hz; z += 2.0f) b.Box({-hx - 0.03f, hh * 0.5f, z}, {0.06f, hh, 0.12f}, Shade(blue, 0.8f));
+    for (float z = -hz; z <= hz; z += 2.0f)
+        b.Box({-hx - 0.03f, hh * 0.5f, z}, {0.06f, hh, 0.12f}, Shade(blue, 0.8f));
     b.Box({0, hh + 0.3f, 0}, {hx * 2 + 0.4f, 0.6f, hz * 2 + 0.4f}, roof);
     for (float z : {-7.0f, 0.0f, 7.0f}) Door(b, -hx - 0.05f, z, 4.0f, 5.0f, Shade(roof, 0.6f));
     // The loading canopy reaching over the platform.

@@ -56,7 +56,8 @@ Builder::Framing Builder::OpeningFraming(const PlatformLayout& p) const {
 void Builder::CutScene(GameObject* camera, const PlatformLayout& p) {
     const Framing framing = OpeningFraming(p);
     // Nothing grows where the glide passes.
-    for (float k = 0.0f; k <= 1.0f; k += 0.125f) planner_.Block(glm::mix(framing.from, framing.to, k) * glm::vec3(1, 0, 1), 5.0f);
+    for (float k = 0.0f; k <= 1.0f; k += 0.125f)
+        planner_.Block(glm::mix(framing.from, framing.to, k) * glm::vec3(1, 0, 1), 5.0f);
     camera->transform()->SetPosition(framing.from);
     camera->transform()->SetRotation(
         glm::quatLookAtLH(glm::normalize(framing.look - framing.from), glm::vec3(0, 1, 0)));

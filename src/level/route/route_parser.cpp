@@ -14,8 +14,9 @@ namespace {
 
 // Track-side item kinds that may be written bare; any other kind is written "item KIND ...".
 const std::set<std::string, std::less<>> kItemWords = {
-    "board", "signal", "crossing", "tutorial", "ambient", "windmill", "blinkingBoard",
-    "trees", "houses", "lake",     "hill",     "camera",  "hardstop", "road"};
+    "board",  "signal", "crossing",   "tutorial", "ambient",  "windmill", "blinkingBoard", "trees",
+    "houses", "lake",   "hill",       "camera",   "hardstop", "road",     "harbour",       "yard",
+    "town",   "church", "lighthouse", "windfarm", "rocks",    "cutting",  "bridge"};
 
 constexpr std::size_t kMaxLineLength = 4096;
 
@@ -274,6 +275,15 @@ private:
             int k = 0;
             if (!Positionals(w, pos, 1, 1) || !OneOf("time", pos[0], kTimes, k)) return true;
             route_.time = TimeOfDay(k);
+        } else if (w == "country") {
+            static const char* const kCountries[] = {"farmland", "moor", "mountain", "town", "industrial"};
+            if (!Positionals(w, pos, 1, 1)) return true;
+            int k = 0;
+            while (k < 5 && pos[0] != kCountries[k]) ++k;
+            if (k == 5)
+                return Fail("country must be farmland, moor, mountain, town or industrial, not '" + pos[0] +
+                            "'");
+            route_.country = Country(k);
         } else if (w == "opening") {
             static const char* const kViews[] = {"platform", "aerial", "front", "field", "behind"};
             if (!Positionals(w, pos, 0, 0)) return true;
