@@ -50,7 +50,8 @@ TEST_P(Landmarks, BuildBesideTheLineAndKeepItClear) {
     ASSERT_NE(built.level, nullptr) << (built.errors.empty() ? "" : built.errors[0].ToString());
     EXPECT_EQ(tw::Log::CountContaining("has no builder"), 0u);
     Solids solids;
-    const tw::Transform* track = game::level_layout::Find(built.level, game::level_layout::Role::Track)->transform();
+    const tw::Transform* track =
+        game::level_layout::Find(built.level, game::level_layout::Role::Track)->transform();
     for (tw::MeshRenderer* r : built.level->GetComponentsInChildren<tw::MeshRenderer>(true))
         if (!r->transform()->IsChildOf(track)) solids.Add(*r);
     Polyline line;
@@ -69,7 +70,8 @@ TEST_P(Landmarks, BuildBesideTheLineAndKeepItClear) {
     EXPECT_EQ(built.level->GetComponentsInChildren<game::windmill>(true).size(), 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Countries, Landmarks, ::testing::Values("farmland", "moor", "mountain", "town", "industrial"));
+INSTANTIATE_TEST_SUITE_P(Countries, Landmarks,
+                         ::testing::Values("farmland", "moor", "mountain", "town", "industrial"));
 
 }  // namespace
 }  // namespace worldtest
