@@ -87,6 +87,9 @@ DesktopApp::~DesktopApp() {
 
 DesktopApp::OpenResult DesktopApp::Open(std::string& error) {
     opened_ = std::chrono::steady_clock::now();
+    // The game's generated sounds render (or come from the cache) while the window and the runtime start.
+    if (options_.dataDir) SetDataDirOverride(std::filesystem::absolute(*options_.dataDir));
+    prewarmer_ = std::make_unique<SoundPrewarmer>(CacheDir() / "sounds");
     // Touches arrive as touches only, so a tap is not also a mouse click.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -112,9 +115,6 @@ DesktopApp::OpenResult DesktopApp::Open(std::string& error) {
         error = std::string("SDL found only its \"") + driver + "\" video driver";
         return OpenResult::NoDisplay;
     }
-
-    // The game's generated music renders while the window and the runtime start.
-    prewarmer_ = std::make_unique<SoundPrewarmer>();
 
     context_ = CreateWindowContext(kTitle, options_.width, options_.height);
     if (!context_) {

@@ -4,6 +4,7 @@
 
 #include "app/desktop/sdl_audio_device.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/clip_cache.h"
 #include "engine/audio/clip_warmers.h"
 
 namespace tw::desktop {
@@ -39,7 +40,8 @@ int AudioOutput::Rate() const {
     return device_->Rate();
 }
 
-SoundPrewarmer::SoundPrewarmer() {
+SoundPrewarmer::SoundPrewarmer(const std::filesystem::path& cacheDir) {
+    SetClipCacheDir(cacheDir);
     const std::vector<std::function<void()>>& warmers = ClipWarmers::All();
     if (warmers.empty()) {
         done_ = true;
@@ -50,7 +52,7 @@ SoundPrewarmer::SoundPrewarmer() {
         std::min<std::size_t>({kMaxPrewarmWorkers, std::max(1u, cores / 4), warmers.size()});
     for (std::size_t w = 0; w < count; ++w)
         workers_.emplace_back([this, &warmers] {
-            for (std::size_t i = next_++; i < warmers.size(); i = next_++) {
+            for (std::size_t i = next_++; i < warmers.size() && !stop_; i = next_++) {
                 warmers[i]();
                 if (++rendered_ == static_cast<int>(warmers.size())) done_ = true;
             }
@@ -58,6 +60,7 @@ SoundPrewarmer::SoundPrewarmer() {
 }
 
 SoundPrewarmer::~SoundPrewarmer() {
+    stop_ = true;
     for (std::thread& t : workers_)
         if (t.joinable()) t.join();
 }
