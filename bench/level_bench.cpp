@@ -6,11 +6,21 @@
 //
 //   build/release/bench/bench_level
 //
-// Counters: sim_s (game seconds from load to the complete dialog), x_realtime (simulated seconds per
-// second of wall time, the scene load included) and x_realtime_driving (the load left out).
+//   BM_ColdLevelLoad        a fresh process each time (this program run again with --cold-child): from
+//                           its spawn to the end of the first frame of "Level1", loading the program and
+//                           its libraries, booting and the scene load included. Budget 100 ms.
+//   BM_WholeLevelHeadless   the level driven to its end in a process that has driven it once already
+//                           (warm: what a process makes once, such as the generated meshes, is made).
+//                           Counters: sim_s (game seconds from load to the complete dialog), x_realtime
+//                           (simulated seconds per second of wall time, the scene load included; budget
+//                           10,000) and x_realtime_driving (the load left out), from the mean of the runs.
 #include <benchmark/benchmark.h>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <string>
 
 #include "engine/core/log.h"
@@ -25,6 +35,8 @@
 #include "level/hud.h"
 #include "level/stations.h"
 #include "state/pref_keys.h"
+
+extern char** environ;
 
 namespace {
 
@@ -101,19 +113,76 @@ Run DriveLevelOne() {
 
 void BM_WholeLevelHeadless(benchmark::State& state) {
     tw::Log::SetEcho(false);
-    Run last;
-    for (auto _ : state) {
-        last = DriveLevelOne();
-        state.SetIterationTime(last.loadWall + last.driveWall);
-        if (!last.completed) state.SkipWithError("level 1 did not reach the complete dialog");
+    if (!DriveLevelOne().completed) {  // the warm-up, not measured
+        state.SkipWithError("level 1 did not reach the complete dialog");
+        return;
     }
-    state.counters["sim_s"] = last.simSeconds;
-    state.counters["x_realtime"] = last.simSeconds / (last.loadWall + last.driveWall);
-    state.counters["x_realtime_driving"] = last.simSeconds / last.driveWall;
-    state.counters["load_s"] = last.loadWall;
+    Run sum;
+    for (auto _ : state) {
+        const Run run = DriveLevelOne();
+        state.SetIterationTime(run.loadWall + run.driveWall);
+        if (!run.completed) state.SkipWithError("level 1 did not reach the complete dialog");
+        sum.simSeconds += run.simSeconds;
+        sum.loadWall += run.loadWall;
+        sum.driveWall += run.driveWall;
+    }
+    const auto runs = static_cast<double>(state.iterations());
+    state.counters["sim_s"] = sum.simSeconds / runs;
+    state.counters["x_realtime"] = sum.simSeconds / (sum.loadWall + sum.driveWall);
+    state.counters["x_realtime_driving"] = sum.simSeconds / sum.driveWall;
+    state.counters["load_ms"] = sum.loadWall / runs * 1e3;
 }
-BENCHMARK(BM_WholeLevelHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_WholeLevelHeadless)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(5);
+
+// The child of BM_ColdLevelLoad: boot, load the level, draw its first frame (headless), say so on `fd`.
+int ColdChild(int fd) {
+    tw::Log::SetEcho(false);
+    tw::Runtime rt(tw::RuntimeOptions{.persistentPrefs = false});
+    rt.Boot();
+    game::keys::kSelectedLevel.Set(1);
+    game::keys::kSelectedTrain.Set(0);
+    std::string error;
+    char done = 'n';
+    if (rt.world().scenes().LoadNow("Level1", &error)) {
+        rt.Frame();
+        done = Gameplay_Script_Handler::gsh.get() ? 'y' : 'n';
+    }
+    if (write(fd, &done, 1) != 1) return 5;
+    _exit(0);  // what follows the first frame is not part of the measure
+}
+
+void BM_ColdLevelLoad(benchmark::State& state) {
+    for (auto _ : state) {
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) return state.SkipWithError("no pipe");
+        std::string fd = std::to_string(pipeFds[1]);
+        char self[] = "bench_level";
+        char flag[] = "--cold-child";
+        char* argv[] = {self, flag, fd.data(), nullptr};
+        const auto start = Clock::now();
+        pid_t pid = 0;
+        if (posix_spawn(&pid, "/proc/self/exe", nullptr, nullptr, argv, environ) != 0)
+            return state.SkipWithError("cannot run itself again");
+        close(pipeFds[1]);
+        char done = 0;
+        const bool got = read(pipeFds[0], &done, 1) == 1;
+        state.SetIterationTime(std::chrono::duration<double>(Clock::now() - start).count());
+        close(pipeFds[0]);
+        int status = 0;
+        waitpid(pid, &status, 0);
+        if (!got || done != 'y') return state.SkipWithError("the child did not load level 1");
+    }
+    state.counters["budget_ms"] = 100;
+}
+BENCHMARK(BM_ColdLevelLoad)->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    if (argc == 3 && std::string(argv[1]) == "--cold-child") return ColdChild(std::atoi(argv[2]));
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
