@@ -43,10 +43,25 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using game::Gameplay_Script_Handler;
 
-bool Shown(tw::World& w, const char* path) {
-    tw::GameObject* g = w.Find(path);
-    return g && g->activeInHierarchy();
-}
+// An object of the level's canvas the driver watches, found once (inactive ones too) and then held, so
+// that the driver's own look-ups, a dozen a frame, stay out of the game's time.
+class Watched {
+public:
+    explicit Watched(const char* pathUnderCanvas) : path_(pathUnderCanvas) {}
+    bool Shown(tw::World& w) {
+        tw::GameObject* g = object_.get();
+        if (!g) {
+            tw::GameObject* canvas = w.Find("/Canvas");
+            tw::Transform* t = canvas ? canvas->transform()->Find(path_) : nullptr;
+            object_ = g = t ? t->gameObject() : nullptr;
+        }
+        return g && g->activeInHierarchy();
+    }
+
+private:
+    const char* path_;
+    tw::Ref<tw::GameObject> object_;
+};
 
 struct Run {
     double simSeconds = 0;
@@ -71,19 +86,23 @@ Run DriveLevelOne() {
     auto* pick = gsh->GetComponent<game::PickUp_SecondStage>();
     const double dt = 1.0 / 60.0;
     double leverHeldUntil = -1, braking = false;
-    for (int frame = 0; frame < 60 * 600 && !Shown(w, "/Canvas/Dialogs/LevelComplete"); ++frame) {
+    Watched complete("Dialogs/LevelComplete"), objective("Dialogs/ObjectiveDialog"),
+        openDoor("DrivingDisplay/OpenDoorButton"), otherDoor("DrivingDisplay/OtherDoorButton"),
+        drivingDisplay("DrivingDisplay/gp_1"), turnTutorial("DrivingDisplay/TurnRightTutorial");
+    tw::Ref<tw::GameObject> stop;
+    for (int frame = 0; frame < 60 * 600 && !complete.Shown(w); ++frame) {
         w.Frame(dt);
         out.simSeconds += dt;
-        if (Shown(w, "/Canvas/Dialogs/ObjectiveDialog")) gsh->Ok_dailoug_pressed();
-        if (Shown(w, "/Canvas/DrivingDisplay/OpenDoorButton")) gsh->openDoor();
-        if (Shown(w, "/Canvas/DrivingDisplay/OtherDoorButton")) {
+        if (objective.Shown(w)) gsh->Ok_dailoug_pressed();
+        if (openDoor.Shown(w)) gsh->openDoor();
+        if (otherDoor.Shown(w)) {
             if (braking) hud->applyBrakes_Up();
             braking = false;
             pick->trainStopped_PeopleInit();
         }
-        const bool driving = Shown(w, "/Canvas/DrivingDisplay/gp_1");
+        const bool driving = drivingDisplay.Shown(w);
         if (tw::Time::timeScale() < 0.5f && driving) {
-            if (Shown(w, "/Canvas/DrivingDisplay/TurnRightTutorial")) {
+            if (turnTutorial.Shown(w)) {
                 hud->setJunction(1.0f);
                 leverHeldUntil = out.simSeconds + 8.0;
             } else if (!braking) {
@@ -95,8 +114,9 @@ Run DriveLevelOne() {
             hud->scrollBar_Up();
             leverHeldUntil = -1;
         }
-        const bool finalNext = !w.FindWithTag("Train_Stop") ||
-                               !w.FindWithTag("Train_Stop")->GetComponent<tw::BoxCollider>()->enabled();
+        // The next stop's marker; once the last one is passed (gone or off) the final station is next.
+        if (!stop.get() || !stop.get()->activeInHierarchy()) stop = w.FindWithTag("Train_Stop");
+        const bool finalNext = !stop.get() || !stop.get()->GetComponent<tw::BoxCollider>()->enabled();
         if (driving && !braking && finalNext && gsh->nextStopDistance >= 0 && gsh->nextStopDistance < 40) {
             hud->applyBrakes_Down();
             braking = true;
@@ -104,7 +124,7 @@ Run DriveLevelOne() {
         if (driving && !braking && hud->accel_Slider->value < 1.0f) hud->accel_Slider->SetValue(1.0f);
     }
     const auto t2 = Clock::now();
-    out.completed = Shown(w, "/Canvas/Dialogs/LevelComplete");
+    out.completed = complete.Shown(w);
     out.loadWall = std::chrono::duration<double>(t1 - t0).count();
     out.driveWall = std::chrono::duration<double>(t2 - t1).count();
     tw::SetPrefs(nullptr);

@@ -38,8 +38,8 @@ fs::path& DirSlot() {
 }
 
 std::uint64_t Checksum(const std::vector<float>& samples) {
-    return HashBytes(std::string_view(reinterpret_cast<const char*>(samples.data()),
-                                      samples.size() * sizeof(float)));
+    return HashBytes(
+        std::string_view(reinterpret_cast<const char*>(samples.data()), samples.size() * sizeof(float)));
 }
 
 // Clip names become file names: anything but letters, digits, '-' and '_' is replaced.
@@ -80,7 +80,8 @@ bool WriteClipFile(const fs::path& file, std::uint64_t key, const AudioClip& cli
              Checksum(c.samples)};
     std::vector<std::uint8_t> bytes(sizeof h + c.samples.size() * sizeof(float));
     std::memcpy(bytes.data(), &h, sizeof h);
-    if (!c.samples.empty()) std::memcpy(bytes.data() + sizeof h, c.samples.data(), c.samples.size() * sizeof(float));
+    if (!c.samples.empty())
+        std::memcpy(bytes.data() + sizeof h, c.samples.data(), c.samples.size() * sizeof(float));
     std::error_code ec;
     if (file.has_parent_path()) fs::create_directories(file.parent_path(), ec);
     return WriteFileAtomically(file, bytes, error);
@@ -90,8 +91,8 @@ ClipRef ReadClipFile(const fs::path& file, std::uint64_t key, std::string name) 
     std::ifstream in(file, std::ios::binary);
     Header h{};
     if (!in.read(reinterpret_cast<char*>(&h), sizeof h)) return nullptr;
-    if (h.magic != kMagic || h.key != key || h.sampleRate == 0 || h.channels == 0 || h.sampleCount > kMaxSamples ||
-        h.sampleCount % h.channels != 0)
+    if (h.magic != kMagic || h.key != key || h.sampleRate == 0 || h.channels == 0 ||
+        h.sampleCount > kMaxSamples || h.sampleCount % h.channels != 0)
         return nullptr;
     std::vector<float> samples(h.sampleCount);
     if (!in.read(reinterpret_cast<char*>(samples.data()), std::streamsize(h.sampleCount * sizeof(float))))

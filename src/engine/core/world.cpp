@@ -1,6 +1,7 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <unordered_set>
@@ -25,7 +26,12 @@ void LogHookError(const Component* c, const char* what, const char* message) {
 
 std::uint64_t World::systemsGeneration_ = 0;
 
+namespace {
+std::atomic<std::uint64_t> g_stamps{0};
+}  // namespace
+
 World::World() : scheduler_(*this), scenes_(*this), templates_(*this) {
+    firstStamp_ = orderStamp_ = ++g_stamps;
     systemsVersion_ = ++systemsGeneration_;
     previous_ = g_current;
     g_current = this;
@@ -64,7 +70,30 @@ void World::Disown(GameObject* object) {
     doomed.reset();
 }
 
+void World::TouchTag(const std::string& tag) {
+    auto it = tagStamps_.find(tag);
+    if (it == tagStamps_.end()) it = tagStamps_.emplace(tag, 0).first;
+    it->second = ++g_stamps;
+}
+
+void World::TouchTags(const GameObject* object) {
+    if (object->isTemplate_) return;
+    for (const Transform* t = object->transform(); t; t = t->parent_)
+        if (!t->gameObject()->tag_.empty()) TouchTag(t->gameObject()->tag_);
+}
+
+void World::InvalidateOrder() const {
+    orderValid_ = false;
+    orderStamp_ = ++g_stamps;
+}
+
+std::uint64_t World::TagRevision(std::string_view tag) const {
+    auto it = tagStamps_.find(tag);
+    return std::max(it == tagStamps_.end() ? firstStamp_ : it->second, orderStamp_);
+}
+
 void World::RemoveFromParentList(GameObject* object) {
+    TouchTags(object);
     Transform* t = object->transform();
     auto& list = t->parent_ ? t->parent_->children_ : roots_;
     if (t->parent_ || !object->isTemplate_) {
@@ -84,7 +113,10 @@ void World::InsertRootOrChild(GameObject* object, GameObject* parent) {
     }
     t->dirty_ = false;
     t->Invalidate();
-    if (!object->isTemplate_) NoteInserted(object);
+    if (!object->isTemplate_) {
+        NoteInserted(object);
+        TouchTags(object);
+    }
 }
 
 void World::NoteInserted(GameObject* object) {
@@ -94,7 +126,7 @@ void World::NoteInserted(GameObject* object) {
     for (Transform* t = object->transform(); t; t = t->parent_) {
         const auto& siblings = t->parent_ ? t->parent_->children_ : roots_;
         if (siblings.empty() || siblings.back() != t) {
-            orderValid_ = false;
+            InvalidateOrder();
             return;
         }
     }
@@ -215,18 +247,23 @@ void World::SetSiblingIndex(GameObject* object, int index) {
     list.erase(it);
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, t);
-    orderValid_ = false;
+    InvalidateOrder();
 }
 
 // ---------------------------------------------------------------- activation and lifecycle
 void World::RecomputeActive(GameObject* object, bool parentActive, std::vector<GameObject*>& turnedOn,
-                            std::vector<GameObject*>& turnedOff) {
+                            std::vector<GameObject*>& turnedOff, bool top) {
     bool now = parentActive && object->activeSelf_ && !object->isTemplate_;
     if (now == object->activeInHierarchy_) return;  // the subtree below is unchanged too
     object->activeInHierarchy_ = now;
+    // This object's tag, and (once, from the top of the change) the tags above it.
+    if (top)
+        TouchTags(object);
+    else if (!object->tag_.empty())
+        TouchTag(object->tag_);
     (now ? turnedOn : turnedOff).push_back(object);
     for (Transform* c : object->transform_.children_)
-        RecomputeActive(c->gameObject(), now, turnedOn, turnedOff);
+        RecomputeActive(c->gameObject(), now, turnedOn, turnedOff, false);
 }
 
 void World::SetActive(GameObject* object, bool active) {
@@ -299,6 +336,7 @@ void World::SetEnabled(Component* c, bool enabled) {
 Component* World::AttachComponent(GameObject* g, std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->owner_ = g;
+    TouchTags(g);
     g->NoteComponentKind(*owned);
     g->components_.push_back(std::move(owned));
     if (g->activeInHierarchy_) {
@@ -350,8 +388,14 @@ void World::DispatchList::Compact(int which) {
 }
 
 void World::Dispatch(DispatchList& list, int which, void (Component::*hook)()) {
+    // Components lie scattered in memory, and on a large scene each call would start by waiting for its
+    // own: the first lines of one a few places ahead are fetched while this one runs.
+    constexpr std::size_t kAhead = 6, kLines = 5;
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (const auto* ahead = reinterpret_cast<const char*>(list.items[i + kAhead]))
+                for (std::size_t line = 0; line < kLines; ++line) __builtin_prefetch(ahead + 64 * line);
         Component* c = list.items[i];
         if (!c) continue;
         try {
@@ -365,6 +409,10 @@ void World::Dispatch(DispatchList& list, int which, void (Component::*hook)()) {
         }
     }
     if (list.holes > 0 && list.holes * 4 >= list.items.size()) list.Compact(which);
+}
+
+void World::DispatchFixedUpdate() {
+    Dispatch(lists_[kFixed], kFixed, &Component::FixedUpdate);
 }
 
 void World::Frame(double realSeconds) {
@@ -457,6 +505,7 @@ void World::Destroy(Object* target, float delay) {
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         if (c->destroyPending_) return;
         c->destroyPending_ = true;
+        if (c->owner_) TouchTags(c->owner_);
         destroyComponentQueue_.push_back(Ref<Component>(c));
     }
 }
@@ -467,6 +516,7 @@ void World::DestroyImmediate(Object* target) {
         DestroyNow(g);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         c->destroyPending_ = true;
+        if (c->owner_) TouchTags(c->owner_);
         DestroyComponentNow(c);
     }
 }
@@ -535,6 +585,7 @@ void World::DestroyNow(GameObject* g) {
         if (!o->tag_.empty() && !o->isTemplate_) {
             auto& bucket = tagIndex_[o->tag_];
             bucket.erase(std::remove(bucket.begin(), bucket.end(), o), bucket.end());
+            TouchTag(o->tag_);
         }
     }
     RemoveFromParentList(g);
@@ -568,7 +619,9 @@ void World::DontDestroyOnLoad(GameObject* root) {
 
 void World::TagChanged(GameObject* g, const std::string& oldTag) {
     if (g->isTemplate_) return;
+    TouchTags(g);
     if (!oldTag.empty()) {
+        TouchTag(oldTag);
         auto& bucket = tagIndex_[oldTag];
         bucket.erase(std::remove(bucket.begin(), bucket.end(), g), bucket.end());
     }
