@@ -1,5 +1,7 @@
 #include "app/desktop/desktop_audio.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "app/desktop/sdl_audio_device.h"
@@ -54,7 +56,11 @@ SoundPrewarmer::SoundPrewarmer(const std::filesystem::path& cacheDir) {
         workers_.emplace_back([this, &warmers] {
             for (std::size_t i = next_++; i < warmers.size() && !stop_; i = next_++) {
                 warmers[i]();
-                if (++rendered_ == static_cast<int>(warmers.size())) done_ = true;
+                if (++rendered_ == static_cast<int>(warmers.size())) {
+                    // The synthesis's scratch buffers lie free in the workers' heaps: give them back.
+                    malloc_trim(0);
+                    done_ = true;
+                }
             }
         });
 }

@@ -20,6 +20,12 @@ namespace {
 
 // Caches of meshes and textures that no longer exist are swept this often (frames).
 constexpr long kSweepInterval = 120;
+// Frames the driver may hold queued. A software driver bins a frame's triangles and rasterises them on
+// its own threads; where nothing waits for the result (a frame drawn and not shown, an offscreen target
+// not read back), queued frames and the buffers they use would pile up without bound.
+constexpr std::size_t kFramesInFlight = 2;
+// How long a frame waits for the one kFramesInFlight before it (a lost fence must not hang the game).
+constexpr GLuint64 kFenceWaitNs = 1'000'000'000;
 
 int SupportedSamples(int requested) {
     int s = requested >= 8 ? 8 : requested >= 4 ? 4 : requested >= 2 ? 2 : 0;
@@ -71,6 +77,21 @@ struct GlRenderer::State {
     std::vector<Pending> opaque, transparent;
     GLuint boundTexture = 0;
     GLenum frontFace = GL_CW;
+    // One fence per frame drawn, oldest first.
+    std::vector<GLsync> fences;
+
+    // Waits until at most kFramesInFlight - 1 earlier frames are still queued.
+    void WaitForEarlierFrames() {
+        while (fences.size() >= kFramesInFlight) {
+            glClientWaitSync(fences.front(), GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNs);
+            glDeleteSync(fences.front());
+            fences.erase(fences.begin());
+        }
+    }
+    void ReleaseFences() {
+        for (GLsync f : fences) glDeleteSync(f);
+        fences.clear();
+    }
 
     void FreeMsaa() {
         if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
@@ -512,6 +533,7 @@ GlRenderer::~GlRenderer() {
     s.FreeMsaa();
     s.sky.Release();
     s.programs.Release();
+    s.ReleaseFences();
 }
 
 bool GlRenderer::Ok() const {
@@ -529,6 +551,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     stats_.itemsSubmitted = static_cast<int>(frame.items.size());
     if (width <= 0 || height <= 0) return;
 
+    s.WaitForEarlierFrames();
     const GLuint target = s.context.TargetFramebuffer();
     const GLuint drawFbo = s.BindFrameTarget(frame.quality, target, width, height);
     const std::vector<const CameraView*> cameras = CamerasInOrder(frame.cameras);
@@ -551,6 +574,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glDepthMask(GL_TRUE);
 
     s.ResolveInto(drawFbo, target, width, height);
+    if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) s.fences.push_back(fence);
     if (++s.frameCount % kSweepInterval == 0) {
         s.meshes.Sweep();
         s.textures.Sweep();
