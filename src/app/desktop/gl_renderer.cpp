@@ -479,6 +479,21 @@ struct GlRenderer::State {
             const GlGeometry& g = meshes.Get(item.mesh);
             Pending p{depthOf(wb), &wb,         &item.material,
                       &g,          &item.model, static_cast<int>(item.mesh->TriangleCount())};
+            // The far versions as for batches, their cells in mesh units scaled by the item's size.
+            const glm::vec3 nearest = glm::clamp(cam.position, wb.min, wb.max);
+            const float distance = glm::length(nearest - cam.position);
+            const float scale =
+                std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
+                          glm::length(glm::vec3(item.model[2]))});
+            for (int level = kFarLevels - 1; level >= 0 && distance > farFrom[0] * scale; --level) {
+                int triangles = 0;
+                if (distance <= farFrom[level] * scale) continue;
+                if (const GlGeometry* far = meshes.Far(item.mesh, level, triangles)) {
+                    p.geometry = far;
+                    p.triangles = triangles;
+                    break;
+                }
+            }
             (item.material.transparent ? transparent : opaque).push_back(p);
         }
         // Front to back lets the depth test reject hidden pixels before they are shaded.
