@@ -389,13 +389,18 @@ void World::DispatchList::Compact(int which) {
 
 void World::Dispatch(DispatchList& list, int which, void (Component::*hook)()) {
     // Components lie scattered in memory, and on a large scene each call would start by waiting for its
-    // own: the first lines of one a few places ahead are fetched while this one runs.
-    constexpr std::size_t kAhead = 6, kLines = 5;
+    // own and its object's: the first lines of a component some places ahead are fetched while this one
+    // runs, and, once that component is in the cache, the lines of its object (with the transform).
+    constexpr std::size_t kAhead = 12, kObjectAhead = 6, kLines = 5;
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
         if (i + kAhead < n)
             if (const auto* ahead = reinterpret_cast<const char*>(list.items[i + kAhead]))
                 for (std::size_t line = 0; line < kLines; ++line) __builtin_prefetch(ahead + 64 * line);
+        if (i + kObjectAhead < n)
+            if (const Component* ahead = list.items[i + kObjectAhead])
+                if (const auto* object = reinterpret_cast<const char*>(ahead->owner_))
+                    for (std::size_t line = 0; line < kLines; ++line) __builtin_prefetch(object + 64 * line);
         Component* c = list.items[i];
         if (!c) continue;
         try {
