@@ -456,40 +456,45 @@ void Mixer::Advance(double seconds) {
         return;
     }
     seconds = std::max(seconds, 0.0);
+    // A voice not in use stays as it is; only those in use are moved and published again.
     for (Voice& v : voices_) {
         if (!v.used) continue;
-        if (v.releasing) {
-            FreeSlot(v);
-            continue;
-        }
-        if (v.pendingSeek >= 0.0) {
-            v.position = v.pendingSeek;
-            v.pendingSeek = -1.0;
-        }
-        if (v.ended) {
-            v.gain = 0.0f;
-            v.position = 0.0;
-            continue;
-        }
-        if (!Settle(v)) {
-            AdvanceWaiting(v, seconds * v.clip->sampleRate);
-            continue;
-        }
-        v.gain = TargetGain(v);
-        if (v.paused) continue;
-        const auto count = static_cast<double>(v.data->frameCount());
-        v.position += seconds * v.data->sampleRate;
-        if (v.position >= count - kEndTolerance) {
-            if (v.loop && count > 0.0) {
-                v.position = std::fmod(v.position, count);
-                if (v.position >= count - kEndTolerance) v.position = 0.0;
-            } else {
-                Finish(v);
-            }
+        AdvanceVoice(v, seconds);
+        Publish(v);
+    }
+    masterGain_ = masterVolume_;
+}
+
+void Mixer::AdvanceVoice(Voice& v, double seconds) {
+    if (v.releasing) {
+        FreeSlot(v);
+        return;
+    }
+    if (v.pendingSeek >= 0.0) {
+        v.position = v.pendingSeek;
+        v.pendingSeek = -1.0;
+    }
+    if (v.ended) {
+        v.gain = 0.0f;
+        v.position = 0.0;
+        return;
+    }
+    if (!Settle(v)) {
+        AdvanceWaiting(v, seconds * v.clip->sampleRate);
+        return;
+    }
+    v.gain = TargetGain(v);
+    if (v.paused) return;
+    const auto count = static_cast<double>(v.data->frameCount());
+    v.position += seconds * v.data->sampleRate;
+    if (v.position >= count - kEndTolerance) {
+        if (v.loop && count > 0.0) {
+            v.position = std::fmod(v.position, count);
+            if (v.position >= count - kEndTolerance) v.position = 0.0;
+        } else {
+            Finish(v);
         }
     }
-    for (const Voice& v : voices_) Publish(v);
-    masterGain_ = masterVolume_;
 }
 
 }  // namespace tw

@@ -158,6 +158,8 @@ private:
     static bool Settle(Voice& v);
     // A voice whose clip still renders moves on by `clipFrames` in silence.
     static void AdvanceWaiting(Voice& v, double clipFrames);
+    // Advance's work on one voice in use.
+    void AdvanceVoice(Voice& v, double seconds);
     // Renders (or waits for) the clip of voice `id`, outside the lock, so that the audio thread mixes on.
     void ResolveClipOf(VoiceId id) const;
     // Called once the voice has fallen silent after a stop or release.
