@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/desktop/gl_api.h"
+#include "app/desktop/gl_frame_fences.h"
 #include "app/desktop/gl_resources.h"
 #include "app/desktop/gl_shaders.h"
 #include "app/desktop/gl_sky.h"
@@ -20,12 +21,6 @@ namespace {
 
 // Caches of meshes and textures that no longer exist are swept this often (frames).
 constexpr long kSweepInterval = 120;
-// Frames the driver may hold queued. A software driver bins a frame's triangles and rasterises them on
-// its own threads; where nothing waits for the result (a frame drawn and not shown, an offscreen target
-// not read back), queued frames and the buffers they use would pile up without bound.
-constexpr std::size_t kFramesInFlight = 2;
-// How long a frame waits for the one kFramesInFlight before it (a lost fence must not hang the game).
-constexpr GLuint64 kFenceWaitNs = 1'000'000'000;
 
 int SupportedSamples(int requested) {
     int s = requested >= 8 ? 8 : requested >= 4 ? 4 : requested >= 2 ? 2 : 0;
@@ -38,6 +33,12 @@ int SupportedSamples(int requested) {
 
 // The model matrix of static batches, whose vertices are already in world space.
 const glm::mat4 kIdentity(1.0f);
+
+// The largest stretch of a model matrix along any of its axes.
+float MaxScale(const glm::mat4& m) {
+    return std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
 
 bool Visible(std::uint32_t mask, int layer) {
     return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
@@ -77,21 +78,7 @@ struct GlRenderer::State {
     std::vector<Pending> opaque, transparent;
     GLuint boundTexture = 0;
     GLenum frontFace = GL_CW;
-    // One fence per frame drawn, oldest first.
-    std::vector<GLsync> fences;
-
-    // Waits until at most kFramesInFlight - 1 earlier frames are still queued.
-    void WaitForEarlierFrames() {
-        while (fences.size() >= kFramesInFlight) {
-            glClientWaitSync(fences.front(), GL_SYNC_FLUSH_COMMANDS_BIT, kFenceWaitNs);
-            glDeleteSync(fences.front());
-            fences.erase(fences.begin());
-        }
-    }
-    void ReleaseFences() {
-        for (GLsync f : fences) glDeleteSync(f);
-        fences.clear();
-    }
+    GlFrameFences fences;
 
     void FreeMsaa() {
         if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
@@ -480,20 +467,9 @@ struct GlRenderer::State {
             Pending p{depthOf(wb), &wb,         &item.material,
                       &g,          &item.model, static_cast<int>(item.mesh->TriangleCount())};
             // The far versions as for batches, their cells in mesh units scaled by the item's size.
-            const glm::vec3 nearest = glm::clamp(cam.position, wb.min, wb.max);
-            const float distance = glm::length(nearest - cam.position);
-            const float scale =
-                std::max({glm::length(glm::vec3(item.model[0])), glm::length(glm::vec3(item.model[1])),
-                          glm::length(glm::vec3(item.model[2]))});
-            for (int level = kFarLevels - 1; level >= 0 && distance > farFrom[0] * scale; --level) {
-                int triangles = 0;
-                if (distance <= farFrom[level] * scale) continue;
-                if (const GlGeometry* far = meshes.Far(item.mesh, level, triangles)) {
-                    p.geometry = far;
-                    p.triangles = triangles;
-                    break;
-                }
-            }
+            const float distance = glm::length(glm::clamp(cam.position, wb.min, wb.max) - cam.position);
+            p.geometry =
+                &meshes.ForDistance(item.mesh, distance / MaxScale(item.model), farFrom, p.triangles);
             (item.material.transparent ? transparent : opaque).push_back(p);
         }
         // Front to back lets the depth test reject hidden pixels before they are shaded.
@@ -548,7 +524,7 @@ GlRenderer::~GlRenderer() {
     s.FreeMsaa();
     s.sky.Release();
     s.programs.Release();
-    s.ReleaseFences();
+    s.fences.Release();
 }
 
 bool GlRenderer::Ok() const {
@@ -566,7 +542,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     stats_.itemsSubmitted = static_cast<int>(frame.items.size());
     if (width <= 0 || height <= 0) return;
 
-    s.WaitForEarlierFrames();
+    s.fences.WaitForEarlierFrames();
     const GLuint target = s.context.TargetFramebuffer();
     const GLuint drawFbo = s.BindFrameTarget(frame.quality, target, width, height);
     const std::vector<const CameraView*> cameras = CamerasInOrder(frame.cameras);
@@ -589,7 +565,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glDepthMask(GL_TRUE);
 
     s.ResolveInto(drawFbo, target, width, height);
-    if (GLsync fence = glFenceSync(GL_SYNC_GPU_COMMANDS_COMPLETE, 0)) s.fences.push_back(fence);
+    s.fences.FrameDrawn();
     if (++s.frameCount % kSweepInterval == 0) {
         s.meshes.Sweep();
         s.textures.Sweep();

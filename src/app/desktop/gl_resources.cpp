@@ -141,6 +141,16 @@ const GlGeometry* GlMeshCache::Far(const MeshRef& mesh, int level, int& triangle
     return triangles > 0 ? &e.far[level] : nullptr;
 }
 
+const GlGeometry& GlMeshCache::ForDistance(const MeshRef& mesh, float distance,
+                                           const float (&farFrom)[kFarLevels], int& triangles) {
+    for (int level = kFarLevels - 1; level >= 0 && distance > farFrom[0]; --level) {
+        if (distance <= farFrom[level]) continue;
+        if (const GlGeometry* far = Far(mesh, level, triangles)) return *far;
+    }
+    triangles = static_cast<int>(mesh->TriangleCount());
+    return Get(mesh);
+}
+
 void GlMeshCache::Sweep() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.mesh.expired()) {

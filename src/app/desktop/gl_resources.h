@@ -53,6 +53,10 @@ public:
     // that level would save too little or the mesh has changed since its first upload (a mesh rebuilt
     // as it moves or animates would make its far versions again and again).
     const GlGeometry* Far(const MeshRef& mesh, int level, int& triangles);
+    // What to draw `mesh` with at `distance` (in mesh units): the coarsest far version whose level starts
+    // nearer (`farFrom`, one distance per level), else the whole mesh; `triangles` is set to its count.
+    const GlGeometry& ForDistance(const MeshRef& mesh, float distance, const float (&farFrom)[kFarLevels],
+                                  int& triangles);
     // Frees the copies of meshes that no longer exist.
     void Sweep();
     void Clear();

@@ -1,7 +1,6 @@
 #include "engine/core/world.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cmath>
 #include <glm/gtc/matrix_transform.hpp>
 #include <unordered_set>
@@ -26,12 +25,8 @@ void LogHookError(const Component* c, const char* what, const char* message) {
 
 std::uint64_t World::systemsGeneration_ = 0;
 
-namespace {
-std::atomic<std::uint64_t> g_stamps{0};
-}  // namespace
-
 World::World() : scheduler_(*this), scenes_(*this), templates_(*this) {
-    firstStamp_ = orderStamp_ = ++g_stamps;
+    firstStamp_ = orderStamp_ = NextTagStamp();
     systemsVersion_ = ++systemsGeneration_;
     previous_ = g_current;
     g_current = this;
@@ -68,28 +63,6 @@ void World::Disown(GameObject* object) {
     }
     owned_.pop_back();
     doomed.reset();
-}
-
-void World::TouchTag(const std::string& tag) {
-    auto it = tagStamps_.find(tag);
-    if (it == tagStamps_.end()) it = tagStamps_.emplace(tag, 0).first;
-    it->second = ++g_stamps;
-}
-
-void World::TouchTags(const GameObject* object) {
-    if (object->isTemplate_) return;
-    for (const Transform* t = object->transform(); t; t = t->parent_)
-        if (!t->gameObject()->tag_.empty()) TouchTag(t->gameObject()->tag_);
-}
-
-void World::InvalidateOrder() const {
-    orderValid_ = false;
-    orderStamp_ = ++g_stamps;
-}
-
-std::uint64_t World::TagRevision(std::string_view tag) const {
-    auto it = tagStamps_.find(tag);
-    return std::max(it == tagStamps_.end() ? firstStamp_ : it->second, orderStamp_);
 }
 
 void World::RemoveFromParentList(GameObject* object) {
@@ -622,44 +595,7 @@ void World::DontDestroyOnLoad(GameObject* root) {
     r->dontDestroyOnLoad_ = true;
 }
 
-void World::TagChanged(GameObject* g, const std::string& oldTag) {
-    if (g->isTemplate_) return;
-    TouchTags(g);
-    if (!oldTag.empty()) {
-        TouchTag(oldTag);
-        auto& bucket = tagIndex_[oldTag];
-        bucket.erase(std::remove(bucket.begin(), bucket.end(), g), bucket.end());
-    }
-    if (!g->tag_.empty()) tagIndex_[g->tag_].push_back(g);
-}
-
 // ---------------------------------------------------------------- lookups
-GameObject* World::FindWithTag(std::string_view tag) {
-    auto it = tagIndex_.find(std::string(tag));
-    if (it == tagIndex_.end()) return nullptr;
-    EnsureOrder();
-    GameObject* best = nullptr;
-    for (GameObject* g : it->second)
-        if (g->activeInHierarchy_ && (!best || g->hierarchyOrder_ < best->hierarchyOrder_)) best = g;
-    return best;
-}
-
-std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    auto it = tagIndex_.find(std::string(tag));
-    if (it == tagIndex_.end()) return out;
-    EnsureOrder();
-    // The bucket itself is kept in hierarchy order; it stays so while objects are only appended.
-    auto& bucket = it->second;
-    auto before = [](GameObject* a, GameObject* b) { return a->hierarchyOrder_ < b->hierarchyOrder_; };
-    if (!std::is_sorted(bucket.begin(), bucket.end(), before))
-        std::sort(bucket.begin(), bucket.end(), before);
-    out.reserve(bucket.size());
-    for (GameObject* g : bucket)
-        if (g->activeInHierarchy_) out.push_back(g);
-    return out;
-}
-
 GameObject* World::Find(std::string_view path) {
     if (path.empty()) return nullptr;
     if (path.find('/') == std::string_view::npos) {

@@ -165,6 +165,8 @@ private:
     void TouchTags(const GameObject* object);
     void TouchTag(const std::string& tag);
     void InvalidateOrder() const;
+    // A new stamp from the counter all worlds share.
+    static std::uint64_t NextTagStamp();
 
     World* previous_ = nullptr;
     Clock clock_;
