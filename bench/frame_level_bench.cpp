@@ -78,15 +78,15 @@ double CpuMs(clockid_t clock) {
 
 struct Bench {
     std::filesystem::path dataDir;
-    std::unique_ptr<tw::desktop::GlContext> context;
-    std::unique_ptr<tw::desktop::GlRenderer> renderer;
+    std::unique_ptr<app::desktop::GlContext> context;
+    std::unique_ptr<app::desktop::GlRenderer> renderer;
     std::unique_ptr<tw::Runtime> runtime;
 
     bool Open(std::string& error) {
-        context = WindowAsked() ? tw::desktop::CreateWindowContext("bench_frame_level", g_width, g_height)
-                                : tw::desktop::CreateOffscreenContext(g_width, g_height);
+        context = WindowAsked() ? app::desktop::CreateWindowContext("bench_frame_level", g_width, g_height)
+                                : app::desktop::CreateOffscreenContext(g_width, g_height);
         if (!context) return error = WindowAsked() ? "no window" : "no OpenGL offscreen context", false;
-        renderer = std::make_unique<tw::desktop::GlRenderer>(*context);
+        renderer = std::make_unique<app::desktop::GlRenderer>(*context);
         if (!renderer->Ok()) return error = renderer->Error(), false;
         tw::RuntimeOptions options;
         options.dataDir = dataDir;

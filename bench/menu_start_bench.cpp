@@ -38,10 +38,10 @@ constexpr int kWidth = 1280, kHeight = 720;
 // The child: start like the game, draw the menu's first frame, say so on `fd`, leave at once.
 int Child(int fd, const std::filesystem::path& soundCache) {
     tw::Log::SetEcho(false);
-    auto prewarmer = std::make_unique<tw::desktop::SoundPrewarmer>(soundCache);
-    auto context = tw::desktop::CreateOffscreenContext(kWidth, kHeight);
+    auto prewarmer = std::make_unique<app::desktop::SoundPrewarmer>(soundCache);
+    auto context = app::desktop::CreateOffscreenContext(kWidth, kHeight);
     if (!context) return 3;
-    auto renderer = std::make_unique<tw::desktop::GlRenderer>(*context);
+    auto renderer = std::make_unique<app::desktop::GlRenderer>(*context);
     if (!renderer->Ok()) return 3;
     const std::filesystem::path data = std::filesystem::temp_directory_path() /
                                        ("trackwright-menu-start-" + std::to_string(getppid())) / "data";
@@ -91,7 +91,7 @@ void BM_StartToFirstMenuFrame(benchmark::State& state) {
         std::filesystem::temp_directory_path() / ("trackwright-menu-start-" + std::to_string(getpid()));
     if (keep) {
         // A player's earlier start left every sound in the cache.
-        tw::desktop::SoundPrewarmer warm(tw::CacheDir() / "sounds");
+        app::desktop::SoundPrewarmer warm(tw::CacheDir() / "sounds");
         while (!warm.done()) std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     double slowest = 0;

@@ -6,21 +6,32 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
+#include "engine/render/camera.h"
 #include "level/gameplay_script_handler.h"
 #include "level/level_util.h"
 
 namespace game {
 
+namespace {
+
+// The trackside camera under a followcamera volume (inactive ones included), or nullptr.
+tw::GameObject* TracksideCamera(const tw::GameObject& volume) {
+    const auto cameras = volume.GetComponentsInChildren<tw::Camera>(true);
+    return cameras.empty() ? nullptr : cameras.front()->gameObject();
+}
+
+}  // namespace
+
 void followcamera::OnTriggerEnter(tw::Collider& other) {
     if (!other.gameObject()->CompareTag("Player")) return;
-    level_util::Show(level_util::Child(gameObject(), 0), true);
+    level_util::Show(TracksideCamera(*gameObject()), true);
     StartCoroutine(HideLater());
     tw::Log::Info("Triggered");
 }
 
 tw::Coroutine followcamera::HideLater() {
     co_await tw::WaitForSeconds(5.0f);
-    level_util::Show(level_util::Child(gameObject(), 0), false);
+    level_util::Show(TracksideCamera(*gameObject()), false);
 }
 
 void LookAtTrain::Start() {

@@ -1,5 +1,5 @@
 // Trackside cameras and the odometer.
-//   followcamera (trigger volume; child 0 a camera): a "Player" entering shows the camera for 5 s.
+//   followcamera (trigger volume with a camera below it): a "Player" entering shows the camera for 5 s.
 //   LookAtTrain: keeps its forward pointed at the locomotive.
 //   CalculateMileage (on the locomotive): distance driven x 0.05, shown on the controller's mileageText.
 //   getRotation: logs its world rotation before the first frame.

@@ -1,16 +1,22 @@
-// The level controller's ticket-office cut scene and the door sequences of the opening station.
+#include "level/gameplay_doors.h"
+
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
 #include "level/gameplay_script_handler.h"
+#include "level/level_layout.h"
+#include "level/level_settings.h"
+#include "level/level_stop.h"
 #include "level/level_util.h"
+#include "level/stations.h"
 #include "level/time_script.h"
 #include "motion/spline_walker.h"
 #include "state/sound_manager_script.h"
 
-namespace game {
+namespace game::gameplay {
 
-using namespace level_util;
+using level_layout::Role;
+using level_util::Show;
 
 namespace {
 
@@ -27,56 +33,83 @@ void SetDoorsOpen(tw::GameObject* locomotive, bool open) {
             if (auto* anim = wagon->GetComponent<tw::Animator>()) anim->SetBool("open_trainDoors", open);
 }
 
+void TellPassengers(Gameplay_Script_Handler& g, const char* message) {
+    if (tw::GameObject* people = level_layout::Find(g.levelObject(), Role::Passengers))
+        people->SendMessage(message);
+}
+
 }  // namespace
 
-tw::Coroutine Gameplay_Script_Handler::showTicketCounterCutScene(int /*levelNo*/) {
-    tw::GameObject* cut = TicketCounterCutScene.empty() ? nullptr : TicketCounterCutScene[0].get();
+tw::Coroutine Doors::TicketOffice(Gameplay_Script_Handler& g) {
+    tw::GameObject* cut = g.TicketCounterCutScene.empty() ? nullptr : g.TicketCounterCutScene[0].get();
     Show(cut, true);
     co_await tw::WaitForSeconds(2.0f);
     Show(cut, false);
 }
 
-void Gameplay_Script_Handler::openDoor() {
-    Show(openDoor_button, false);
-    Show(Skip, false);
-    if (toggleDoorEvent) {
-        toggleDoorEvent = false;
-        StartCoroutine(delayed_Door_Close_Event());
-    } else {
-        toggleDoorEvent = true;
-        const int level = selectedLevel_Prefs;
-        StartCoroutine(disable_game_play_buttons_on_start(level == 1 || level == 3 ? 2.0f : 4.0f));
+void Doors::Toggle(Gameplay_Script_Handler& g) {
+    Show(g.openDoor_button, false);
+    Show(g.Skip, false);
+    if (open_) {
+        open_ = false;
+        g.StartCoroutine(CloseSoon(g));
+        return;
     }
+    open_ = true;
+    const LevelSettings* settings = g.levelSettings();
+    g.StartCoroutine(Board(g, settings ? settings->boardingSeconds : LevelSettings().boardingSeconds));
 }
 
-tw::Coroutine Gameplay_Script_Handler::disable_game_play_buttons_on_start(float disable_time) {
-    if (door_Open_button && doors.size() > 1)
-        if (auto* img = door_Open_button->GetComponent<tw::UiImage>()) img->sprite = doors[1];
-    tw::Log::Info("Level number" + std::to_string(selectedLevel_Prefs));
-    announceStation();
-    if (tw::GameObject* people = Child(Child(levelObject(), 0), 0)) people->SendMessage("initalize_Movement");
-    co_await tw::WaitForSeconds(disable_time);
-    SetDoorsOpen(player.get(), true);
+tw::Coroutine Doors::Board(Gameplay_Script_Handler& g, float seconds) {
+    if (g.door_Open_button && g.doors.size() > 1)
+        if (auto* img = g.door_Open_button->GetComponent<tw::UiImage>()) img->sprite = g.doors[1];
+    tw::Log::Info("Level number" + std::to_string(g.selectedLevel_Prefs));
+    AnnounceStation(g);
+    TellPassengers(g, "initalize_Movement");
+    co_await tw::WaitForSeconds(seconds);
+    SetDoorsOpen(g.player.get(), true);
     PlayDoors();
-    co_await tw::WaitForSeconds(disable_time);
-    Show(openDoor_button, true);
+    co_await tw::WaitForSeconds(seconds);
+    Show(g.openDoor_button, true);
 }
 
-tw::Coroutine Gameplay_Script_Handler::delayed_Door_Close_Event() {
+tw::Coroutine Doors::CloseSoon(Gameplay_Script_Handler& g) {
     co_await tw::WaitForSeconds(1.0f);
-    Show(Child(levelObject(), 1), false);
-    SetDoorsOpen(player.get(), false);
-    if (tw::GameObject* people = Child(Child(levelObject(), 0), 0)) people->SendMessage("disableAll");
+    Show(level_layout::Find(g.levelObject(), Role::CutScene), false);
+    SetDoorsOpen(g.player.get(), false);
+    TellPassengers(g, "disableAll");
     PlayDoors();
-    if (selectedLevel_Prefs <= 10) show_all_game_play_buttons();
-    Show(openDoor_button, false);
-    Show(Skip, false);
-    if (auto* timer = GetComponent<TimeScript>()) timer->Stop = false;
+    if (g.selectedLevel_Prefs <= 10) g.show_all_game_play_buttons();
+    Show(g.openDoor_button, false);
+    Show(g.Skip, false);
+    if (auto* timer = g.GetComponent<TimeScript>()) timer->Stop = false;
 }
 
-void Gameplay_Script_Handler::skipanimations() {
-    StartCoroutine(delayed_Door_Close_Event());
-    Show(Skip, false);
+void Doors::Skip(Gameplay_Script_Handler& g) {
+    g.StartCoroutine(CloseSoon(g));
+    Show(g.Skip, false);
 }
 
-}  // namespace game
+void Doors::WireStopSlot(Gameplay_Script_Handler& g) {
+    auto* pick = g.GetComponent<PickUp_SecondStage>();
+    const int slot = g.stopSlot();
+    tw::GameObject* level = g.levelObject();
+    if (!pick || slot < 0 || !level) return;
+    const auto stops = level->GetComponentsInChildren<LevelStop>(true);
+    if (stops.empty()) return;
+    const std::size_t i = std::size_t(slot);
+    if (pick->trainSec_Stops.size() <= i) pick->trainSec_Stops.resize(i + 1);
+    if (pick->trainStop_Person.size() <= i) pick->trainStop_Person.resize(i + 1);
+    if (pick->endStopper.size() <= i) pick->endStopper.resize(i + 1);
+    if (!pick->trainSec_Stops[i]) pick->trainSec_Stops[i] = stops.front()->gameObject();
+    if (!pick->trainStop_Person[i]) pick->trainStop_Person[i] = stops.front()->passengers;
+    if (!pick->endStopper[i]) pick->endStopper[i] = stops.front()->endStopper;
+    if (!pick->doorOpen) pick->doorOpen = g.otherDoor_OpenButton;
+}
+
+void Doors::AnnounceStation(Gameplay_Script_Handler& g) {
+    if (tw::AudioSource* src = g.hornSource(); src && g.announcementClip)
+        src->PlayOneShot(g.announcementClip, 0.8f);
+}
+
+}  // namespace game::gameplay

@@ -14,27 +14,17 @@
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
 #include "level/cameras_mileage.h"
+#include "level/level_layout.h"
 #include "level/level_stop.h"
 #include "level/route/route_items.h"
 #include "level/stations.h"
+#include "motion/object_helpers.h"
 
 namespace game {
 namespace {
 
 using route::ItemPlacement;
 using route::RouteItem;
-
-tw::GameObject* Obj(tw::World& w, const std::string& name, tw::GameObject* parent, glm::vec3 local) {
-    tw::GameObject* g = w.CreateGameObject(name, parent->transform());
-    g->transform()->SetLocalPosition(local);
-    return g;
-}
-
-tw::MeshRenderer* Draw(tw::GameObject* g, tw::MeshRef mesh) {
-    auto* r = g->AddComponent<tw::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    return r;
-}
 
 // The platform marking: a bright strip between the rails with end bars, where the train must stand.
 tw::MeshRef Marking(float length, glm::vec4 colour) {
@@ -73,11 +63,11 @@ void GiveWalkers(tw::GameObject* group) {
     }
 }
 
-void BuildStop(tw::World& w, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+void BuildStop(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
     tw::GameObject* g = p.object;
     Volume(g, p, "Train_Stop", {0.98f, 0.82f, 0.12f, 1.0f});
     // Child 0: the green "train stopped" sign, shown while the train stands here.
-    tw::GameObject* sign = Obj(w, "stoppedSign", g, {-3.4f, 0.0f, 0.0f});
+    tw::GameObject* sign = AddChild(*g, std::string(level_layout::kStoppedSign), {-3.4f, 0.0f, 0.0f});
     {
         tw::MeshBuilder b;
         b.Cylinder({0, 0, 0}, {0, 3.0f, 0}, 0.06f, {0.2f, 0.2f, 0.22f, 1}, 8);
@@ -86,7 +76,8 @@ void BuildStop(tw::World& w, tw::GameObject*, const ItemPlacement& p, const Rout
     }
     sign->SetActive(false);
     // The stop board at the platform's far end, taken away when the train leaves.
-    tw::GameObject* stopper = Obj(w, "endStopper", g, {2.6f, 0.0f, p.volumeSize.z * 0.5f});
+    tw::GameObject* stopper =
+        AddChild(*g, std::string(level_layout::kEndStopper), {2.6f, 0.0f, p.volumeSize.z * 0.5f});
     {
         tw::MeshBuilder b;
         b.Cylinder({0, 0, 0}, {0, 2.2f, 0}, 0.06f, {0.25f, 0.25f, 0.28f, 1}, 8);

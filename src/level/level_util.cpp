@@ -8,12 +8,6 @@
 
 namespace game::level_util {
 
-tw::GameObject* Child(tw::GameObject* object, int index) {
-    if (!object) return nullptr;
-    tw::Transform* t = object->transform()->GetChild(index);
-    return t ? t->gameObject() : nullptr;
-}
-
 void Show(tw::GameObject* object, bool on) {
     if (object && object->activeSelf() != on) object->SetActive(on);
 }
@@ -40,6 +34,12 @@ void EnableSound(tw::GameObject* object, bool on) {
     if (!object) return;
     if (auto* own = object->GetComponent<tw::AudioSource>()) own->SetEnabled(on);
     if (tw::AudioSource* engine = EngineSource(object)) engine->SetEnabled(on);
+}
+
+void EnableOwnSounds(const std::vector<tw::Ref<tw::GameObject>>& objects, bool on) {
+    for (const auto& object : objects)
+        if (object)
+            if (auto* src = object->GetComponent<tw::AudioSource>()) src->SetEnabled(on);
 }
 
 }  // namespace game::level_util

@@ -1,8 +1,9 @@
-// Small helpers shared by the level's components: child lookups that answer null instead of failing,
-// showing and hiding through weak references, and the locomotive's sound sources.
+// Small helpers shared by the level's components: showing and hiding through weak references, labels,
+// and the trains' sound sources. (Finding and adding children: motion/object_helpers.h.)
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/audio/audio_source.h"
 #include "engine/core/game_object.h"
@@ -10,8 +11,6 @@
 
 namespace game::level_util {
 
-// Child `index` of `object`, or nullptr.
-tw::GameObject* Child(tw::GameObject* object, int index);
 // Shows or hides `object` when it exists.
 void Show(tw::GameObject* object, bool on);
 inline void Show(const tw::Ref<tw::GameObject>& object, bool on) {
@@ -29,5 +28,8 @@ std::string F0(float value);
 tw::AudioSource* EngineSource(tw::GameObject* locomotive);
 // Enables or disables the AudioSource on `object` (and its engine sound when it is a locomotive).
 void EnableSound(tw::GameObject* object, bool on);
+
+// Enables or disables the AudioSource on each object of `objects` that has one (the objects' own only).
+void EnableOwnSounds(const std::vector<tw::Ref<tw::GameObject>>& objects, bool on);
 
 }  // namespace game::level_util

@@ -10,8 +10,10 @@
 #include "engine/ui/graphic.h"
 #include "level/gameplay_script_handler.h"
 #include "level/hud.h"
+#include "level/level_layout.h"
 #include "level/level_util.h"
 #include "level/time_script.h"
+#include "motion/object_helpers.h"
 #include "motion/spline_walker.h"
 #include "state/sound_manager_script.h"
 
@@ -90,12 +92,12 @@ tw::Coroutine LevelCompleteCall_Handler::delayedPickUpStation_Init(tw::GameObjec
     if (auto* walker = GetComponent<SplineWalker>()) walker->speed = 0.0f;
     StopEffects();
     if (gsh) gsh->hide_all_game_play_buttons();
-    Show(Child(stopRef.get(), 0), true);
+    Show(FindChild(stopRef.get(), level_layout::kStoppedSign), true);
     ReleaseBrakes();
     if (gsh) gsh->announceStation();
     if (gsh)
         if (auto* pick = gsh->GetComponent<PickUp_SecondStage>()) {
-            const int slot = Gameplay_Script_Handler::StopSlotForLevel(gsh->selectedLevel_Prefs);
+            const int slot = gsh->stopSlot();
             if (slot >= 0) pick->selectedlevel = slot;
         }
     co_await tw::WaitForSeconds(0.1f);
@@ -123,7 +125,8 @@ void PickUp_SecondStage::trainStopped_PeopleInit() {
         StartCoroutine(delayedDisabler());
         return;
     }
-    if (selectedlevel >= 0 && slot < trainSec_Stops.size()) Show(Child(trainSec_Stops[slot].get(), 0), false);
+    if (selectedlevel >= 0 && slot < trainSec_Stops.size())
+        Show(FindChild(trainSec_Stops[slot].get(), level_layout::kStoppedSign), false);
     if (selectedlevel >= 0 && slot < endStopper.size()) Show(endStopper[slot], false);
     if (gsh) gsh->show_all_game_play_buttons();
     if (TimeScript* t = Countdown()) t->Stop = false;

@@ -21,6 +21,7 @@
 #include "engine/ui/rect_transform.h"
 #include "engine/ui/selectable.h"
 #include "motion/motion_content.h"
+#include "motion/object_helpers.h"
 #include "motion/path_nodes.h"
 #include "motion/rail_barriers.h"
 #include "motion/rail_switch.h"
@@ -38,19 +39,9 @@ using SwitchState = KXRotateRailSwitch::SwitchState;
 constexpr float kHalf = game::kTilePitch * 0.5f;
 constexpr int kCurveSegments = 8;
 
-GameObject* Child(World& w, const std::string& name, GameObject* parent, glm::vec3 at = glm::vec3(0.0f),
-                  glm::quat rotation = glm::quat(1, 0, 0, 0)) {
-    GameObject* g = w.CreateTemplateObject(name, parent->transform());
-    g->transform()->SetLocalPosition(at);
-    g->transform()->SetLocalRotation(rotation);
-    return g;
-}
-
-tw::MeshRenderer* Draw(GameObject* g, const char* mesh, glm::vec4 colour = glm::vec4(1.0f)) {
-    auto* r = g->AddComponent<tw::MeshRenderer>();
-    r->mesh = tw::Assets::Get<const tw::Mesh>(mesh);
-    r->color = colour;
-    return r;
+// The built-in model at `path` drawn on `g`.
+tw::MeshRenderer* DrawModel(GameObject* g, const char* mesh, glm::vec4 colour = glm::vec4(1.0f)) {
+    return game::Draw(g, tw::Assets::Get<const tw::Mesh>(mesh), colour);
 }
 
 std::vector<glm::vec3> StraightPoints(float z0 = -kHalf, float z1 = kHalf, int segments = 2) {
@@ -78,13 +69,13 @@ struct End {
     CrossDirection cross = CrossDirection::none;
 };
 
-pathNodes* Container(World& w, GameObject* block, const std::string& name,
-                     const std::vector<glm::vec3>& points, End first, End last) {
-    GameObject* c = Child(w, name, block, {0.0f, game::kRailTopHeight, 0.0f});
+pathNodes* Container(World&, GameObject* block, const std::string& name, const std::vector<glm::vec3>& points,
+                     End first, End last) {
+    GameObject* c = game::AddChild(*block, name, {0.0f, game::kRailTopHeight, 0.0f});
     c->SetTag("railComponent");
     auto* p = c->AddComponent<pathNodes>();
     for (std::size_t i = 0; i < points.size(); ++i) {
-        GameObject* node = Child(w, NodeName(int(i)), c, points[i]);
+        GameObject* node = game::AddChild(*c, NodeName(int(i)), points[i]);
         auto* marker = node->AddComponent<bNode>();
         const bool isFirst = i == 0, isLast = i + 1 == points.size();
         if (isFirst || isLast) {
@@ -93,7 +84,7 @@ pathNodes* Container(World& w, GameObject* block, const std::string& name,
             marker->switchBlockSwitchSideType = e.side;
             marker->crossStrightRailDirection = e.cross;
         }
-        Draw(node, "Models/Waypoint");
+        DrawModel(node, "Models/Waypoint");
     }
     return p;
 }
@@ -104,7 +95,7 @@ GameObject* Block(World& w, std::string_view name, const char* mesh, int heading
     GameObject* root = w.CreateTemplateObject(std::string(name));
     root->SetTag("railBlock");
     root->transform()->SetLocalRotation(tw::EulerToQuat({0.0f, HeadingYawDegrees(heading), 0.0f}));
-    Draw(root, mesh);
+    DrawModel(root, mesh);
     auto* slab = root->AddComponent<tw::BoxCollider>();
     slab->center = {0.0f, -0.1f, 0.0f};
     slab->size = {game::kTilePitch, 0.2f, game::kTilePitch};
@@ -173,9 +164,9 @@ GameObject* Points(World& w, std::string_view name, int heading) {
     turn->_nodeSwitchMode = SwitchState::GoTurn;
 
     // The switch: its blade swings a few degrees toward the diverging side when turning.
-    GameObject* sw = Child(w, "railSwitch", root);
-    GameObject* blade = Child(w, "blade", sw, {0.45f, game::kRailTopHeight - 0.02f, 0.6f});
-    Child(w, "bladeModel", blade)->AddComponent<tw::MeshRenderer>()->mesh =
+    GameObject* sw = game::AddChild(*root, "railSwitch");
+    GameObject* blade = game::AddChild(*sw, "blade", {0.45f, game::kRailTopHeight - 0.02f, 0.6f});
+    game::AddChild(*blade, "bladeModel")->AddComponent<tw::MeshRenderer>()->mesh =
         tw::Assets::Get<const tw::Mesh>("Models/SwitchBlade");
     TwoWayAnimator(sw, "blade", "Straight", {0, 0, 0}, "goStraight", "Turn", {0, -3.5f, 0}, "goTurn", 0.6f);
     auto* control = sw->AddComponent<KXRotateRailSwitch>();
@@ -183,10 +174,10 @@ GameObject* Points(World& w, std::string_view name, int heading) {
     control->imageGoTurn = tw::Assets::Get<const tw::Sprite>(parts::kSwitchGoTurnSprite);
     // The switch's own button: a screen overlay that the switch keeps above itself on screen; a click
     // toggles the switch and shows the new state on the button.
-    GameObject* canvasObject = Child(w, "controlCanvas", sw);
+    GameObject* canvasObject = game::AddChild(*sw, "controlCanvas");
     auto* canvas = canvasObject->AddComponent<tw::Canvas>();
     canvas->sortingOrder = 5;
-    GameObject* button = Child(w, "switchButton", canvasObject);
+    GameObject* button = game::AddChild(*canvasObject, "switchButton");
     auto* rect = button->AddComponent<tw::RectTransform>();
     rect->anchorMin = rect->anchorMax = glm::vec2(0.0f);
     rect->sizeDelta = glm::vec2(44.0f);
@@ -215,7 +206,7 @@ GameObject* Crossing(World& w, std::string_view name) {
 GameObject* Station(World& w, std::string_view name, int heading) {
     GameObject* root = Block(w, name, "Models/StraightTrack", heading);
     Container(w, root, "railPath", StraightPoints(), {}, {})->isRailStation = true;
-    Draw(Child(w, "platform", root), "Models/StationPlatform");
+    DrawModel(game::AddChild(*root, "platform"), "Models/StationPlatform");
     return root;
 }
 
@@ -234,9 +225,9 @@ GameObject* LevelCrossing(World& w, std::string_view name, int heading) {
     int i = 0;
     for (const game::BarrierPlacement& place : game::LevelCrossingBarrierPlacements()) {
         ++i;
-        GameObject* pivot = Child(w, "barrier_" + std::to_string(i), root, place.pivot,
-                                  tw::EulerToQuat({0.0f, place.yawDegrees, 0.0f}));
-        Draw(Child(w, "arm", pivot), "Models/BarrierArm");
+        GameObject* pivot = game::AddChild(*root, "barrier_" + std::to_string(i), place.pivot,
+                                           tw::EulerToQuat({0.0f, place.yawDegrees, 0.0f}));
+        DrawModel(game::AddChild(*pivot, "arm"), "Models/BarrierArm");
         // Lowered the arm lies across the road; raised it stands turned +90 degrees about its own Z.
         TwoWayAnimator(pivot, "arm", "Up", {0, 0, 90}, "goUp", "Down", {0, 0, 0}, "goDown", 1.5f);
         (i == 1 ? barriers->barrierAnim_1 : barriers->barrierAnim_2) = pivot->GetComponent<tw::Animator>();
@@ -251,10 +242,10 @@ GameObject* TrainStart(World& w, std::string_view name, int heading) {
     const float y = game::kRailTopHeight;
     const float loco = kHalf - game::kLocomotiveLength * 0.5f;
     const float gap = 0.3f;
-    Child(w, std::string(parts::kLocomotiveMark), root, {0.0f, y, loco});
+    game::AddChild(*root, std::string(parts::kLocomotiveMark), {0.0f, y, loco});
     float z = loco - game::kLocomotiveLength * 0.5f - gap - game::kWagonLength * 0.5f;
     for (std::string_view mark : parts::kWagonMarks) {
-        Child(w, std::string(mark), root, {0.0f, y, z});
+        game::AddChild(*root, std::string(mark), {0.0f, y, z});
         z -= game::kWagonLength + gap;
     }
     return root;
@@ -277,7 +268,7 @@ void RegisterRailBlockTemplates(World& world) {
     add(parts::kRailStraight_1, [](World& w, std::string_view n, int) { return Straight(w, n, 1); });
     for (auto part : {parts::kRailCurve_0, parts::kRailCurve_1, parts::kRailCurve_2, parts::kRailCurve_3})
         add(part, &Curve);
-    for (auto part : {parts::kRailSwich_0, parts::kRailSwich_1, parts::kRailSwich_2, parts::kRailSwich_3})
+    for (auto part : {parts::kRailSwitch_0, parts::kRailSwitch_1, parts::kRailSwitch_2, parts::kRailSwitch_3})
         add(part, &Points);
     add(parts::kRailCross_0, [](World& w, std::string_view n, int) { return Crossing(w, n); });
     add(parts::kRailStation_0, &Station);

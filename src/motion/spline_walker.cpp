@@ -6,6 +6,7 @@
 #include <glm/gtx/norm.hpp>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -15,47 +16,247 @@
 #include "engine/physics/physics.h"
 #include "motion/level_link.h"
 #include "motion/node_index.h"
+#include "motion/object_helpers.h"
 #include "motion/rail_barriers.h"
-#include "motion/spline_walker_parts.h"
+#include "motion/walker_helpers.h"
 
 namespace Vantor::Trackwright {
 
-using detail::Need;
-using detail::RootOf;
 using tw::GameObject;
 using tw::Ref;
 using SideType = bNode::SwitchBlockSwitchSideType;
 using CrossDirection = bNode::CrossStrightRailDirection;
 using SwitchState = KXRotateRailSwitch::SwitchState;
+using walker_detail::Contains;
+using walker_detail::Need;
+using walker_detail::RootOf;
 
 namespace {
+
+using game::Contains;
 
 constexpr float kProbeLength = 30.0f;
 constexpr float kReachedSquared = 0.0001f;
 constexpr float kTurnPerSpeed = 0.25f;
 constexpr float kEqualSquared = 0.0005f;
-// Below this many entry waypoints the plain scan is as quick as the index.
-constexpr std::size_t kScanLimit = 64;
 // Waypoints one step may pass (coincident block ends count); a guard against a runaway speed.
 constexpr int kMaxHopsPerStep = 64;
 
-bool Contains(const std::string& s, std::string_view part) {
-    return s.find(part) != std::string::npos;
-}
+// The lists most recently gathered by any walker, with the world's stamp for their tag (World::TagRevision)
+// taken after the gathering. Every vehicle of a layout gathers the same ones: a walker that finds the
+// stamp unchanged takes the list as it is, and one that has to look again shares the last buffer when it
+// finds the same objects, instead of holding a copy of its own.
+template <class T>
+struct Gathered {
+    std::uint64_t stamp = 0;
+    tw::SharedList<Ref<T>> list;
+};
+Gathered<GameObject> g_nodes;
+Gathered<GameObject> g_railBlocks;
+Gathered<pathNodes> g_containers;
+// The containers of g_containers have been numbered in their order (pathNodes::idx) at its stamp.
+bool g_containersNumbered = false;
+// The fingerprint of g_nodes's list (the nearest-waypoint index is shared by it), at that list's revision.
+std::uint64_t g_nodesFingerprint = 0;
+std::uint64_t g_nodesFingerprintRevision = 0;
 
-// Every field between separators, empty ones included ("a__b" gives "a", "", "b").
-std::vector<std::string> Split(const std::string& s, char separator) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    for (std::size_t at = s.find(separator); at != std::string::npos; at = s.find(separator, from)) {
-        out.push_back(s.substr(from, at - from));
-        from = at + 1;
-    }
-    out.push_back(s.substr(from));
-    return out;
+// Every active "trainVagon" object by the locomotive its walker named, in search order, at a stamp.
+struct WagonsByLocomotive {
+    std::uint64_t stamp = 0;
+    bool any = false;
+    std::unordered_map<std::uint64_t, std::vector<GameObject*>> of;
+};
+WagonsByLocomotive g_wagons;
+
+// `fresh` as a shared list: the buffer of `last` when both name the same objects in the same order, else a
+// new one that becomes `last`.
+template <class T>
+tw::SharedList<Ref<T>> ShareIfEqual(std::vector<Ref<T>> fresh, tw::SharedList<Ref<T>>& last) {
+    const bool same = !fresh.empty() && fresh.size() == last.size() &&
+                      std::equal(fresh.begin(), fresh.end(), last.begin(),
+                                 [](const Ref<T>& a, const Ref<T>& b) { return a.id() == b.id(); });
+    if (!same) last = tw::SharedList<Ref<T>>(std::move(fresh));
+    return last;
 }
 
 }  // namespace
+
+std::uint64_t walker_detail::GatheredNodesFingerprint(const std::vector<Ref<GameObject>>& nodes) {
+    if (&nodes != &g_nodes.list.items()) return detail::FingerprintOf(nodes);
+    if (g_nodesFingerprintRevision != g_nodes.list.revision()) {
+        g_nodesFingerprint = detail::FingerprintOf(nodes);
+        g_nodesFingerprintRevision = g_nodes.list.revision();
+    }
+    return g_nodesFingerprint;
+}
+
+// ================================================================ creation
+
+void SplineWalker::Awake() {
+    if (!useKXPath) return;
+    GatherNodes();
+    tw::World& w = *world();
+    if (w.TagRevision("railBlock") != g_railBlocks.stamp) {
+        std::vector<Ref<GameObject>> blocks;
+        for (GameObject* block : w.FindGameObjectsWithTag("railBlock")) {
+            blocks.emplace_back(block);
+            if (block->transform()->parent()) block->transform()->SetParent(nullptr, true);
+        }
+        ShareIfEqual(std::move(blocks), g_railBlocks.list);
+        g_railBlocks.stamp = w.TagRevision("railBlock");
+    }
+    allRailBlock = g_railBlocks.list;
+    if (!isLocomotor) return;
+    GatherWagons();
+
+    const LevelLink& level = CurrentLevel();
+    tw::Ref<pathNodes> route = level.controller && level.route ? level.route() : tw::Ref<pathNodes>();
+    const bool levelRoute = static_cast<bool>(route);
+    // Without a level route the block under the locomotive gives the start, so the probe always runs then.
+    if (use_Raycast || !levelRoute) ProbeDown();
+    GatherPathNodes(true);
+
+    if (levelRoute) {
+        tmpPN = route;
+        currentPathNode = tmpPN->idx;
+        PlaceOnStartFromLevel();
+    } else {
+        PlaceOnStartAhead();
+    }
+    oldSpeed_ = speed;
+}
+
+void SplineWalker::GatherWagons() {
+    tw::World& w = *world();
+    if (w.TagRevision("trainVagon") != g_wagons.stamp) {
+        const std::vector<GameObject*> wagons = w.FindGameObjectsWithTag("trainVagon");
+        g_wagons.of.clear();
+        g_wagons.any = !wagons.empty();
+        for (GameObject* wagon : wagons)
+            if (SplineWalker* walker = wagon->GetComponent<SplineWalker>())
+                g_wagons.of[walker->theLocomotor.id().Packed()].push_back(wagon);
+        g_wagons.stamp = w.TagRevision("trainVagon");
+    }
+    locomotorHasVagons = g_wagons.any;
+    auto mine = g_wagons.of.find(gameObject()->id().Packed());
+    if (mine == g_wagons.of.end()) return;
+    for (GameObject* wagon : mine->second) {
+        SplineWalker* walker = wagon->GetComponent<SplineWalker>();
+        if (walker && walker->theLocomotor.get() == gameObject()) {
+            allLocomotorVagonsList.emplace_back(wagon);
+            walker->locomotorHasVagons = true;
+        }
+    }
+}
+
+void SplineWalker::GatherNodes() {
+    tw::World& w = *world();
+    if (w.TagRevision("railSingleNode") != g_nodes.stamp) {
+        std::vector<Ref<GameObject>> nodes;
+        for (GameObject* g : w.FindGameObjectsWithTag("railSingleNode")) nodes.emplace_back(g);
+        ShareIfEqual(std::move(nodes), g_nodes.list);
+        g_nodes.stamp = w.TagRevision("railSingleNode");
+    }
+    allNodes = g_nodes.list;
+    nodeIndex_.reset();
+}
+
+void SplineWalker::GatherPathNodes(bool number) {
+    tw::World& w = *world();
+    if (w.TagRevision("railComponent") != g_containers.stamp) {
+        std::vector<Ref<pathNodes>> containers;
+        for (GameObject* g : w.FindGameObjectsWithTag("railComponent"))
+            if (pathNodes* p = g->GetComponentInChildren<pathNodes>()) containers.emplace_back(p);
+        ShareIfEqual(std::move(containers), g_containers.list);
+        g_containers.stamp = w.TagRevision("railComponent");
+        g_containersNumbered = false;
+    }
+    if (number && !g_containersNumbered) {
+        int i = 0;
+        for (const Ref<pathNodes>& ref : g_containers.list)
+            if (pathNodes* p = ref.get()) p->idx = i++;
+        g_containersNumbered = true;
+    }
+    _pathNodes = g_containers.list;
+}
+
+void SplineWalker::ProbeDown() {
+    tw::RaycastHit hit;
+    tw::Transform* t = transform();
+    if (!tw::Physics::Raycast(t->position(), -t->up(), hit)) return;
+    GameObject* hitObject = hit.collider->gameObject();
+    GameObject* root = RootOf(hitObject);
+    tmpPN = root->GetComponentInChildren<pathNodes>();
+    if (!use_Raycast) return;
+    tw::Log::Info("hit : " + hitObject->name + " : " + root->name);
+    if (pathNodes* p = tmpPN.get())
+        tw::Log::Info("tmpPN ---- >> : " + p->name() + " : " + std::to_string(p->nodes.size()));
+}
+
+void SplineWalker::PlaceOnStartFromLevel() {
+    glm::vec3 d = tw::At(tmpPN->nodes, 2)->transform()->position() - transform()->position();
+    d = d / glm::length(d);
+    if (!V3Equal(d, transform()->forward())) checkForNodesOrder(tw::At(_pathNodes, currentPathNode).get());
+    currentWayPoint = 2;
+}
+
+void SplineWalker::PlaceOnStartAhead() {
+    pathNodes* start = tmpPN.get();
+    if (!start || start->nodes.empty() || start->idx < 0) {
+        noStart_ = true;
+        tw::Log::Warning("SplineWalker: " + name() +
+                         " stands on no rail block with a route; it stands still");
+        return;
+    }
+    currentPathNode = start->idx;
+    const auto& nodes = start->nodes;
+    const int n = int(nodes.size());
+    if (n == 1) {
+        currentWayPoint = 0;
+        return;
+    }
+    // The stretch of track the locomotive stands on decides the direction; its far end is the target.
+    const glm::vec3 at = transform()->position();
+    int segment = 1;
+    float best = std::numeric_limits<float>::infinity();
+    for (int i = 1; i < n; ++i) {
+        GameObject* a = nodes[std::size_t(i - 1)].get();
+        GameObject* b = nodes[std::size_t(i)].get();
+        if (!a || !b) continue;
+        float d2 = tw::SegmentDistanceSquared(at, a->transform()->position(), b->transform()->position());
+        if (d2 < best) {
+            best = d2;
+            segment = i;
+        }
+    }
+    glm::vec3 along = Need(nodes[std::size_t(segment)].get())->transform()->position() -
+                      Need(nodes[std::size_t(segment - 1)].get())->transform()->position();
+    if (glm::dot(along, transform()->forward()) < 0.0f) {
+        checkForNodesOrder(start);
+        currentWayPoint = n - segment;
+    } else {
+        currentWayPoint = segment;
+    }
+}
+
+void SplineWalker::Start() {
+    GatherNodes();
+    _gsh = CurrentLevel().controller;
+    if (isLocomotor) {
+        soundController = GetComponent<KXTrainSoundController>();
+        if (KXTrainSoundController* s = soundController.get()) s->setBackgroundSound(true);
+        return;
+    }
+    GatherPathNodes(false);
+    if (SplineWalker* loco = LocomotiveWalker()) {
+        currentWayPoint = loco->currentWayPoint;
+        currentPathNode = loco->currentPathNode;
+        speed = loco->speed;
+    } else {
+        wagonStartPending_ = true;
+    }
+    if (transform()->parent()) transform()->SetParent(nullptr, true);
+}
 
 // ================================================================ physics step
 
@@ -243,227 +444,6 @@ void SplineWalker::getBackToRespawnPoint() {
 
 void SplineWalker::stopMove() {
     canMove = false;
-}
-
-// ================================================================ next block
-
-tw::Coroutine SplineWalker::setNewNode() {
-    try {
-        ChooseNextBlock();
-    } catch (const std::exception& e) {
-        LogFailure(e.what());
-        canMove = false;
-    }
-    co_return;
-}
-
-void SplineWalker::ChooseNextBlock() {
-    GameObject* reached = targetWayPoint.get();
-    // A buffer stop ends the line: its far end is no way into another block.
-    pathNodes* finished = tw::At(_pathNodes, currentPathNode).get();
-    if (finished && finished->isRailEndBlock && reached && !reached->CompareTag("railSingleNode")) {
-        EnterEndOfTrack("");
-        return;
-    }
-
-    newPathNodeGO = getClosestNodeFromLastBNode(reached);
-    GameObject* entry = newPathNodeGO.get();
-    if (!entry) {
-        EnterEndOfTrack("no rail block follows " + RootOf(reached)->name);
-        return;
-    }
-    GameObject* root = RootOf(entry);
-    std::vector<pathNodes*> comps = root->GetComponentsInChildren<pathNodes>();
-    if (comps.empty()) {
-        EnterEndOfTrack("the rail block " + root->name + " has no route");
-        return;
-    }
-    const bool enteredAtStart = Contains(entry->name, "(0)");
-    if (comps.size() >= 2)
-        EnterJunction(*root, *entry, comps, enteredAtStart);
-    else
-        EnterSingleRoute(*root, *comps.front(), enteredAtStart);
-    currentWayPoint = 0;
-    canMove = true;
-}
-
-void SplineWalker::EnterJunction(GameObject& root, GameObject& entry, const std::vector<pathNodes*>& routes,
-                                 bool enteredAtStart) {
-    pathNodes* straight = nullptr;
-    pathNodes* turn = nullptr;
-    for (pathNodes* c : routes) {
-        if (c->_nodeSwitchMode == SwitchState::GoAhead) straight = c;
-        if (c->_nodeSwitchMode == SwitchState::GoTurn) turn = c;
-    }
-    KXRotateRailSwitch* sw = root.GetComponentInChildren<KXRotateRailSwitch>();
-    const bNode* m = Need(entry.GetComponent<bNode>());
-    switch (m->switchBlockSwitchSideType) {
-        case SideType::none:
-            EnterCrossing(*m, routes, straight, enteredAtStart);
-            break;
-        case SideType::aloneTurn:
-            ThrowSwitchFor(turn, straight, sw, SwitchState::GoTurn, enteredAtStart);
-            break;
-        case SideType::aloneStraight:
-            ThrowSwitchFor(straight, turn, sw, SwitchState::GoAhead, enteredAtStart);
-            break;
-        case SideType::switchSide:
-            // From the side of the two ways: the switch as it stands decides.
-            currentPathNode =
-                Need(sw)->switchState == SwitchState::GoTurn ? Need(turn)->idx : Need(straight)->idx;
-            if (!enteredAtStart) {
-                checkForNodesOrder(straight);
-                checkForNodesOrder(turn);
-            }
-            break;
-    }
-}
-
-void SplineWalker::EnterCrossing(const bNode& entry, const std::vector<pathNodes*>& routes,
-                                 pathNodes* straight, bool enteredAtStart) {
-    // An end marked with neither track leaves the index alone, so the vehicle turns back to waypoint 0 of
-    // the container it has just finished.
-    if (entry.crossStrightRailDirection == CrossDirection::none) return;
-    const char* track = entry.crossStrightRailDirection == CrossDirection::Horizontal ? "Oriz" : "Vert";
-    pathNodes* chosen = nullptr;
-    for (pathNodes* c : routes)
-        if (Contains(c->name(), track)) chosen = c;
-    if (!chosen) chosen = straight;
-    if (!chosen) return;
-    currentPathNode = chosen->idx;
-    if (!enteredAtStart) checkForNodesOrder(chosen);
-    if (isLocomotor) Sound().playHorn();
-}
-
-void SplineWalker::ThrowSwitchFor(pathNodes* taken, pathNodes* other, KXRotateRailSwitch* sw,
-                                  SwitchState state, bool enteredAtStart) {
-    if (!enteredAtStart) {
-        checkForNodesOrder(taken);
-        checkForNodesOrder(other);
-    }
-    currentPathNode = Need(taken)->idx;
-    if (state == SwitchState::GoTurn)
-        Need(sw)->goTurnSwitch();
-    else
-        Need(sw)->goStraightSwitch();
-    if (m_updateStationPanel) SendSwitchMessage(state, *sw);
-}
-
-void SplineWalker::EnterSingleRoute(GameObject& root, pathNodes& route, bool enteredAtStart) {
-    if (isLocomotor) {
-        if (route.isRoadCrossBlock) {
-            Need(root.GetComponent<KXRailBarriersController>())->animateBarrier(locomotorHasVagons);
-            Sound().playHorn();
-        }
-        if (route.isRailStation && !IsInvoking("stationController")) ArriveAtStation();
-        if (route.isRailEndBlock) {
-            Sound().playStopping();
-            speed = 10.0f;
-            InvokeRepeating("stopTrainOnBlockBarrier", 0.01f, 0.01f);
-        }
-    }
-    if (!enteredAtStart) checkForNodesOrder(&route);
-    currentPathNode = route.idx;
-}
-
-// Slows to station speed, sounds the horn over a silenced running sound and starts the stop's check.
-void SplineWalker::ArriveAtStation() {
-    oldSpeed_ = speed;
-    speed = 10.0f;
-    InvokeRepeating("stationController", 0.1f, 0.1f);
-    KXTrainSoundController& sound = Sound();
-    sound.setBackgroundSound(false);
-    if (tw::AudioSource* background = sound._audioBackground.get()) background->PlayOneShot(sound.hornClip);
-    sound.playStopping();
-}
-
-GameObject* SplineWalker::getClosestNodeFromLastBNode(GameObject* _node) {
-    if (!_node) throw tw::NullReferenceError();
-    const std::vector<Ref<GameObject>>& nodes = allNodes.items();
-    if (nodes.size() < kScanLimit) return detail::ClosestByScan(nodes, _node);
-    if (!nodeIndex_ || nodesRevision_ != allNodes.revision()) {
-        nodesFingerprint_ = detail::GatheredNodesFingerprint(nodes);
-        nodesRevision_ = allNodes.revision();
-        nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_);
-    }
-    bool stale = false;
-    GameObject* found = nodeIndex_->Closest(nodes, _node, stale);
-    // Searches on live positions cost several times more than on the index's own; after enough of them,
-    // a fresh index is the cheaper way on.
-    if (!stale && nodeIndex_->worn())
-        nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, nodeIndex_.get());
-    if (!stale) return found;
-    // A waypoint has moved since the index was made: make it afresh, and scan if even that is not enough.
-    nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, nodeIndex_.get());
-    stale = false;
-    found = nodeIndex_->Closest(nodes, _node, stale);
-    return stale ? detail::ClosestByScan(nodes, _node) : found;
-}
-
-void SplineWalker::EnterEndOfTrack(const std::string& why) {
-    deadEnd_.active = true;
-    deadEnd_.pathNode = currentPathNode;
-    deadEnd_.wayPoint = currentWayPoint;
-    pathNodes* p = tw::At(_pathNodes, currentPathNode).get();
-    deadEnd_.container = p ? p->id() : tw::ObjectId{};
-    if (!why.empty()) tw::Log::Warning("SplineWalker: " + name() + " stands at the end of the track: " + why);
-}
-
-// ================================================================ automatic stops
-
-void SplineWalker::stationController() {
-    speed -= 0.15f;
-    if (speed < 0.0f) {
-        CancelInvoke("stationController");
-        speed = 0.0f;
-        InvokeRepeating("restartFromStation", trainTimeToStopAtStation, 0.1f);
-        Sound().playDoors();
-    }
-}
-
-void SplineWalker::restartFromStation() {
-    speed += 0.2f;
-    if (oldSpeed_ <= speed) {
-        CancelInvoke("restartFromStation");
-        speed = oldSpeed_;
-        Sound().setBackgroundSound(true);
-    }
-}
-
-void SplineWalker::stopTrainOnBlockBarrier() {
-    speed -= 0.02f;
-    if (speed < 0.0f) {
-        speed = 0.0f;
-        CancelInvoke("stopTrainOnBlockBarrier");
-    }
-}
-
-// ================================================================ reports
-
-void SplineWalker::updateStationPanel(const std::string& blockName) {
-    GameObject* controller = GameController();
-    std::vector<std::string> fields = Split(blockName, '_');
-    const std::string& blockIndex = tw::At(fields, 1);
-    if (controller) controller->SendMessage("gotTrainChangeRailBlock", gameObject()->name + "#" + blockIndex);
-}
-
-void SplineWalker::SendSwitchMessage(SwitchState state, KXRotateRailSwitch& sw) {
-    KXRotateRailSwitch::SwitchMessageStruct message{state, Ref<GameObject>(RootOf(sw.gameObject()))};
-    if (GameObject* controller = GameController())
-        controller->SendMessage("updateSwitchRotaion", tw::ToValue(message));
-}
-
-GameObject* SplineWalker::GameController() {
-    if (!gameController_) gameController_ = world()->FindWithTag("GameController");
-    return gameController_.get();
-}
-
-KXTrainSoundController& SplineWalker::Sound() {
-    return *Need(soundController.get());
-}
-
-void SplineWalker::LogFailure(const char* what) {
-    tw::Log::Error(std::string(what) + " : " + std::to_string(currentPathNode));
 }
 
 TW_COMPONENT(SplineWalker, tw::Component) {

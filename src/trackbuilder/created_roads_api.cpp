@@ -10,6 +10,7 @@
 #include "engine/physics/collider.h"
 #include "engine/ui/graphic.h"
 #include "engine/ui/toggle.h"
+#include "motion/object_helpers.h"
 #include "motion/track_parts.h"
 #include "trackbuilder/common_static_data.h"
 #include "trackbuilder/drag_handler.h"
@@ -18,6 +19,8 @@
 
 namespace Vantor::Trackwright {
 namespace {
+
+using game::Contains;
 
 using Type = CreatedRoadsAPI::TrackTypeAPI;
 using CSD = CommonStaticData;
@@ -28,10 +31,6 @@ constexpr Type kAllTypes[] = {Type::RedAndYellowRaceTrack, Type::SimpleCityRoad,
 std::string FileNameOf(const std::string& path) {
     return std::filesystem::path(path).filename().string();
 }
-bool Contains(std::string_view s, std::string_view part) {
-    return s.find(part) != std::string_view::npos;
-}
-
 std::string ExtrasPrefix(Type type) {
     switch (type) {
         case Type::RedAndYellowRaceTrack:

@@ -12,6 +12,7 @@
 #include "engine/ui/canvas.h"
 #include "engine/ui/input_field.h"
 #include "engine/ui/selectable.h"
+#include "motion/object_helpers.h"
 #include "trackbuilder/grid_thumbnail.h"
 #include "trackbuilder/scene_lookup.h"
 #include "trackbuilder/slide_panel.h"
@@ -21,13 +22,11 @@
 namespace Vantor::Trackwright {
 namespace {
 
+using game::Contains;
+
 constexpr glm::vec4 kGreen{0.0f, 1.0f, 0.0f, 1.0f};
 constexpr glm::vec4 kWhite{1.0f};
 constexpr const char* kEmptyPart = "basePlaneBordered";
-
-bool Contains(std::string_view s, std::string_view part) {
-    return s.find(part) != std::string_view::npos;
-}
 
 tw::UiImage* PropImage(tw::GameObject* entry) {
     if (!entry) return nullptr;

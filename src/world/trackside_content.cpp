@@ -25,7 +25,9 @@
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/runtime.h"
+#include "level/level_layout.h"
 #include "level/route/route_items.h"
+#include "motion/object_helpers.h"
 #include "motion/path_nodes.h"
 #include "motion/spline_walker.h"
 #include "motion/train_sound.h"
@@ -48,14 +50,8 @@ using Vantor::Trackwright::SplineWalker;
 
 // ---------------------------------------------------------------- helpers
 
-tw::GameObject* MakeChild(tw::World& world, tw::GameObject* parent, std::string name) {
-    if (parent && parent->isTemplate())
-        return world.CreateTemplateObject(std::move(name), parent->transform());
-    return world.CreateGameObject(std::move(name), parent ? parent->transform() : nullptr);
-}
-
-tw::GameObject* MakeVolume(tw::World& world, tw::GameObject* parent, std::string name, glm::vec3 size) {
-    tw::GameObject* g = MakeChild(world, parent, std::move(name));
+tw::GameObject* MakeVolume(tw::GameObject* parent, std::string name, glm::vec3 size) {
+    tw::GameObject* g = AddChild(*parent, std::move(name));
     auto* box = g->AddComponent<tw::BoxCollider>();
     box->isTrigger = true;
     box->size = size;
@@ -72,13 +68,6 @@ namespace {
 // A box across the line, wide enough for the train on a gentle curve, over the upper half of its body.
 constexpr glm::vec3 kLineVolume{7.0f, 3.5f, 3.0f};
 
-tw::MeshRenderer* Draw(tw::GameObject* g, tw::MeshRef mesh, glm::vec4 colour = glm::vec4(1.0f)) {
-    auto* r = g->AddComponent<tw::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->color = colour;
-    return r;
-}
-
 tw::MeshRef Shared(const std::string& path, tw::Mesh (*make)()) {
     if (!tw::Assets::Has<const tw::Mesh>(path))
         tw::Assets::Register<const tw::Mesh>(path, [make] { return tw::ShareMesh(make()); });
@@ -91,7 +80,7 @@ void PlaceWorld(tw::GameObject* g, glm::vec3 position, glm::quat rotation) {
     g->transform()->SetRotation(rotation);
 }
 
-// The line the train follows through a level: the waypoints of the route container (child 3 "Route")
+// The line the train follows through a level: the waypoints of the route container (its Route part)
 // and then of each junction's correct branch, in order.
 std::vector<glm::vec3> MainLine(tw::GameObject* level) {
     std::vector<glm::vec3> line;
@@ -100,12 +89,13 @@ std::vector<glm::vec3> MainLine(tw::GameObject* level) {
         if (!container) return;
         for (tw::Transform* node : container->children()) line.push_back(node->position());
     };
-    add(level->transform()->GetChild(3));
-    if (tw::Transform* branches = level->transform()->Find("Branches"))
+    auto transformOf = [](tw::GameObject* g) { return g ? g->transform() : nullptr; };
+    add(transformOf(level_layout::Find(level, level_layout::Role::Route)));
+    if (tw::GameObject* branches = level_layout::Find(level, level_layout::Role::Branches))
         for (int j = 1; j < 100; ++j) {
-            tw::Transform* b = branches->Find("branch_" + std::to_string(j) + "_correct");
+            tw::GameObject* b = FindChild(branches, level_layout::CorrectBranchName(j));
             if (!b) break;
-            add(b);
+            add(b->transform());
         }
     return line;
 }
@@ -180,19 +170,19 @@ void Claim(Signal_Identifier_EventManager& trigger, tw::GameObject& group) {
 
 // ---------------------------------------------------------------- signal
 
-void BuildSignal(tw::World& world, tw::GameObject* level, const ItemPlacement& p, const RouteItem& item) {
+void BuildSignal(tw::World&, tw::GameObject* level, const ItemPlacement& p, const RouteItem& item) {
     tw::GameObject* root = p.object;
-    tw::GameObject* signal = MakeChild(world, root, "Signal");
+    tw::GameObject* signal = AddChild(*root, "Signal");
     Draw(signal, Shared("Models/SignalMast", &MakeTwoAspectSignalMesh));
     signal->AddComponent<Signal_Identifier>();
     // Child 0: proceed (green, upper lamp); child 1: stop (red, lower lamp). A signal shows stop until a
     // train comes.
     auto lamp = [&](const char* name, float y, glm::vec3 glow) {
-        tw::GameObject* g = MakeChild(world, signal, name);
+        tw::GameObject* g = AddChild(*signal, name);
         g->transform()->SetLocalPosition({0, y, 0});
         auto* r = Draw(g, Shared("Models/SignalLens", &MakeSignalLensMesh), glm::vec4(glow * 0.6f, 1.0f));
         r->emissive = glow;
-        tw::GameObject* halo = MakeChild(world, g, "Glow");
+        tw::GameObject* halo = AddChild(*g, "Glow");
         auto* light = halo->AddComponent<tw::Light>();
         light->type = tw::LightType::Point;
         light->color = glm::vec4(glow, 1.0f);
@@ -205,13 +195,13 @@ void BuildSignal(tw::World& world, tw::GameObject* level, const ItemPlacement& p
     lamp("Stop", kSignalLowerLamp, {1.0f, 0.12f, 0.08f});
 
     float approach = float(item.params.Number("approach", 60.0));
-    tw::GameObject* arrive = MakeVolume(world, root, "SignalApproach", kLineVolume);
+    tw::GameObject* arrive = MakeVolume(root, "SignalApproach", kLineVolume);
     LinePose arrivePose = AlongLine(level, p, -approach);
     PlaceWorld(arrive, arrivePose.position, arrivePose.rotation);
     auto* onArrive = arrive->AddComponent<Signal_Identifier_EventManager>();
     onArrive->signal = signal;
     onArrive->forSignals = true;
-    tw::GameObject* clear = MakeVolume(world, root, "SignalClearance", kLineVolume);
+    tw::GameObject* clear = MakeVolume(root, "SignalClearance", kLineVolume);
     LinePose clearPose = AlongLine(level, p, float(item.params.Number("clearance", 12.0)));
     PlaceWorld(clear, clearPose.position, clearPose.rotation);
     auto* onClear = clear->AddComponent<Signal_Identifier_EventManager>();
@@ -229,9 +219,9 @@ void BuildSignal(tw::World& world, tw::GameObject* level, const ItemPlacement& p
 
 // ---------------------------------------------------------------- board
 
-void BuildBoard(tw::World& world, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
+void BuildBoard(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
     int posted = int(item.params.Number("limit", 30.0));
-    tw::GameObject* board = MakeChild(world, p.object, "Board");
+    tw::GameObject* board = AddChild(*p.object, "Board");
     std::string path = "Models/SpeedBoard" + std::to_string(posted);
     if (!tw::Assets::Has<const tw::Mesh>(path))
         tw::Assets::Register<const tw::Mesh>(path,
@@ -239,7 +229,7 @@ void BuildBoard(tw::World& world, tw::GameObject*, const ItemPlacement& p, const
     Draw(board, tw::Assets::Get<const tw::Mesh>(path));
 
     // The volume stands on the line where the board is; the scene value is 20 below what it posts.
-    tw::GameObject* volume = MakeVolume(world, p.object, "SpeedLimit", kLineVolume);
+    tw::GameObject* volume = MakeVolume(p.object, "SpeedLimit", kLineVolume);
     PlaceWorld(volume, p.linePoint, p.rotation);
     auto* handler = volume->AddComponent<SpeedLimit_Handler>();
     handler->Limit = float(posted) - 20.0f;
@@ -248,15 +238,15 @@ void BuildBoard(tw::World& world, tw::GameObject*, const ItemPlacement& p, const
 
 // ---------------------------------------------------------------- blinking board
 
-void BuildBlinkingBoard(tw::World& world, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
-    tw::GameObject* board = MakeChild(world, p.object, "WarningBoard");
+void BuildBlinkingBoard(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+    tw::GameObject* board = AddChild(*p.object, "WarningBoard");
     Draw(board, Shared("Models/WarningBoard", &MakeWarningBoardMesh));
     static tw::Mesh (*const rows[3])() = {[] { return MakeChevronLampMesh(0); },
                                           [] { return MakeChevronLampMesh(1); },
                                           [] { return MakeChevronLampMesh(2); }};
     tw::GameObject* lamps[3];
     for (int i = 0; i < 3; ++i) {
-        lamps[i] = MakeChild(world, board, "Lamps" + std::to_string(i));
+        lamps[i] = AddChild(*board, "Lamps" + std::to_string(i));
         auto* r =
             Draw(lamps[i], Shared("Models/ChevronLamps" + std::to_string(i), rows[i]), {1.0f, 0.8f, 0.3f, 1});
         r->emissive = {1.0f, 0.7f, 0.15f};
@@ -269,11 +259,11 @@ void BuildBlinkingBoard(tw::World& world, tw::GameObject*, const ItemPlacement& 
 
 // ---------------------------------------------------------------- windmill
 
-void BuildWindmill(tw::World& world, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
-    tw::GameObject* tower = MakeChild(world, p.object, "Windmill");
+void BuildWindmill(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+    tw::GameObject* tower = AddChild(*p.object, "Windmill");
     Draw(tower, Shared("Models/WindmillTower", &MakeWindmillBodyMesh));
     // The sails face the line: the rotor's axle (local x) points from the tower toward the track.
-    tw::GameObject* rotor = MakeChild(world, tower, "Rotor");
+    tw::GameObject* rotor = AddChild(*tower, "Rotor");
     rotor->transform()->SetLocalPosition(kWindmillHub);
     rotor->transform()->SetLocalEulerAngles({0, 90, 0});
     Draw(rotor, Shared("Models/WindmillRotor", &MakeWindmillRotorMesh));
@@ -287,17 +277,17 @@ void BuildWindmill(tw::World& world, tw::GameObject*, const ItemPlacement& p, co
 
 // ---------------------------------------------------------------- junction
 
-void BuildJunction(tw::World& world, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+void BuildJunction(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
     for (const route::BranchPlacement& b : p.branches) {
-        tw::GameObject* volume = MakeVolume(world, p.object, "Junction " + b.tag, kLineVolume);
+        tw::GameObject* volume = MakeVolume(p.object, "Junction " + b.tag, kLineVolume);
         volume->SetTag(b.tag);
         volume->AddComponent<TurningSlider_Access>()->newPath = b.container;
         if (b.correct) continue;
         // The wrong branch ends at a blocked track: the failure volume and the rocks across it.
-        tw::GameObject* fail = MakeVolume(world, p.object, "WrongPath", {6.0f, 3.5f, 4.0f});
+        tw::GameObject* fail = MakeVolume(p.object, "WrongPath", {6.0f, 3.5f, 4.0f});
         fail->SetTag("Train_Collided_TriggerFail");
         PlaceWorld(fail, b.failPoint, b.failRotation);
-        tw::GameObject* blocker = MakeChild(world, fail, "TrackBlocker");
+        tw::GameObject* blocker = AddChild(*fail, "TrackBlocker");
         blocker->transform()->SetLocalPosition({0, 0, 3.0f});
         Draw(blocker, Shared("Models/TrackBlocker", &MakeTrackBlockerMesh));
         blocker->AddComponent<TrackBlocker_ExplosionEffect>();
@@ -321,21 +311,21 @@ RoadFrame FrameOf(const ItemPlacement& p) {
     return f;
 }
 
-void BuildCrossing(tw::World& world, tw::GameObject* level, const ItemPlacement& p, const RouteItem& item) {
+void BuildCrossing(tw::World&, tw::GameObject* level, const ItemPlacement& p, const RouteItem& item) {
     RoadFrame road = FrameOf(p);
     float width = float(item.params.Number("width", 7.0));
     glm::vec3 side = glm::normalize(glm::cross(glm::vec3(0, 1, 0), road.along));  // across the road
 
     // Barriers lowered across the road on both sides of the line, as a train is always due.
     for (int s : {-1, 1}) {
-        tw::GameObject* post = MakeChild(world, p.object, s < 0 ? "BarrierLeft" : "BarrierRight");
+        tw::GameObject* post = AddChild(*p.object, s < 0 ? "BarrierLeft" : "BarrierRight");
         PlaceWorld(post, road.centre + road.along * (float(s) * 5.5f) + side * (float(s) * width * 0.5f),
                    glm::quatLookAtLH(side * float(-s), glm::vec3(0, 1, 0)));
         Draw(post, tw::Assets::Get<const tw::Mesh>("Models/BarrierArm"));
     }
 
     // The cars: each comes up its lane and waits short of the barrier; the second queues behind.
-    tw::GameObject* cars = MakeChild(world, p.object, "carProps");
+    tw::GameObject* cars = AddChild(*p.object, "carProps");
     const glm::vec4 colours[] = {{0.75f, 0.12f, 0.10f, 1},
                                  {0.15f, 0.32f, 0.70f, 1},
                                  {0.92f, 0.80f, 0.20f, 1},
@@ -348,7 +338,7 @@ void BuildCrossing(tw::World& world, tw::GameObject* level, const ItemPlacement&
         // Cars alternate between the two sides: the first on the left, the second on the right...
         const int here = total / 2 + (s < 0 ? total % 2 : 0);
         for (int q = 0; q < here; ++q, ++n) {
-            tw::GameObject* car = MakeChild(world, cars, "Car" + std::to_string(n));
+            tw::GameObject* car = AddChild(*cars, "Car" + std::to_string(n));
             std::string path = "Models/RoadCar" + std::to_string(n);
             glm::vec4 c = colours[n % 4];
             int variant = n % 3;
@@ -371,7 +361,7 @@ void BuildCrossing(tw::World& world, tw::GameObject* level, const ItemPlacement&
     PlaceWorld(cars, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
 
     // Reaching this volume starts the cars, far enough before the crossing that they are seen coming.
-    tw::GameObject* volume = MakeVolume(world, p.object, "CrossingApproach", kLineVolume);
+    tw::GameObject* volume = MakeVolume(p.object, "CrossingApproach", kLineVolume);
     LinePose approachPose = AlongLine(level, p, -float(item.params.Number("approach", 90.0)));
     PlaceWorld(volume, approachPose.position, approachPose.rotation);
     volume->AddComponent<Car_Barrier_Handler>()->carProps = cars;
@@ -379,10 +369,10 @@ void BuildCrossing(tw::World& world, tw::GameObject* level, const ItemPlacement&
 
 // ---------------------------------------------------------------- tutorial
 
-void BuildTutorial(tw::World& world, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
+void BuildTutorial(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
     std::string step = item.params.Text("step");
     if (step == "accelerate") return;  // the level controller prompts this at the start
-    tw::GameObject* volume = MakeVolume(world, p.object, "Tutorial " + step, kLineVolume);
+    tw::GameObject* volume = MakeVolume(p.object, "Tutorial " + step, kLineVolume);
     PlaceWorld(volume, p.linePoint, p.rotation);
     auto* t = volume->AddComponent<TutorailHandlerScript>();
     t->turnRight = step == "turn" || step == "right";
@@ -392,9 +382,9 @@ void BuildTutorial(tw::World& world, tw::GameObject*, const ItemPlacement& p, co
 
 // ---------------------------------------------------------------- ambient trains
 
-tw::GameObject* AmbientVehicle(tw::World& world, tw::GameObject* parent, const char* name, const char* mesh,
-                               glm::vec4 tint, float length) {
-    tw::GameObject* g = MakeChild(world, parent, name);
+tw::GameObject* AmbientVehicle(tw::GameObject* parent, const char* name, const char* mesh, glm::vec4 tint,
+                               float length) {
+    tw::GameObject* g = AddChild(*parent, name);
     g->SetTag("trainVagon");
     Draw(g, tw::Assets::Get<const tw::Mesh>(mesh), tint);
     auto* box = g->AddComponent<tw::BoxCollider>();
@@ -404,18 +394,54 @@ tw::GameObject* AmbientVehicle(tw::World& world, tw::GameObject* parent, const c
     return g;
 }
 
-void BuildAmbient(tw::World& world, tw::GameObject* level, const ItemPlacement& p, const RouteItem& item) {
+// One ambient train (a locomotive under `locos` and its three coaches under `group`) standing `back`
+// metres behind `head` along `dir`, its walker off until the group sets it going; `back` grows by the
+// train's length.
+void AmbientTrain(tw::GameObject* group, tw::GameObject* locos, glm::vec4 tint, glm::vec3 head, glm::vec3 dir,
+                  glm::quat facing, float speed, float& back) {
+    tw::GameObject* loco = AmbientVehicle(locos, "AmbientLoco", "Models/Locomotive", tint, kLocomotiveLength);
+    PlaceWorld(loco, head - dir * back, facing);
+    loco->AddComponent<tw::AudioSource>();
+    auto* sound = loco->AddComponent<Vantor::Trackwright::KXTrainSoundController>();
+    sound->hornClip = GameSound("horn");
+    sound->stoppingClip = GameSound("stopping");
+    sound->doorsClip = GameSound("doors");
+    auto* walker = loco->AddComponent<SplineWalker>();
+    walker->isLocomotor = true;
+    walker->speed = speed;
+    walker->SetEnabled(false);
+    // Off until the group puts it on its own track: a locomotive waking in a level would otherwise take
+    // (and might turn round) the player's route.
+    walker->useKXPath = false;
+    back += kLocomotiveLength * 0.5f + kWagonLength * 0.5f + 0.3f;
+    int wagons = 3;
+    for (int w = 0; w < wagons; ++w) {
+        // Wagons hang under the group, not under the locomotives' holder (child 0 counts locomotives).
+        tw::GameObject* wagon =
+            AmbientVehicle(group, "AmbientWagon", "Models/PassengerWagon", tint, kWagonLength);
+        PlaceWorld(wagon, head - dir * back, facing);
+        auto* ww = wagon->AddComponent<SplineWalker>();
+        ww->isLocomotor = false;
+        ww->theLocomotor = loco;
+        ww->isLastVagon = w == wagons - 1;
+        ww->useKXPath = false;
+        walker->allLocomotorVagonsList.push_back(wagon);
+        back += kWagonLength + 0.3f;
+    }
+}
+
+void BuildAmbient(tw::World&, tw::GameObject* level, const ItemPlacement& p, const RouteItem& item) {
     if (p.path.size() < 3) {
         tw::Log::Warning("ambient item without a track of its own; left out");
         return;
     }
-    tw::GameObject* group = MakeChild(world, p.object, "AmbientTrains");
+    tw::GameObject* group = AddChild(*p.object, "AmbientTrains");
     group->SetTag("Train_Amb");
     PlaceWorld(group, glm::vec3(0.0f), glm::quat(1, 0, 0, 0));
     auto* npc = group->AddComponent<TrainNPC_MovementIncrease>();
-    tw::GameObject* locos = MakeChild(world, group, "Locomotives");
+    tw::GameObject* locos = AddChild(*group, "Locomotives");
     // Child 1, shown for the first second: the horn as the trains set off.
-    tw::GameObject* horn = MakeChild(world, group, "Horn");
+    tw::GameObject* horn = AddChild(*group, "Horn");
     auto* hornSource = horn->AddComponent<tw::AudioSource>();
     hornSource->clip = GameSound("horn");
     hornSource->playOnAwake = true;
@@ -423,10 +449,10 @@ void BuildAmbient(tw::World& world, tw::GameObject* level, const ItemPlacement& 
     horn->SetActive(false);
 
     // The ambient track's waypoints, every few metres of the given centre line.
-    tw::GameObject* track = MakeChild(world, group, "AmbientRoute");
+    tw::GameObject* track = AddChild(*group, "AmbientRoute");
     auto* container = track->AddComponent<pathNodes>();
     for (std::size_t i = 0; i < p.path.size(); ++i) {
-        tw::GameObject* node = MakeChild(world, track, Vantor::Trackwright::NodeName(int(i)));
+        tw::GameObject* node = AddChild(*track, Vantor::Trackwright::NodeName(int(i)));
         node->transform()->SetPosition(p.path[i]);
         node->AddComponent<bNode>();
     }
@@ -442,46 +468,17 @@ void BuildAmbient(tw::World& world, tw::GameObject* level, const ItemPlacement& 
     glm::vec3 dir = glm::normalize(p.path[2] - p.path[1]);
     glm::quat facing = glm::quatLookAtLH(dir, glm::vec3(0, 1, 0));
     float back = 0;
+    const float speed = float(item.params.Number("speed", 6.0));
     npc->trainLocomotive.resize(std::size_t(trains));
     for (int t = 0; t < trains; ++t) {
-        glm::vec4 tint = liveries[t % 4];
-        tw::GameObject* loco =
-            AmbientVehicle(world, locos, "AmbientLoco", "Models/Locomotive", tint, kLocomotiveLength);
-        PlaceWorld(loco, head - dir * back, facing);
-        loco->AddComponent<tw::AudioSource>();
-        auto* sound = loco->AddComponent<Vantor::Trackwright::KXTrainSoundController>();
-        sound->hornClip = GameSound("horn");
-        sound->stoppingClip = GameSound("stopping");
-        sound->doorsClip = GameSound("doors");
-        auto* walker = loco->AddComponent<SplineWalker>();
-        walker->isLocomotor = true;
-        walker->speed = float(item.params.Number("speed", 6.0));
-        walker->SetEnabled(false);
-        // Off until the group puts it on its own track: a locomotive waking in a level would otherwise take
-        // (and might turn round) the player's route.
-        walker->useKXPath = false;
-        back += kLocomotiveLength * 0.5f + kWagonLength * 0.5f + 0.3f;
-        int wagons = 3;
-        for (int w = 0; w < wagons; ++w) {
-            // Wagons hang under the group, not under the locomotives' holder (child 0 counts locomotives).
-            tw::GameObject* wagon =
-                AmbientVehicle(world, group, "AmbientWagon", "Models/PassengerWagon", tint, kWagonLength);
-            PlaceWorld(wagon, head - dir * back, facing);
-            auto* ww = wagon->AddComponent<SplineWalker>();
-            ww->isLocomotor = false;
-            ww->theLocomotor = loco;
-            ww->isLastVagon = w == wagons - 1;
-            ww->useKXPath = false;
-            walker->allLocomotorVagonsList.push_back(wagon);
-            back += kWagonLength + 0.3f;
-        }
+        AmbientTrain(group, locos, liveries[t % 4], head, dir, facing, speed, back);
         back += 25.0f;
     }
 
     // The end of the run: the vehicles disappear a little before the track's last waypoint.
     glm::vec3 end = p.path[p.path.size() - 2];
     glm::vec3 endDir = glm::normalize(p.path.back() - end);
-    tw::GameObject* last = MakeVolume(world, group, "AmbientEnd", {6.0f, 3.5f, 4.0f});
+    tw::GameObject* last = MakeVolume(group, "AmbientEnd", {6.0f, 3.5f, 4.0f});
     PlaceWorld(last, end, glm::quatLookAtLH(endDir, glm::vec3(0, 1, 0)));
     last->AddComponent<NPC_TrainDeactivator>();
 
@@ -498,7 +495,7 @@ void BuildAmbient(tw::World& world, tw::GameObject* level, const ItemPlacement& 
 
 void DecorateLocomotive(tw::World& world, tw::GameObject* loco, int) {
     if (loco->GetComponent<WrongPath_FailEvent_Handler>()) return;
-    tw::GameObject* spawn = MakeChild(world, loco, "ExplosionSpawnPoint");
+    tw::GameObject* spawn = AddChild(*loco, "ExplosionSpawnPoint");
     spawn->transform()->SetLocalPosition({0, 0.2f, kLocomotiveLength * 0.5f + 1.0f});
     auto* crash = loco->AddComponent<WrongPath_FailEvent_Handler>();
     crash->explosionPrefab = world.templates().Find(kExplosionTemplate);

@@ -37,14 +37,12 @@ namespace game {
 
 inline constexpr const char* kExplosionTemplate = "Effects/Explosion";
 
-// A child of `parent` made the way `parent` was made (template or scene object).
-tw::GameObject* MakeChild(tw::World& world, tw::GameObject* parent, std::string name);
 // How far above the rails the volumes on the line begin. A locomotive's forward probe runs at rail height
 // and ray casts hit trigger volumes: a standing train whose probe met a volume would never set off.
 inline constexpr float kVolumeFloor = 2.0f;
 // A trigger box (no rigidbody: the trains carry theirs) of `size` standing kVolumeFloor above the child's
 // origin.
-tw::GameObject* MakeVolume(tw::World& world, tw::GameObject* parent, std::string name, glm::vec3 size);
+tw::GameObject* MakeVolume(tw::GameObject* parent, std::string name, glm::vec3 size);
 
 // Registers the item builders with the route builder and the crash handler with the train templates.
 void RegisterTracksideItems();

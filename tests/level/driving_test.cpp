@@ -1,7 +1,11 @@
 // The throttle loop, brakes, speed readout, score check and horn.
+#include <algorithm>
 #include <cmath>
+#include <iterator>
 #include <vector>
 
+#include "level/level_util.h"
+#include "level/locomotives.h"
 #include "level_rig.h"
 
 namespace leveltest {
@@ -36,28 +40,36 @@ TEST_F(Driving, TrainZeroClimbsInWholeStepsWithShrinkingTicks) {
     EXPECT_FLOAT_EQ(readout[10], 98.0f);
 }
 
-TEST_F(Driving, ReadoutCapsAndHalfThrottle) {
-    // Train 3, slider 0.5: 10 steps of 0.05 reach 0.5 -> speed 12.5, readout 125.
+TEST_F(Driving, HalfThrottleGivesHalfTheTopSpeed) {
+    const game::Locomotive& row = game::kLocomotives[3];
     Build(3, 3);
+    EXPECT_FLOAT_EQ(gsh->train_MaxSpeed, row.topSpeed);
+    EXPECT_FLOAT_EQ(hud->slidingIncreaingDecresingFactor, row.throttleStep);
     Run(2.1);
     accel->SetValue(0.5f);
-    UntilTicks(10);
+    UntilTicks(int(std::ceil(0.5f / row.throttleStep - 1e-4f)));
     EXPECT_NEAR(hud->slidingVal2, 0.5f, 1e-4f);
-    EXPECT_NEAR(walker->speed, 12.5f, 1e-3f);
+    EXPECT_NEAR(walker->speed, row.topSpeed * 0.5f, 1e-3f);
     Run(0.04);
-    EXPECT_EQ(gsh->speedText->text, "125");
+    EXPECT_EQ(gsh->speedText->text, game::level_util::F0(std::min(row.topSpeed * 5.0f, row.readoutCap)));
+}
 
-    struct Case {
-        int train;
-        float speed;
-        const char* shown;
-    };
-    for (Case c : {Case{0, 30.0f, "100"}, Case{1, 30.0f, "150"}, Case{2, 30.0f, "200"}, Case{3, 30.0f, "250"},
-                   Case{4, 25.0f, "180"}, Case{4, -3.0f, "0"}}) {
-        gsh->selectedTrain = c.train;
-        gsh->displaySpeed(c.speed);
-        EXPECT_EQ(gsh->speedText->text, c.shown) << c.train << " at " << c.speed;
+TEST_F(Driving, TheReadoutStopsAtTheLocomotivesCap) {
+    Build(3, 0);
+    for (int train = 0; train < int(std::size(game::kLocomotives)); ++train) {
+        const game::Locomotive& row = game::kLocomotives[train];
+        gsh->selectedTrain = train;
+        gsh->displaySpeed(row.readoutCap / 10.0f - 1.0f);
+        EXPECT_EQ(gsh->speedText->text, game::level_util::F0(row.readoutCap - 10.0f)) << train;
+        gsh->displaySpeed(row.readoutCap);  // ten times over the cap
+        EXPECT_EQ(gsh->speedText->text, game::level_util::F0(row.readoutCap)) << train;
+        gsh->displaySpeed(-3.0f);
+        EXPECT_EQ(gsh->speedText->text, "0") << train;
     }
+    // A train outside the table reads up to the default cap.
+    gsh->selectedTrain = int(std::size(game::kLocomotives));
+    gsh->displaySpeed(1000.0f);
+    EXPECT_EQ(gsh->speedText->text, game::level_util::F0(game::kDefaultReadoutCap));
 }
 
 TEST_F(Driving, BrakingEmptiesTheThrottleInGrowingSteps) {

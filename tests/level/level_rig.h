@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 
 #include "engine/assets/assets.h"
@@ -96,7 +97,9 @@ protected:
         gsh->congratsText = Dialog("Congrats");
         gsh->pause_dailoug = Dialog("Pause");
         gsh->totalLevels.resize(21);
+        if (levelObject) gsh->totalLevels[std::size_t(level)] = levelObject;
         gsh->totalTime_Aloted.assign(20, 180.0f);
+        if (beforeWake) beforeWake();
         c->SetActive(true);
     }
 
@@ -114,6 +117,10 @@ protected:
     void Run(double seconds) { world().Advance(seconds, 0.02); }
 
     tw::Runtime rt;
+    // A level object for Build to hand the controller as the level played (set before Build; inactive).
+    GameObject* levelObject = nullptr;
+    // Runs after Build has set the controller up and before it wakes.
+    std::function<void()> beforeWake;
     GameObject* loco = nullptr;
     Vantor::Trackwright::SplineWalker* walker = nullptr;
     tw::AudioSource* engine = nullptr;

@@ -1,7 +1,12 @@
 // Level outcomes, rewards and progress keys, the countdown, the odometer and the stops.
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
+#include "engine/render/render_settings.h"
+#include "level/level_layout.h"
+#include "level/level_settings.h"
+#include "level/level_stop.h"
 #include "level_rig.h"
+#include "motion/object_helpers.h"
 #include "state/my_store_plugin.h"
 
 namespace leveltest {
@@ -218,14 +223,15 @@ TEST_F(Outcome, OdometerCountsTwentiethsOfTheDistance) {
 
 class Stops : public LevelRig {
 protected:
-    // A trigger volume with a marking, tagged `tag`, with a child 0 sign.
+    // A trigger volume with a marking, tagged `tag`, with its "train stopped" sign.
     tw::BoxCollider* Volume(const std::string& tag) {
         GameObject* v = world().CreateGameObject(tag);
         v->SetTag(tag);
         v->AddComponent<tw::MeshRenderer>();
         auto* box = v->AddComponent<tw::BoxCollider>();
         box->isTrigger = true;
-        GameObject* sign = world().CreateGameObject("sign", v->transform());
+        GameObject* sign =
+            world().CreateGameObject(std::string(game::level_layout::kStoppedSign), v->transform());
         sign->SetActive(false);
         return box;
     }
@@ -254,37 +260,40 @@ TEST_F(Stops, FinalStationCompletesOnlyBelowHalfASecondLater) {
     EXPECT_TRUE(stop->enabled());
 }
 
-TEST_F(Stops, SlotTableAndTheIntermediateStopSequence) {
-    const int slots[] = {0, 1, 3, 2, 4, 5, 6, 7, 8, 9};
-    for (int level = 1; level <= 10; ++level)
-        EXPECT_EQ(Gameplay_Script_Handler::StopSlotForLevel(level), slots[level - 1]) << level;
-    EXPECT_EQ(Gameplay_Script_Handler::StopSlotForLevel(12), -1);
-
-    Build(4, 0);
-    auto* handler = loco->AddComponent<game::LevelCompleteCall_Handler>();
+TEST_F(Stops, TheLevelsSlotCarriesItsStopThroughTheBoarding) {
+    // A level whose settings give its stop slot 2: the controller wires the level's stop (volume, waiting
+    // people, end board) into that slot, and the arrival there runs the boarding on exactly those.
+    levelObject = world().CreateGameObject("Level4");
+    levelObject->SetActive(false);
+    levelObject->AddComponent<game::LevelSettings>()->stopSlot = 2;
     tw::BoxCollider* stop = Volume("Train_Stop");
+    stop->transform()->SetParent(levelObject->transform(), false);
     GameObject* people = world().CreateGameObject("people");
     GameObject* person = world().CreateGameObject("person", people->transform());
     GameObject* stopper = world().CreateGameObject("stopper");
+    auto* info = stop->gameObject()->AddComponent<game::LevelStop>();
+    info->passengers = people;
+    info->endStopper = stopper;
     GameObject* button = world().CreateGameObject("doorButton");
     button->SetActive(false);
+    Build(4, 0);
     gsh->otherDoor_OpenButton = button;
     pickUp->doorOpen = button;
-    pickUp->trainStop_Person.resize(3);
-    pickUp->trainSec_Stops.resize(3);
-    pickUp->endStopper.resize(3);
-    pickUp->trainStop_Person[2] = people;
-    pickUp->trainSec_Stops[2] = stop->gameObject();
-    pickUp->endStopper[2] = stopper;
+    ASSERT_EQ(pickUp->trainStop_Person.size(), 3u);
+    EXPECT_EQ(pickUp->trainStop_Person[2].get(), people);
+    EXPECT_EQ(pickUp->trainSec_Stops[2].get(), stop->gameObject());
+    EXPECT_EQ(pickUp->endStopper[2].get(), stopper);
+    auto* handler = loco->AddComponent<game::LevelCompleteCall_Handler>();
     Run(0.1);
     timer->Stop = false;
 
     walker->speed = 0.3f;
     handler->OnTriggerStay(*stop);
     Run(0.2);
-    EXPECT_EQ(pickUp->selectedlevel, 2);  // level 4 uses slot 2
+    EXPECT_EQ(pickUp->selectedlevel, 2);
     EXPECT_TRUE(button->activeSelf());
-    EXPECT_TRUE(stop->transform()->GetChild(0)->gameObject()->activeSelf());
+    GameObject* sign = game::FindChild(stop->gameObject(), game::level_layout::kStoppedSign);
+    EXPECT_TRUE(sign->activeSelf());
     // First press: the countdown stands while the people walk, 4 s, then they are gone.
     pickUp->trainStopped_PeopleInit();
     EXPECT_TRUE(timer->Stop);
@@ -297,9 +306,62 @@ TEST_F(Stops, SlotTableAndTheIntermediateStopSequence) {
     // Second press: away again, the countdown runs, another stop can be taken.
     pickUp->trainStopped_PeopleInit();
     EXPECT_FALSE(timer->Stop);
+    EXPECT_FALSE(sign->activeSelf());
     EXPECT_FALSE(stopper->activeSelf());
     EXPECT_FALSE(handler->once);
     EXPECT_TRUE(gp1->activeSelf());
+}
+
+TEST_F(Stops, ALevelWithoutSettingsKeepsTheCurrentSlot) {
+    Build(4, 0);
+    auto* handler = loco->AddComponent<game::LevelCompleteCall_Handler>();
+    tw::BoxCollider* stop = Volume("Train_Stop");
+    pickUp->selectedlevel = 1;
+    Run(0.1);
+    walker->speed = 0.3f;
+    handler->OnTriggerStay(*stop);
+    Run(0.2);
+    EXPECT_EQ(pickUp->selectedlevel, 1);
+    EXPECT_TRUE(game::FindChild(stop->gameObject(), game::level_layout::kStoppedSign)->activeSelf());
+}
+
+TEST_F(Stops, TheLevelsSettingsSetTheWaterTheSunAndTheBoardingTime) {
+    struct Case {
+        bool water, turnsSun;
+        float boarding;
+    };
+    for (Case c : {Case{true, true, 2.0f}, Case{false, false, 4.0f}}) {
+        levelObject = world().CreateGameObject("Level5");
+        levelObject->SetActive(false);
+        auto* settings = levelObject->AddComponent<game::LevelSettings>();
+        settings->water = c.water;
+        settings->turnsSun = c.turnsSun;
+        settings->sunPitch = -10.0f;
+        settings->sunYaw = 30.0f;
+        settings->boardingSeconds = c.boarding;
+        GameObject* sun = world().CreateGameObject("Sun");
+        sun->transform()->SetEulerAngles({42.0f, 30.0f, 0.0f});
+        GameObject* rain = Dialog("Rain");
+        GameObject* doorButton = Dialog("DoorButton");
+        beforeWake = [&] {
+            gsh->directionLight = sun;
+            gsh->waterEffect = rain;
+            gsh->openDoor_button = doorButton;
+        };
+        Build(5, 0);
+        EXPECT_EQ(rain->activeSelf(), c.water);
+        EXPECT_EQ(tw::RenderSettings::fog(), c.water);
+        const glm::vec3 angles = sun->transform()->eulerAngles();
+        EXPECT_NEAR(angles.x, c.turnsSun ? 350.0f : 42.0f, 1e-3f);
+        // The doors open `boarding` seconds after the press, and the button is back as long again later.
+        gsh->openDoor();
+        EXPECT_TRUE(gsh->doorsOpen());
+        Run(2.0 * c.boarding - 0.1);
+        EXPECT_FALSE(doorButton->activeSelf());
+        Run(0.2);
+        EXPECT_TRUE(doorButton->activeSelf());
+        world().DestroyImmediate(gsh->gameObject());
+    }
 }
 
 TEST_F(Stops, StopTrainMovementOnlyForThePlayer) {

@@ -7,7 +7,8 @@
 #include "app/cli/option_reader.h"
 #include "app/console/console.h"
 
-namespace tw::cli {
+namespace app::cli {
+using namespace tw;
 namespace {
 
 bool Number(std::string_view text, double& out) {
@@ -64,14 +65,18 @@ bool ParseOptions(int argc, char** argv, int first, Options& out, std::string& e
 
 std::string UsageText(bool commands) {
     std::string text =
-        "usage: trackwright [play [--scene NAME] | run FILE... | console | demo | --version | --help]\n"
+        "usage: trackwright [play [--scene NAME] | run FILE... | console | demo | drive LEVEL|--all | "
+        "--version |\n"
+        "                    --help]\n"
         "\n"
         "  play              opens the game window\n"
         "  run FILE...       plays scenario files headless on the virtual clock; prints every command's\n"
         "                    output and at the end \"N passed, M failed\"; exit status 0 only when nothing "
         "failed\n"
         "  console           reads the same commands from standard input, running each line as it comes\n"
-        "  demo              simulates a scene headless for 30 seconds and tells what happens\n"
+        "  demo              the driver bot plays level 1 carefully, headless, telling its progress\n"
+        "  drive LEVEL|--all the driver bot plays levels (careful, fast, wrong-branch) and tells each run;\n"
+        "                    trackwright drive --help for its options\n"
         "\n"
         "options of run, console and demo:\n"
         "  --data-dir DIR    persistent data directory (default: a fresh temporary one, removed at exit)\n"
@@ -88,4 +93,4 @@ std::string UsageText(bool commands) {
     return text;
 }
 
-}  // namespace tw::cli
+}  // namespace app::cli

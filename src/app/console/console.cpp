@@ -17,7 +17,8 @@
 #include "engine/platform/services.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 struct CommandEntry {
@@ -84,6 +85,11 @@ const CommandEntry kCommands[] = {
      "frame",
      &Console::Impl::Movies},
     {"echo", "echo TEXT...", "prints the text", &Console::Impl::Echo},
+    {"drive",
+     "drive LEVEL|--all [--train T] [--policy careful|fast|wrong-branch] [--seed N] [--progress SECONDS] "
+     "[--untimed]",
+     "the driver bot plays levels through the player's controls; one line per run (a table with --all)",
+     &Console::Impl::Drive},
     {"help", "help [COMMAND]", "lists the commands", &Console::Impl::Help},
     {"quit", "quit", "ends the run (of this file, when run plays several)", &Console::Impl::Quit},
 };
@@ -487,4 +493,4 @@ Outcome Console::Impl::Quit(const Words& w) {
     return Outcome::Quit;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

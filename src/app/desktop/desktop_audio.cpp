@@ -9,7 +9,8 @@
 #include "engine/audio/clip_cache.h"
 #include "engine/audio/clip_warmers.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 namespace {
 
 // 512 frames at 44.1 kHz is 11.6 ms a buffer: short enough for a horn to feel instant, long enough that
@@ -71,4 +72,4 @@ SoundPrewarmer::~SoundPrewarmer() {
         if (t.joinable()) t.join();
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -1,6 +1,6 @@
 #include "app/desktop/gl_frame_fences.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 namespace {
 
 constexpr GLuint64 kFenceWaitNs = 1'000'000'000;
@@ -24,4 +24,4 @@ void GlFrameFences::Release() {
     fences_.clear();
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

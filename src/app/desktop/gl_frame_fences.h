@@ -9,7 +9,7 @@
 
 #include "app/desktop/gl_api.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
 class GlFrameFences {
 public:
@@ -28,4 +28,4 @@ private:
     std::vector<GLsync> fences_;  // oldest first
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -5,7 +5,8 @@
 
 #include "app/desktop/gl_simplify.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 std::uint8_t ToByte(float v) {
@@ -227,4 +228,4 @@ void GlTextureCache::Clear() {
     white_ = 0;
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -11,12 +11,12 @@
 #include "app/desktop/gl_resources.h"
 #include "engine/render/render_frame.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
 struct StaticBatch {
-    Material material;
+    tw::Material material;
     int layer = 0;
-    Bounds bounds;
+    tw::Bounds bounds;
     GlGeometry geometry;
     int itemCount = 0;
     int triangles = 0;
@@ -45,7 +45,7 @@ public:
 
     ~GlStaticBatcher() { Release(); }
     // Brings the batches up to date with the static items of `items`; returns true when it rebuilt them.
-    bool Update(const std::vector<DrawItem>& items);
+    bool Update(const std::vector<tw::DrawItem>& items);
     const std::vector<StaticBatch>& Batches() const { return batches_; }
     void Release();
 
@@ -55,4 +55,4 @@ private:
     std::vector<StaticBatch> batches_;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -66,12 +66,23 @@ struct RouteItem {
     RouteParams params;
 };
 
+// The sun's direction for a level that sets its own (`sun pitch=-10 yaw=30`), in degrees.
+struct SunAngles {
+    float pitch = 0.0f;
+    float yaw = 0.0f;
+};
+
 struct RouteDescription {
     std::string file;  // where it came from, for messages
     int level = 0;
     bool cargo = false;
     float countdown = 0.0f;  // seconds
     bool water = false;
+    std::optional<SunAngles> sun;  // unset: the scene's sun stays as it is
+    // Seconds the opening station's doors take to open, and the boarding after them (`boarding=`).
+    float boardingSeconds = 4.0f;
+    // The stop handler's slot the level's first intermediate stop fills (`slot=`); unset: level - 1.
+    std::optional<int> stopSlot;
     int seed = 1;
     std::string name;
     std::string objective;

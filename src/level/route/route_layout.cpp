@@ -108,94 +108,111 @@ Polyline Polyline::Slice(float s0, float s1) const {
     return out;
 }
 
+namespace {
+
+void LayoutError(RouteLayout& out, const RouteDescription& route, int line, const std::string& message) {
+    out.errors.push_back({route.file, line, message});
+}
+
+// A station, stop or final station: straight track along its platform.
+void LayPlatform(RouteLayout& out, const RouteDescription& route, Cursor& c, const TrackPiece& piece) {
+    Polyline& line = out.main;
+    const float s0 = line.Length();
+    if (c.p.y > 0.05f)
+        LayoutError(out, route, piece.line,
+                    "a station must stand at ground level (the line is " + std::to_string(c.p.y) + " m up)");
+    if (piece.kind == PieceKind::Station) {
+        // Fixed waypoints at the start: the train starts between the second and the third.
+        LayStraight(line, c, kNode1S, 0.0f, kNode1S);
+        LayStraight(line, c, kNode2S - kNode1S, 0.0f, kNode2S - kNode1S);
+        LayStraight(line, c, piece.length - kNode2S, 0.0f);
+        out.startS = kStartS;
+    } else {
+        LayStraight(line, c, piece.length, 0.0f);
+    }
+    PlatformLayout p;
+    p.kind = piece.kind;
+    p.name = piece.name;
+    p.s0 = s0;
+    p.s1 = line.Length();
+    p.side = piece.params.Text("side") == "right" ? Side::Right : Side::Left;
+    out.platforms.push_back(p);
+    if (piece.kind == PieceKind::Final) {
+        out.endS = line.Length() - kBufferClearance;
+        out.finalStopS = s0 + piece.length * 0.5f;
+    }
+}
+
+// A junction: its straight approach, then the correct choice continues the line and the two others
+// each lay a short wrong branch of their own.
+void LayJunction(RouteLayout& out, const RouteDescription& route, Cursor& c, const TrackPiece& piece) {
+    Polyline& line = out.main;
+    if (c.p.y > 0.05f) LayoutError(out, route, piece.line, "a junction must stand at ground level");
+    LayStraight(line, c, kJunctionApproach - kBranchLead, 0.0f);
+    LayStraight(line, c, kBranchLead, 0.0f);
+    JunctionLayout j;
+    j.correct = piece.correct;
+    j.splitS = line.Length();
+    j.line = piece.line;
+    const Cursor split = c;
+    const int index = int(out.junctions.size());
+    out.junctions.push_back(j);
+    for (Choice choice : {Choice::Left, Choice::Straight, Choice::Right}) {
+        Cursor b = split;
+        Polyline* target = &line;
+        WrongBranchLayout wrong;
+        if (choice != piece.correct) {
+            wrong.junction = index;
+            wrong.choice = choice;
+            Cursor lead = split;
+            lead.p -= Forward(split.heading) * kBranchLead;
+            wrong.line.Add(lead.p, Forward(split.heading), true);
+            wrong.line.Add(split.p, Forward(split.heading), true);
+            target = &wrong.line;
+        }
+        if (choice == Choice::Straight)
+            LayStraight(*target, b, kDivergeRadius * kDivergeDegrees * kDeg, 0.0f);
+        else
+            LayCurve(*target, b, choice == Choice::Left ? Side::Left : Side::Right, kDivergeDegrees,
+                     kDivergeRadius);
+        if (choice == piece.correct) {
+            c = b;
+        } else {
+            LayStraight(wrong.line, b, kWrongRunOut, 0.0f);
+            wrong.failS = wrong.line.Length() - kFailBeforeEnd;
+            out.wrong.push_back(std::move(wrong));
+        }
+    }
+}
+
+}  // namespace
+
 RouteLayout LayOut(const RouteDescription& route) {
     RouteLayout out;
     Cursor c;
     Polyline& line = out.main;
     line.Add(c.p, Forward(c.heading), true);
     out.pieceEnd.push_back(0.0f);
-    auto error = [&](int l, const std::string& m) { out.errors.push_back({route.file, l, m}); };
-
     for (const TrackPiece& piece : route.pieces) {
-        const float s0 = line.Length();
         switch (piece.kind) {
             case PieceKind::Station:
             case PieceKind::Stop:
-            case PieceKind::Final: {
-                if (c.p.y > 0.05f)
-                    error(piece.line, "a station must stand at ground level (the line is " +
-                                          std::to_string(c.p.y) + " m up)");
-                if (piece.kind == PieceKind::Station) {
-                    // Fixed waypoints at the start: the train starts between the second and the third.
-                    LayStraight(line, c, kNode1S, 0.0f, kNode1S);
-                    LayStraight(line, c, kNode2S - kNode1S, 0.0f, kNode2S - kNode1S);
-                    LayStraight(line, c, piece.length - kNode2S, 0.0f);
-                    out.startS = kStartS;
-                } else {
-                    LayStraight(line, c, piece.length, 0.0f);
-                }
-                PlatformLayout p;
-                p.kind = piece.kind;
-                p.name = piece.name;
-                p.s0 = s0;
-                p.s1 = line.Length();
-                p.side = piece.params.Text("side") == "right" ? Side::Right : Side::Left;
-                out.platforms.push_back(p);
-                if (piece.kind == PieceKind::Final) {
-                    out.endS = line.Length() - kBufferClearance;
-                    out.finalStopS = s0 + piece.length * 0.5f;
-                }
+            case PieceKind::Final:
+                LayPlatform(out, route, c, piece);
                 break;
-            }
             case PieceKind::Straight:
                 LayStraight(line, c, piece.length, 0.0f);
                 break;
             case PieceKind::Grade:
                 LayStraight(line, c, piece.length, piece.rise);
-                if (c.p.y < -0.01f) error(piece.line, "the line runs below the ground");
+                if (c.p.y < -0.01f) LayoutError(out, route, piece.line, "the line runs below the ground");
                 break;
             case PieceKind::Curve:
                 LayCurve(line, c, piece.side, piece.angle, piece.radius);
                 break;
-            case PieceKind::Junction: {
-                if (c.p.y > 0.05f) error(piece.line, "a junction must stand at ground level");
-                LayStraight(line, c, kJunctionApproach - kBranchLead, 0.0f);
-                LayStraight(line, c, kBranchLead, 0.0f);
-                JunctionLayout j;
-                j.correct = piece.correct;
-                j.splitS = line.Length();
-                j.line = piece.line;
-                const Cursor split = c;
-                const int index = int(out.junctions.size());
-                out.junctions.push_back(j);
-                for (Choice choice : {Choice::Left, Choice::Straight, Choice::Right}) {
-                    Cursor b = split;
-                    Polyline* target = &line;
-                    WrongBranchLayout wrong;
-                    if (choice != piece.correct) {
-                        wrong.junction = index;
-                        wrong.choice = choice;
-                        Cursor lead = split;
-                        lead.p -= Forward(split.heading) * kBranchLead;
-                        wrong.line.Add(lead.p, Forward(split.heading), true);
-                        wrong.line.Add(split.p, Forward(split.heading), true);
-                        target = &wrong.line;
-                    }
-                    if (choice == Choice::Straight)
-                        LayStraight(*target, b, kDivergeRadius * kDivergeDegrees * kDeg, 0.0f);
-                    else
-                        LayCurve(*target, b, choice == Choice::Left ? Side::Left : Side::Right,
-                                 kDivergeDegrees, kDivergeRadius);
-                    if (choice == piece.correct) {
-                        c = b;
-                    } else {
-                        LayStraight(wrong.line, b, kWrongRunOut, 0.0f);
-                        wrong.failS = wrong.line.Length() - kFailBeforeEnd;
-                        out.wrong.push_back(std::move(wrong));
-                    }
-                }
+            case PieceKind::Junction:
+                LayJunction(out, route, c, piece);
                 break;
-            }
         }
         out.pieceEnd.push_back(line.Length());
     }

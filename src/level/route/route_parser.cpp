@@ -198,77 +198,8 @@ private:
         std::vector<std::string> pos;
         RouteParams params;
         if (!Split(words, pos, params)) return;
-        double v = 0;
-
-        if (w == "level") {
-            if (!Positionals(w, pos, 1, 1) || !Number("level", pos[0], 1, 99, v)) return;
-            if (v != std::floor(v)) return Error("level must be a whole number");
-            route_.level = int(v);
-            sawLevel_ = true;
-        } else if (w == "mode") {
-            if (!Positionals(w, pos, 1, 1)) return;
-            if (pos[0] != "passenger" && pos[0] != "cargo")
-                return Error("mode must be 'passenger' or 'cargo', not '" + pos[0] + "'");
-            route_.cargo = pos[0] == "cargo";
-            sawMode_ = true;
-        } else if (w == "countdown") {
-            if (!Positionals(w, pos, 1, 1) || !Number("countdown", pos[0], 10, 3600, v)) return;
-            route_.countdown = float(v);
-            sawCountdown_ = true;
-        } else if (w == "water") {
-            if (!Positionals(w, pos, 1, 1)) return;
-            if (pos[0] != "yes" && pos[0] != "no") return Error("water must be 'yes' or 'no'");
-            route_.water = pos[0] == "yes";
-        } else if (w == "seed") {
-            if (!Positionals(w, pos, 1, 1) || !Number("seed", pos[0], 0, 1e9, v)) return;
-            route_.seed = int(v);
-        } else if (w == "name" || w == "objective") {
-            if (!Positionals(w, pos, 1, 1)) return;
-            (w == "name" ? route_.name : route_.objective) = pos[0];
-        } else if (w == "station" || w == "stop" || w == "final") {
-            PlatformPiece(w, pos, params);
-        } else if (w == "straight") {
-            TrackPiece p = Piece(PieceKind::Straight, params);
-            if (!Positionals(w, pos, 1, 1) || !Number("length", pos[0], 1, 5000, v)) return;
-            p.length = float(v);
-            route_.pieces.push_back(std::move(p));
-        } else if (w == "curve") {
-            TrackPiece p = Piece(PieceKind::Curve, params);
-            if (!Positionals(w, pos, 2, 2) || !SideWord(pos[0], p.side) ||
-                !Number("angle", pos[1], 1, 180, v))
-                return;
-            p.angle = float(v);
-            double r = 0;
-            if (!params.Has("radius")) return Error("'curve' needs radius=metres");
-            if (!Number("radius", params.Text("radius"), 60, 5000, r)) return;
-            p.radius = float(r);
-            route_.pieces.push_back(std::move(p));
-        } else if (w == "grade") {
-            TrackPiece p = Piece(PieceKind::Grade, params);
-            if (!Positionals(w, pos, 1, 1) || !Number("rise", pos[0], -100, 100, v)) return;
-            double len = 0;
-            if (!params.Has("length")) return Error("'grade' needs length=metres");
-            if (!Number("length", params.Text("length"), 20, 5000, len)) return;
-            if (std::abs(v) / len > 0.06)
-                return Error("a grade steeper than 6 in 100 is too steep for a train");
-            p.rise = float(v);
-            p.length = float(len);
-            route_.pieces.push_back(std::move(p));
-        } else if (w == "junction") {
-            TrackPiece p = Piece(PieceKind::Junction, params);
-            if (!Positionals(w, pos, 0, 0)) return;
-            std::string c = params.Text("correct");
-            if (c == "left")
-                p.correct = Choice::Left;
-            else if (c == "right")
-                p.correct = Choice::Right;
-            else if (c == "straight")
-                p.correct = Choice::Straight;
-            else
-                return Error("'junction' needs correct=left, straight or right");
-            ++junctionCount_;
-            route_.pieces.push_back(std::move(p));
-        } else if (w == "item" || kItemWords.count(w)) {
+        if (Setting(w, pos, params) || TrackStatement(w, pos, params)) return;
+        if (w == "item" || kItemWords.count(w)) {
             RouteItem item;
             if (w == "item") {
                 if (pos.empty()) return Error("'item' needs a kind");
@@ -282,6 +213,102 @@ private:
         } else {
             Error("unknown statement '" + w + "'");
         }
+    }
+
+    // The level's settings (level, mode, countdown, water, sun, seed, name, objective); false for any
+    // other word.
+    bool Setting(const std::string& w, const std::vector<std::string>& pos, const RouteParams& params) {
+        double v = 0;
+        if (w == "level") {
+            if (!Positionals(w, pos, 1, 1) || !Number("level", pos[0], 1, 99, v)) return true;
+            if (v != std::floor(v)) return Fail("level must be a whole number");
+            route_.level = int(v);
+            sawLevel_ = true;
+        } else if (w == "mode") {
+            if (!Positionals(w, pos, 1, 1)) return true;
+            if (pos[0] != "passenger" && pos[0] != "cargo")
+                return Fail("mode must be 'passenger' or 'cargo', not '" + pos[0] + "'");
+            route_.cargo = pos[0] == "cargo";
+            sawMode_ = true;
+        } else if (w == "countdown") {
+            if (!Positionals(w, pos, 1, 1) || !Number("countdown", pos[0], 10, 3600, v)) return true;
+            route_.countdown = float(v);
+            sawCountdown_ = true;
+        } else if (w == "water") {
+            if (!Positionals(w, pos, 1, 1)) return true;
+            if (pos[0] != "yes" && pos[0] != "no") return Fail("water must be 'yes' or 'no'");
+            route_.water = pos[0] == "yes";
+        } else if (w == "sun") {
+            SunStatement(w, pos, params);
+        } else if (w == "seed") {
+            if (!Positionals(w, pos, 1, 1) || !Number("seed", pos[0], 0, 1e9, v)) return true;
+            route_.seed = int(v);
+        } else if (w == "name" || w == "objective") {
+            if (!Positionals(w, pos, 1, 1)) return true;
+            (w == "name" ? route_.name : route_.objective) = pos[0];
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // A track piece; false for any other word.
+    bool TrackStatement(const std::string& w, const std::vector<std::string>& pos,
+                        const RouteParams& params) {
+        double v = 0;
+        if (w == "station" || w == "stop" || w == "final") {
+            PlatformPiece(w, pos, params);
+        } else if (w == "straight") {
+            TrackPiece p = Piece(PieceKind::Straight, params);
+            if (!Positionals(w, pos, 1, 1) || !Number("length", pos[0], 1, 5000, v)) return true;
+            p.length = float(v);
+            route_.pieces.push_back(std::move(p));
+        } else if (w == "curve") {
+            TrackPiece p = Piece(PieceKind::Curve, params);
+            if (!Positionals(w, pos, 2, 2) || !SideWord(pos[0], p.side) ||
+                !Number("angle", pos[1], 1, 180, v))
+                return true;
+            p.angle = float(v);
+            double r = 0;
+            if (!params.Has("radius")) return Fail("'curve' needs radius=metres");
+            if (!Number("radius", params.Text("radius"), 60, 5000, r)) return true;
+            p.radius = float(r);
+            route_.pieces.push_back(std::move(p));
+        } else if (w == "grade") {
+            TrackPiece p = Piece(PieceKind::Grade, params);
+            if (!Positionals(w, pos, 1, 1) || !Number("rise", pos[0], -100, 100, v)) return true;
+            double len = 0;
+            if (!params.Has("length")) return Fail("'grade' needs length=metres");
+            if (!Number("length", params.Text("length"), 20, 5000, len)) return true;
+            if (std::abs(v) / len > 0.06)
+                return Fail("a grade steeper than 6 in 100 is too steep for a train");
+            p.rise = float(v);
+            p.length = float(len);
+            route_.pieces.push_back(std::move(p));
+        } else if (w == "junction") {
+            TrackPiece p = Piece(PieceKind::Junction, params);
+            if (!Positionals(w, pos, 0, 0)) return true;
+            std::string c = params.Text("correct");
+            if (c == "left")
+                p.correct = Choice::Left;
+            else if (c == "right")
+                p.correct = Choice::Right;
+            else if (c == "straight")
+                p.correct = Choice::Straight;
+            else
+                return Fail("'junction' needs correct=left, straight or right");
+            ++junctionCount_;
+            route_.pieces.push_back(std::move(p));
+        } else {
+            return false;
+        }
+        return true;
+    }
+
+    // An error for the statement, which is then handled.
+    bool Fail(const std::string& message) {
+        Error(message);
+        return true;
     }
 
     TrackPiece Piece(PieceKind kind, const RouteParams& params) {
@@ -309,9 +336,27 @@ private:
         if (kind == PieceKind::Station) {
             if (!route_.pieces.empty()) return Error("the opening 'station' must be the first piece");
             ++stationCount_;
+            double boarding = 0;
+            if (!Named(params, "boarding", 0.5, 30, 4, boarding)) return;
+            route_.boardingSeconds = float(boarding);
+        } else if (params.Has("slot")) {
+            double slot = 0;
+            if (kind != PieceKind::Stop) return Error("only a 'stop' has a slot");
+            if (!Number("slot", params.Text("slot"), 0, 99, slot)) return;
+            if (slot != std::floor(slot)) return Error("slot must be a whole number");
+            if (!route_.stopSlot) route_.stopSlot = int(slot);
         }
         if (kind == PieceKind::Final) ++finalCount_;
         route_.pieces.push_back(std::move(p));
+    }
+
+    void SunStatement(const std::string& w, const std::vector<std::string>& pos, const RouteParams& params) {
+        if (!Positionals(w, pos, 0, 0)) return;
+        if (!params.Has("pitch") || !params.Has("yaw"))
+            return Error("'sun' needs pitch=degrees and yaw=degrees");
+        double pitch = 0, yaw = 0;
+        if (!Named(params, "pitch", -90, 90, 0, pitch) || !Named(params, "yaw", -360, 360, 0, yaw)) return;
+        route_.sun = SunAngles{float(pitch), float(yaw)};
     }
 
     void ItemCommon(RouteItem& item, const RouteParams& params) {

@@ -259,14 +259,14 @@ void Hedges(SceneryContext& ctx, Chunks& chunks) {
     }
 }
 
-void GrowScenery(SceneryContext& ctx) {
-    Chunks chunks;
+namespace {
+
+// Trees, works and farms near the line, every few metres of it.
+void NearScenery(SceneryContext& ctx, Chunks& chunks) {
     const Polyline& line = ctx.layout.main;
     const float length = line.Length();
     SceneryPlanner& rnd = ctx.planner;
     const bool cargo = ctx.route.cargo;
-    TelegraphLine(ctx, chunks);
-    if (!ctx.route.cargo) Hedges(ctx, chunks);
     // Single trees and copses near the line, woods further out.
     for (float s = 0.0f; s < length; s += 9.0f) {
         LineSample at = line.At(s);
@@ -305,6 +305,13 @@ void GrowScenery(SceneryContext& ctx) {
             }
         }
     }
+}
+
+// Woods further out, drawn from afar, so the country beyond the near trees is not bare.
+void FarWoods(SceneryContext& ctx) {
+    const Polyline& line = ctx.layout.main;
+    const float length = line.Length();
+    SceneryPlanner& rnd = ctx.planner;
     // Woods further out, drawn from afar, so the country beyond the near trees is not bare.
     int woods = 0;
     for (int tries = 0; tries < 80 && woods < int(length / 90.0f); ++tries) {
@@ -318,6 +325,14 @@ void GrowScenery(SceneryContext& ctx) {
         Draw(ctx, "wood", MakeWoodMesh(radius, ctx.route.seed * 17 + tries), c, 0.0f);
         ++woods;
     }
+}
+
+// Hills beyond both ends of the line, so the view past the terminus is not an empty plain.
+void EndHills(SceneryContext& ctx) {
+    const Polyline& line = ctx.layout.main;
+    const float length = line.Length();
+    SceneryPlanner& rnd = ctx.planner;
+    const bool cargo = ctx.route.cargo;
     // Hills beyond both ends of the line, so the view past the terminus is not an empty plain.
     for (int end = 0; end < 2; ++end) {
         LineSample at = end ? line.At(length) : line.At(0.0f);
@@ -337,6 +352,14 @@ void GrowScenery(SceneryContext& ctx) {
             ++k;
         }
     }
+}
+
+// Hills on the horizon, clear of every track.
+void HorizonHills(SceneryContext& ctx) {
+    const Polyline& line = ctx.layout.main;
+    const float length = line.Length();
+    SceneryPlanner& rnd = ctx.planner;
+    const bool cargo = ctx.route.cargo;
     // Hills on the horizon, clear of every track.
     int hills = 0;
     for (int tries = 0; tries < 90 && hills < 18; ++tries) {
@@ -353,6 +376,18 @@ void GrowScenery(SceneryContext& ctx) {
              0.0f);
         ++hills;
     }
+}
+
+}  // namespace
+
+void GrowScenery(SceneryContext& ctx) {
+    Chunks chunks;
+    TelegraphLine(ctx, chunks);
+    if (!ctx.route.cargo) Hedges(ctx, chunks);
+    NearScenery(ctx, chunks);
+    FarWoods(ctx);
+    EndHills(ctx);
+    HorizonHills(ctx);
     chunks.Finish(ctx.world, ctx.parent);
 }
 

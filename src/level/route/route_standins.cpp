@@ -8,23 +8,12 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
+#include "level/level_layout.h"
 #include "level/route/route_items.h"
+#include "motion/object_helpers.h"
 
 namespace game::route {
 namespace {
-
-tw::GameObject* Child(tw::World& w, const std::string& name, tw::GameObject* parent, glm::vec3 local) {
-    tw::GameObject* g = w.CreateGameObject(name, parent->transform());
-    g->transform()->SetLocalPosition(local);
-    return g;
-}
-
-tw::MeshRenderer* Draw(tw::GameObject* g, tw::MeshRef mesh, glm::vec4 colour = glm::vec4(1.0f)) {
-    auto* r = g->AddComponent<tw::MeshRenderer>();
-    r->mesh = std::move(mesh);
-    r->color = colour;
-    return r;
-}
 
 // A ground marking the length of the volume: a pale strip between the rails with end bars.
 tw::MeshRef Marking(float length, glm::vec4 colour) {
@@ -35,7 +24,7 @@ tw::MeshRef Marking(float length, glm::vec4 colour) {
 }
 
 // The station volume: tag, ground marking, box trigger; a stop's child 0 is the "train stopped" sign.
-void StationVolume(tw::World& w, const ItemPlacement& p, const std::string& tag, bool stop) {
+void StationVolume(const ItemPlacement& p, const std::string& tag, bool stop) {
     tw::GameObject* g = p.object;
     g->SetTag(tag);
     // The marking lies on the bed, under the rail tops.
@@ -46,7 +35,7 @@ void StationVolume(tw::World& w, const ItemPlacement& p, const std::string& tag,
     box->size = p.volumeSize;
     box->center = {0.0f, p.volumeSize.y * 0.5f - 0.4f, 0.0f};
     if (stop) {
-        tw::GameObject* sign = Child(w, "stoppedSign", g, {-3.2f, 0.0f, 0.0f});
+        tw::GameObject* sign = AddChild(*g, std::string(level_layout::kStoppedSign), {-3.2f, 0.0f, 0.0f});
         tw::MeshBuilder b;
         b.Cylinder({0, 0, 0}, {0, 3.0f, 0}, 0.05f, palette::kDarkMetal, 6);
         b.Box({0, 3.2f, 0}, {0.1f, 0.7f, 0.7f}, {0.1f, 0.7f, 0.25f, 1});
@@ -55,37 +44,37 @@ void StationVolume(tw::World& w, const ItemPlacement& p, const std::string& tag,
     }
 }
 
-void Board(tw::World& w, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+void Board(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
     static const tw::MeshRef mesh = tw::ShareMesh(MakeLimitBoardMesh());
-    Draw(Child(w, "boardModel", p.object, {0, 0, 0}), mesh);
+    Draw(AddChild(*p.object, "boardModel", {0, 0, 0}), mesh);
 }
 
-void Signal(tw::World& w, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+void Signal(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
     static const tw::MeshRef mast = tw::ShareMesh(MakeSignalMastMesh());
-    Draw(Child(w, "signalModel", p.object, {0, 0, 0}), mast);
+    Draw(AddChild(*p.object, "signalModel", {0, 0, 0}), mast);
     tw::MeshBuilder lamp;
     lamp.Sphere({0, 0, 0}, {0.22f, 0.22f, 0.1f}, glm::vec4(1.0f));
     tw::MeshRef lens = lamp.BuildShared();
     // Green above, red below; the stand-in shows green.
-    auto* green = Draw(Child(w, "lampGreen", p.object, {0, 4.3f, -0.2f}), lens, {0.2f, 1.0f, 0.35f, 1});
+    auto* green = Draw(AddChild(*p.object, "lampGreen", {0, 4.3f, -0.2f}), lens, {0.2f, 1.0f, 0.35f, 1});
     green->emissive = {0.2f, 1.0f, 0.35f};
     green->unlit = true;
-    Draw(Child(w, "lampRed", p.object, {0, 3.7f, -0.2f}), lens, {0.3f, 0.08f, 0.06f, 1});
+    Draw(AddChild(*p.object, "lampRed", {0, 3.7f, -0.2f}), lens, {0.3f, 0.08f, 0.06f, 1});
 }
 
-void Windmill(tw::World& w, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+void Windmill(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
     static const tw::MeshRef tower = tw::ShareMesh(MakeWindmillTowerMesh());
     static const tw::MeshRef sails = tw::ShareMesh(MakeWindmillSailsMesh());
-    Draw(Child(w, "tower", p.object, {0, 0, 0}), tower);
-    Draw(Child(w, "sails", p.object, {0, WindmillHubHeight(), -2.5f}), sails);
+    Draw(AddChild(*p.object, "tower", {0, 0, 0}), tower);
+    Draw(AddChild(*p.object, "sails", {0, WindmillHubHeight(), -2.5f}), sails);
 }
 
 const bool registered = [] {
-    RouteItems::RegisterStandIn("stop", [](tw::World& w, tw::GameObject*, const ItemPlacement& p,
-                                           const RouteItem&) { StationVolume(w, p, "Train_Stop", true); });
+    RouteItems::RegisterStandIn("stop", [](tw::World&, tw::GameObject*, const ItemPlacement& p,
+                                           const RouteItem&) { StationVolume(p, "Train_Stop", true); });
     RouteItems::RegisterStandIn("final",
-                                [](tw::World& w, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
-                                    StationVolume(w, p, "LevelComplete_Call", false);
+                                [](tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+                                    StationVolume(p, "LevelComplete_Call", false);
                                 });
     RouteItems::RegisterStandIn("board", &Board);
     RouteItems::RegisterStandIn("signal", &Signal);

@@ -13,9 +13,11 @@
 #include "engine/physics/collider.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "level/locomotives.h"
 #include "level/route/route_items.h"
 #include "level/route/route_templates.h"
 #include "level/route/train_layout.h"
+#include "motion/object_helpers.h"
 #include "motion/spline_walker.h"
 #include "motion/train_sound.h"
 
@@ -50,14 +52,6 @@ tw::MeshRef Shared(tw::Mesh m) {
     return tw::ShareMesh(std::move(m));
 }
 
-GameObject* Part(tw::World& w, const std::string& name, GameObject* parent, glm::vec3 local,
-                 glm::quat rotation = glm::quat(1, 0, 0, 0)) {
-    GameObject* g = w.CreateGameObject(name, parent->transform());
-    g->transform()->SetLocalPosition(local);
-    g->transform()->SetLocalRotation(rotation);
-    return g;
-}
-
 void Body(GameObject* g, tw::MeshRef mesh, float length) {
     g->AddComponent<tw::MeshRenderer>()->mesh = std::move(mesh);
     auto* box = g->AddComponent<tw::BoxCollider>();
@@ -70,9 +64,8 @@ glm::quat Looking(glm::vec3 dir) {
     return glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0));
 }
 
-GameObject* CameraAt(tw::World& w, GameObject* loco, const std::string& name, glm::vec3 at, glm::vec3 lookAt,
-                     float fov) {
-    GameObject* g = Part(w, name, loco, at, Looking(lookAt - at));
+GameObject* CameraAt(GameObject* loco, const std::string& name, glm::vec3 at, glm::vec3 lookAt, float fov) {
+    GameObject* g = AddChild(*loco, name, at, Looking(lookAt - at));
     auto* cam = g->AddComponent<tw::Camera>();
     cam->fieldOfView = fov;
     cam->farClipPlane = 1500.0f;
@@ -82,10 +75,10 @@ GameObject* CameraAt(tw::World& w, GameObject* loco, const std::string& name, gl
 
 // Doors: the panels' group scales toward the coach's middle along its length, which slides each panel
 // off its doorway and shows the dark opening behind it.
-void Doors(tw::World& w, GameObject* wagon, glm::vec4 colour) {
+void Doors(GameObject* wagon, glm::vec4 colour) {
     static tw::MeshRef doorways = Shared(MakeCoachDoorwaysMesh());
-    Part(w, "doorways", wagon, {0, 0, 0})->AddComponent<tw::MeshRenderer>()->mesh = doorways;
-    GameObject* doors = Part(w, "doors", wagon, {0, 0, 0});
+    AddChild(*wagon, "doorways", {0, 0, 0})->AddComponent<tw::MeshRenderer>()->mesh = doorways;
+    GameObject* doors = AddChild(*wagon, "doors", {0, 0, 0});
     doors->AddComponent<tw::MeshRenderer>()->mesh = Shared(MakeCoachDoorPanelsMesh(colour));
     auto* anim = wagon->AddComponent<tw::Animator>();
     const glm::vec3 shut(1.0f), open(1.0f, 1.0f, 0.66f);
@@ -115,9 +108,9 @@ GameObject* Train(tw::World& w, int index) {
     loco->SetTag("Player");
     Body(loco, Shared(MakeLocomotiveMesh(look.loco)), kLocomotiveLength);
     if (index > 0)
-        Part(w, "style", loco, {0, 0, 0})->AddComponent<tw::MeshRenderer>()->mesh =
+        AddChild(*loco, "style", {0, 0, 0})->AddComponent<tw::MeshRenderer>()->mesh =
             Shared(MakeLocomotiveStyleMesh(index, look.loco));
-    auto* lens = Part(w, "headlights", loco, {0, 0, 0})->AddComponent<tw::MeshRenderer>();
+    auto* lens = AddChild(*loco, "headlights", {0, 0, 0})->AddComponent<tw::MeshRenderer>();
     lens->mesh = Shared(MakeLocomotiveHeadlightLensMesh());
     lens->emissive = {1.0f, 0.95f, 0.7f};
     loco->AddComponent<tw::AudioSource>();
@@ -132,7 +125,7 @@ GameObject* Train(tw::World& w, int index) {
     const int wagons = WagonCount(index);
     static tw::MeshRef freightA, freightB;
     for (int i = 0; i < wagons; ++i) {
-        GameObject* wagon = Part(w, "trainVagon", loco, {0, 0, -WagonBehind(i)});
+        GameObject* wagon = AddChild(*loco, "trainVagon", {0, 0, -WagonBehind(i)});
         wagon->SetTag("trainVagon");
         tw::MeshRef mesh;
         if (cargo) {
@@ -143,7 +136,7 @@ GameObject* Train(tw::World& w, int index) {
             mesh = Shared(MakePassengerWagonMesh(look.wagon));
         }
         Body(wagon, mesh, kWagonLength);
-        if (!cargo) Doors(w, wagon, look.wagon);
+        if (!cargo) Doors(wagon, look.wagon);
         auto* ww = wagon->AddComponent<SplineWalker>();
         ww->isLocomotor = false;
         ww->theLocomotor = loco;
@@ -154,13 +147,13 @@ GameObject* Train(tw::World& w, int index) {
     // Cab, side, rear and high views, in the camera cycle's order.
     const float trainLength = WagonBehind(wagons - 1) + kWagonLength * 0.5f;
     walker->additionalCameras.emplace_back(
-        CameraAt(w, loco, "cabCamera", {0.25f, 1.85f, 1.25f}, {0.25f, 1.6f, 30.0f}, 65.0f));
+        CameraAt(loco, "cabCamera", {0.25f, 1.85f, 1.25f}, {0.25f, 1.6f, 30.0f}, 65.0f));
     walker->additionalCameras.emplace_back(
-        CameraAt(w, loco, "sideCamera", {7.5f, 2.6f, 6.0f}, {0.0f, 1.4f, -trainLength * 0.35f}, 55.0f));
+        CameraAt(loco, "sideCamera", {7.5f, 2.6f, 6.0f}, {0.0f, 1.4f, -trainLength * 0.35f}, 55.0f));
     walker->additionalCameras.emplace_back(
-        CameraAt(w, loco, "rearCamera", {0.0f, 6.5f, -trainLength - 12.0f}, {0.0f, 1.5f, 8.0f}, 55.0f));
+        CameraAt(loco, "rearCamera", {0.0f, 6.5f, -trainLength - 12.0f}, {0.0f, 1.5f, 8.0f}, 55.0f));
     walker->additionalCameras.emplace_back(
-        CameraAt(w, loco, "highCamera", {0.0f, 30.0f, -26.0f}, {0.0f, 0.0f, 20.0f}, 55.0f));
+        CameraAt(loco, "highCamera", {0.0f, 30.0f, -26.0f}, {0.0f, 0.0f, 20.0f}, 55.0f));
 
     for (const TrainDecorator& d : TrainDecorators()) d(w, loco, index);
     return loco;

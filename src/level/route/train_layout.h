@@ -9,13 +9,10 @@
 
 namespace game::route {
 
+// Wagons behind a passenger and a freight locomotive (level/locomotives.h gives each train its count).
 inline constexpr int kPassengerCoaches = 3;
 inline constexpr int kFreightWagons = 4;
 inline constexpr float kCouplingGap = 0.3f;
-
-inline int WagonCount(int trainIndex) {
-    return trainIndex == 4 ? kFreightWagons : kPassengerCoaches;
-}
 
 // Metres from the locomotive's origin back to the centre of wagon i.
 inline float WagonBehind(int i) {

@@ -128,9 +128,10 @@ TEST_F(ProgramTest, EveryNormalEndOfARunRaisesApplicationQuitOnce) {
         "--assets '" + (fs::path(TRACKWRIGHT_TEST_DIR) / "scenarios" / "assets").string() + "' ";
     const std::string ends = Scenario("ends.scenario", "load ConsoleTestbed\nframes 2\n");
     const std::string quits = Scenario("quits.scenario", "load ConsoleTestbed\nquit\necho never\n");
-    // The demo shows "MotionTestbed" first: one of our own, with a probe in it.
+    // The demo drives the gameplay scene "Level1": here one of our own, with a probe in it (and no
+    // driving display, so the run ends at once).
     fs::create_directories(dir / "demo" / "scenes");
-    std::ofstream(dir / "demo" / "scenes" / "MotionTestbed.json")
+    std::ofstream(dir / "demo" / "scenes" / "Level1.json")
         << R"({"objects": [{"name": "DemoProbe", "components": [{"type": "ConsoleProbe"}]}]})";
     struct Case {
         const char* end;

@@ -11,6 +11,8 @@
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/runtime/runtime.h"
+#include "level/level_layout.h"
+#include "level/level_settings.h"
 #include "level/route/route_builder.h"
 #include "level/route/route_description.h"
 #include "level/route/route_items.h"
@@ -100,9 +102,8 @@ TEST_P(RouteDrive, TrainRunsFromTheStartToTheFinalStation) {
     EXPECT_GE(signals, 1);
     EXPECT_GE(crossings, 1);
     EXPECT_EQ(stops, n > 10 ? 0 : 1);
-    const bool waterLevel = n <= 17 && ((0x24952 >> n) & 1);
-    EXPECT_EQ(parsed.route->water, waterLevel);
-    EXPECT_EQ(lakes > 0, waterLevel);
+    // A level with water has its lakes, and only such a level.
+    EXPECT_EQ(lakes > 0, parsed.route->water);
     tw::World& w = rt.world();
     BuildResult built = BuildRoute(w, *parsed.route, false);
     ASSERT_TRUE(built.errors.empty()) << built.errors[0].ToString();
@@ -117,6 +118,24 @@ TEST_P(RouteDrive, TrainRunsFromTheStartToTheFinalStation) {
     ASSERT_NE(route, nullptr);
     EXPECT_EQ(level->GetChild(3)->gameObject()->tag(), "railComponent");
     EXPECT_GT(level->GetChild(0)->GetChild(0)->childCount(), n > 10 ? -1 : 0);
+    // The parts in the order scenes and scenarios see them, each found by its role.
+    int top = 0;
+    for (game::level_layout::Role role : game::level_layout::kAllRoles) {
+        GameObject* part = game::level_layout::Find(built.level, role);
+        ASSERT_NE(part, nullptr) << game::level_layout::PathOf(role);
+        if (!game::level_layout::ParentOf(role)) {
+            EXPECT_EQ(level->GetChild(top++)->gameObject(), part);
+        }
+    }
+    // The level's own tuning travels with it; a level with a stop gives it a slot.
+    const auto* settings = built.level->GetComponent<game::LevelSettings>();
+    ASSERT_NE(settings, nullptr);
+    EXPECT_EQ(settings->water, parsed.route->water);
+    EXPECT_EQ(settings->turnsSun, parsed.route->sun.has_value());
+    EXPECT_FLOAT_EQ(settings->boardingSeconds, parsed.route->boardingSeconds);
+    if (stops > 0) {
+        EXPECT_GE(settings->stopSlot, 0);
+    }
 
     // Placement rule: the start point lies between waypoints 1 and 2 and faces waypoint 2.
     tw::Transform* start = level->GetChild(2);

@@ -82,23 +82,47 @@ TEST_P(RouteParserErrors, NameTheFileAndLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, RouteParserErrors,
-    ::testing::Values(BadLine{"straight 120", "stright 120", 9, "unknown statement 'stright'"},
-                      BadLine{"straight 120", "straight ten", 9, "must be a number"},
-                      BadLine{"straight 120", "straight -5", 9, "between"},
-                      BadLine{"curve left 45 radius=150", "curve left 45", 10, "needs radius"},
-                      BadLine{"curve left 45 radius=150", "curve up 45 radius=150", 10, "side must be"},
-                      BadLine{"curve left 45 radius=150", "curve left 45 radius=20", 10, "between 60"},
-                      BadLine{"grade 3 length=100", "grade 30 length=100", 11, "too steep"},
-                      BadLine{"junction correct=right", "junction correct=back", 13, "correct=left"},
-                      BadLine{"board limit=40 at=-20", "board at=-20", 8, "needs limit"},
-                      BadLine{"board limit=40 at=-20", "board limit=40 limit=50", 8, "given twice"},
-                      BadLine{"objective \"Haul the coal to Redmoor.\"", "objective \"Haul the coal", 6,
-                              "not closed"},
-                      BadLine{"mode cargo", "mode freight", 3, "passenger' or 'cargo"},
-                      BadLine{"crossing cars=2", "crossing 2", 15, "named values only"},
-                      BadLine{"final \"Redmoor\"", "straight 10", 0, "end with a 'final'"},
-                      BadLine{"station \"Ashford\" length=90", "straight 90", 0, "begin with a 'station'"},
-                      BadLine{"junction correct=right", "straight 20", 0, "no junction"}));
+    ::testing::Values(
+        BadLine{"straight 120", "stright 120", 9, "unknown statement 'stright'"},
+        BadLine{"straight 120", "straight ten", 9, "must be a number"},
+        BadLine{"straight 120", "straight -5", 9, "between"},
+        BadLine{"curve left 45 radius=150", "curve left 45", 10, "needs radius"},
+        BadLine{"curve left 45 radius=150", "curve up 45 radius=150", 10, "side must be"},
+        BadLine{"curve left 45 radius=150", "curve left 45 radius=20", 10, "between 60"},
+        BadLine{"grade 3 length=100", "grade 30 length=100", 11, "too steep"},
+        BadLine{"junction correct=right", "junction correct=back", 13, "correct=left"},
+        BadLine{"board limit=40 at=-20", "board at=-20", 8, "needs limit"},
+        BadLine{"board limit=40 at=-20", "board limit=40 limit=50", 8, "given twice"},
+        BadLine{"objective \"Haul the coal to Redmoor.\"", "objective \"Haul the coal", 6, "not closed"},
+        BadLine{"mode cargo", "mode freight", 3, "passenger' or 'cargo"},
+        BadLine{"crossing cars=2", "crossing 2", 15, "named values only"},
+        BadLine{"final \"Redmoor\"", "straight 10", 0, "end with a 'final'"},
+        BadLine{"station \"Ashford\" length=90", "straight 90", 0, "begin with a 'station'"},
+        BadLine{"junction correct=right", "straight 20", 0, "no junction"},
+        BadLine{"water yes", "sun pitch=-10", 5, "needs pitch=degrees and yaw=degrees"},
+        BadLine{"water yes", "sun pitch=120 yaw=30", 5, "between -90 and 90"},
+        BadLine{"station \"Ashford\" length=90", "station \"Ashford\" boarding=0", 7, "between 0.5"},
+        BadLine{"final \"Redmoor\"", "final \"Redmoor\" slot=2", 17, "only a 'stop' has a slot"}));
+
+TEST(RouteParser, TheLevelsOwnTuningAndItsDefaults) {
+    RouteParseResult plain = ParseRoute(kValid, "valid.route");
+    ASSERT_TRUE(plain.route);
+    EXPECT_FALSE(plain.route->sun);
+    EXPECT_FLOAT_EQ(plain.route->boardingSeconds, 4.0f);
+    EXPECT_FALSE(plain.route->stopSlot);
+
+    std::string text = kValid;
+    text.replace(text.find("water yes"), 9, "sun pitch=-10 yaw=30");
+    text.replace(text.find("length=90"), 9, "length=90 boarding=2");
+    text.replace(text.find("straight 120"), 12, "stop \"Millbrook\" slot=3\nstop \"Linford\" slot=5");
+    RouteParseResult tuned = ParseRoute(text, "tuned.route");
+    ASSERT_TRUE(tuned.route) << tuned.errors[0].ToString();
+    ASSERT_TRUE(tuned.route->sun);
+    EXPECT_FLOAT_EQ(tuned.route->sun->pitch, -10.0f);
+    EXPECT_FLOAT_EQ(tuned.route->sun->yaw, 30.0f);
+    EXPECT_FLOAT_EQ(tuned.route->boardingSeconds, 2.0f);
+    EXPECT_EQ(tuned.route->stopSlot, 3);  // the first stop's slot is the level's
+}
 
 TEST(RouteParser, TrackAfterTheFinalStationIsRejected) {
     RouteParseResult r = ParseRoute(std::string(kValid) + "straight 50\n", "x.route");

@@ -1,0 +1,140 @@
+// The speed governor against a throttle that follows the game's rules (a step up, a fifth of a step down
+// or the brake drop per tick, ticks a gap apart): it must keep a posted limit, be within a lower one by
+// the time its board takes effect without crawling there from afar, and bring the train to a stand
+// inside a stop's marks, for every locomotive and for slow and settled ticks.
+#include "app/drive/speed_governor.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace app::drive {
+namespace {
+
+constexpr float kFrame = 1.0f / 60.0f;
+
+// The locomotive's throttle as the game runs it, seen through a rounded, capped readout.
+struct Throttled {
+    TrainModel model;
+    float gap = 2.0f;
+    float now = 0.0f, nextTick = 0.0f, throttle = 0.0f, s = 0.0f;
+
+    float Speed() const { return std::max(0.0f, model.topSpeed * throttle); }
+    int Shown() const { return int(std::lround(std::min(Speed() * 10.0f, float(model.readoutCap)))); }
+    // What the bot knows: the readout (its upper end) and, for the test, the exact tick timing.
+    float SpeedHigh() const {
+        return Shown() < model.readoutCap ? (float(Shown()) + 0.5f) / 10.0f
+                                          : model.topSpeed * (1.0f + model.step);
+    }
+    TickTiming Ticks() const { return {nextTick - now, gap}; }
+
+    void Frame(Throttle move) {
+        now += kFrame;
+        if (now >= nextTick) {
+            // The handle goes no further than full.
+            if (move == Throttle::Up && throttle < 1.0f) throttle += model.step;
+            if (move == Throttle::Coast) throttle -= model.step * 0.2f;
+            if (move == Throttle::Brake && throttle > 0.0f) throttle -= model.step + 0.05f;
+            // The gap is kept as it is: a slow one throughout is the hardest case.
+            nextTick += gap;
+        }
+        s += Speed() * kFrame;
+    }
+};
+
+struct Case {
+    int train;
+    float gap;    // between ticks (2 s at a level's start, about 1 s later)
+    float phase;  // when the first tick comes
+};
+
+std::vector<Case> Cases() {
+    std::vector<Case> out;
+    for (int train = 0; train <= 4; ++train)
+        for (float gap : {2.0f, 0.95f})
+            for (float phase : {0.0f, 0.35f, 0.7f, 1.3f}) out.push_back({train, gap, phase});
+    return out;
+}
+
+std::string Name(const Case& c) {
+    return "train " + std::to_string(c.train) + ", gap " + std::to_string(c.gap) + ", phase " +
+           std::to_string(c.phase);
+}
+
+TEST(SpeedGovernor, KeepsThePostedLimitAndIsWithinALowerOneByItsBoard) {
+    constexpr float kBoard = 500.0f;
+    for (const Case& c : Cases()) {
+        Throttled train{TrainModel::Of(c.train), c.gap, 0.0f, c.phase};
+        int highestBefore = 0, highestAfter = 0, shownWellBefore = -1;
+        while (train.s < kBoard + 150.0f && train.now < 600.0f) {
+            const bool past = train.s >= kBoard;
+            std::vector<SpeedTarget> targets{{0.0f, SpeedWithin(past ? 30 : 60)}};
+            if (!past) targets.push_back({kBoard - train.s, SpeedWithin(30)});
+            train.Frame(ChooseThrottle(train.model, train.SpeedHigh(), train.Ticks(), targets));
+            (past ? highestAfter : highestBefore) =
+                std::max(past ? highestAfter : highestBefore, train.Shown());
+            if (shownWellBefore < 0 && train.s >= kBoard - 120.0f) shownWellBefore = train.Shown();
+        }
+        EXPECT_GE(train.s, kBoard + 150.0f) << Name(c);
+        EXPECT_LE(highestBefore, 60) << Name(c);
+        EXPECT_LE(highestAfter, 30) << Name(c);
+        // It slows for the board near it, not from afar.
+        EXPECT_GE(shownWellBefore, 45) << Name(c);
+    }
+}
+
+TEST(SpeedGovernor, StopsInsideTheMarksFromFullSpeed) {
+    constexpr float kHalf = 15.0f;  // the shortest marks a stop has
+    for (const Case& c : Cases())
+        for (float kCentre : {1200.0f, 1211.0f, 1223.0f}) {
+            Throttled train{TrainModel::Of(c.train), c.gap, 0.0f, c.phase};
+            float standing = 0.0f, firstStand = -1.0f;
+            while (standing < 5.0f && train.now < 600.0f) {
+                std::vector<SpeedTarget> targets;
+                AddStopTargets(targets, train.Ticks(), train.SpeedHigh(), kCentre - train.s, kHalf);
+                train.Frame(ChooseThrottle(train.model, train.SpeedHigh(), train.Ticks(), targets));
+                const bool still = train.Speed() < 0.5f && train.now > c.phase + 1.0f;
+                standing = still ? standing + kFrame : 0.0f;
+                if (still && firstStand < 0.0f) firstStand = train.s;
+            }
+            EXPECT_NEAR(train.s, kCentre, kHalf) << Name(c) << ", marks at " << kCentre;
+            // The first stand is already inside: no stop short of the marks.
+            EXPECT_NEAR(firstStand, kCentre, kHalf) << Name(c) << ", marks at " << kCentre;
+        }
+}
+
+TEST(SpeedGovernor, RunOutCountsTheRunUntilEachBrakingTick) {
+    const TrainModel loco = TrainModel::Of(0);  // 1.5 m/s less a braking tick, 0.2 m/s coasting
+    const TickTiming ticks{0.5f, 1.0f};
+    struct Row {
+        float speed, target;
+        Throttle first;
+        float metres;
+    };
+    const Row rows[] = {
+        {10.0f, 0.0f, Throttle::Brake, 5.0f + 8.5f + 7.0f + 5.5f + 4.0f + 2.5f + 1.0f},
+        {10.0f, 0.0f, Throttle::Coast, 5.0f + 9.8f + 8.3f + 6.8f + 5.3f + 3.8f + 2.3f + 0.8f},
+        {4.0f, 4.5f, Throttle::Up, 2.0f + 5.0f},  // rises above the target, back under it one tick later
+        {3.0f, 5.0f, Throttle::Up, 0.0f},         // never above it
+        {6.0f, 5.0f, Throttle::Brake, 3.0f},      // under it from the next tick on
+    };
+    for (const Row& r : rows)
+        EXPECT_NEAR(RunOut(loco, r.speed, ticks, r.first, r.target), r.metres, 1e-3f)
+            << r.speed << " -> " << r.target << " first " << int(r.first);
+}
+
+TEST(SpeedGovernor, ARisingStepIsTakenOnlyWhenTheRoundedReadoutCannotPassTheLimit) {
+    const TrainModel loco = TrainModel::Of(1);  // 5.25 km/h a step
+    const std::vector<SpeedTarget> limit40{{0.0f, SpeedWithin(40)}};
+    const TickTiming ticks{0.5f, 1.0f};
+    // 34 shown is at most 34.5: a step makes at most 39.75, which shows 40.
+    EXPECT_EQ(ChooseThrottle(loco, 3.45f, ticks, limit40), Throttle::Up);
+    // 35 shown may be 35.5: a step may make 40.75, which shows 41.
+    EXPECT_EQ(ChooseThrottle(loco, 3.55f, ticks, limit40), Throttle::Coast);
+    // Over the limit (a board just passed): brake at once.
+    EXPECT_EQ(ChooseThrottle(loco, 4.3f, ticks, limit40), Throttle::Brake);
+}
+
+}  // namespace
+}  // namespace app::drive
