@@ -11,6 +11,7 @@
 #include "engine/core/log.h"
 #include "engine/core/math.h"
 #include "engine/core/time.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/physics/physics.h"
@@ -386,7 +387,7 @@ void SplineWalker::MoveToward(GameObject* target, glm::vec3 goal) {
     // Standing on the target leaves no direction to look along: keep the heading.
     if (glm::dot(toGoal, toGoal) > 1e-12f) {
         float k = std::clamp(speed * kTurnPerSpeed * dt, 0.0f, 1.0f);
-        t->SetRotation(glm::slerp(t->rotation(), tw::LookRotation(toGoal), k));
+        t->SetRotation(tw::Slerp(t->rotation(), tw::LookRotation(toGoal), k));
     }
     // The step covers speed x step time along the route: what is left of it on reaching a waypoint carries on
     // toward the next one. Every vehicle of a train so travels the same distance each step whatever the

@@ -6,6 +6,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_settings.h"
@@ -138,7 +139,7 @@ void DayNightController1::Update() {
     if (rotation && dt != 0) {
         // Orbit the pivot about the world z axis, one turn per cycle.
         glm::vec3 pivot = rotation->transform()->position();
-        glm::quat q = glm::angleAxis(glm::radians(dt / L * 360.0f), glm::vec3(0, 0, 1));
+        glm::quat q = tw::AngleAxis(glm::radians(dt / L * 360.0f), glm::vec3(0, 0, 1));
         tw::Transform* me = transform();
         me->SetPosition(pivot + q * (me->position() - pivot));
         me->SetRotation(q * me->rotation());

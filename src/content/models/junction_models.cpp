@@ -5,6 +5,7 @@
 
 #include "content/models/model_dimensions.h"
 #include "content/models/model_parts.h"
+#include "engine/core/trig.h"
 #include "engine/render/mesh_builder.h"
 
 namespace game {
@@ -25,7 +26,7 @@ float BoardWidth(int arrows) {
 
 // An arrow in the x-y plane at z, facing -Z: a shaft and a head, turned about the face's normal.
 void Arrow(MeshBuilder& b, ArrowTurn turn, float size, float z, glm::vec4 colour) {
-    const glm::quat lean = glm::angleAxis(glm::radians(-40.0f * float(turn)), glm::vec3(0, 0, 1));
+    const glm::quat lean = tw::AngleAxis(glm::radians(-40.0f * float(turn)), glm::vec3(0, 0, 1));
     auto at = [&](float x, float y) {
         return lean * glm::vec3(x * size, y * size, 0.0f) + glm::vec3(0, 0, z);
     };

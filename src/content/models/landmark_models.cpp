@@ -6,6 +6,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "content/models/model_dimensions.h"
+#include "engine/core/trig.h"
 #include "engine/render/mesh_builder.h"
 
 namespace game {
@@ -82,7 +83,7 @@ tw::Mesh MakeHarbourCraneMesh() {
     b.Box({0, 14.2f, -1.0f}, {4.0f, 3.0f, 5.0f}, yellow);
     b.Box({0, 15.0f, -1.0f}, {0.2f, 1.0f, 0.2f}, dark);
     b.Box({0, 17.5f, 9.0f}, {1.0f, 1.0f, 22.0f}, yellow,
-          glm::angleAxis(glm::radians(-12.0f), glm::vec3(1, 0, 0)));
+          tw::AngleAxis(glm::radians(-12.0f), glm::vec3(1, 0, 0)));
     b.Box({0, 14.5f, -5.0f}, {3.0f, 2.0f, 2.0f}, Shade(kConcrete, 0.6f));
     b.Cylinder({0, 21.5f, 19.0f}, {0, 9.0f, 19.0f}, 0.05f, kDarkMetal, 3);
     b.Box({0, 8.8f, 19.0f}, {0.8f, 0.4f, 0.8f}, kDarkMetal);
@@ -205,7 +206,7 @@ tw::Mesh MakeLighthouseMesh() {
     const glm::vec4 red{0.8f, 0.15f, 0.12f, 1};
     for (int i = 0; i < 6; ++i) {
         const float a = 2.0f * kPi * float(i) / 6.0f;
-        b.Sphere({5.0f * std::cos(a), 0.6f, 5.0f * std::sin(a)}, {5.0f, 2.6f, 4.4f},
+        b.Sphere({5.0f * tw::Cos(a), 0.6f, 5.0f * tw::Sin(a)}, {5.0f, 2.6f, 4.4f},
                  Shade(kRock, 0.9f + 0.08f * float(i % 3)), 6, 3);
     }
     // The tower in red and white bands, narrowing as it rises.
@@ -238,7 +239,7 @@ tw::Mesh MakeTurbineRotorMesh() {
     const glm::vec4 white{0.95f, 0.95f, 0.96f, 1};
     b.Sphere({0, 0, 0}, {1.3f, 1.3f, 1.3f}, white, 8, 5);
     for (int i = 0; i < 3; ++i) {
-        const glm::quat turn = glm::angleAxis(2.0f * kPi * float(i) / 3.0f, glm::vec3(1, 0, 0));
+        const glm::quat turn = tw::AngleAxis(2.0f * kPi * float(i) / 3.0f, glm::vec3(1, 0, 0));
         b.Box(turn * glm::vec3(0, 9.5f, 0), {0.25f, 18.0f, 1.2f}, white, turn);
     }
     return b.Build();
@@ -313,7 +314,7 @@ tw::Mesh MakeGirderBridgeMesh(const std::vector<PathSample>& path, float pierPit
             const glm::vec3 top = c.position - glm::vec3(0, 0.9f, 0);
             const float h = std::max(0.0f, top.y + 1.0f);
             b.Box(glm::vec3(top.x, top.y - h * 0.5f, top.z), {1.6f, h, 5.6f}, pier,
-                  glm::angleAxis(std::atan2(c.tangent.x, c.tangent.z), glm::vec3(0, 1, 0)));
+                  tw::AngleAxis(tw::Atan2(c.tangent.x, c.tangent.z), glm::vec3(0, 1, 0)));
         }
     }
     return b.Build();
@@ -342,7 +343,7 @@ tw::Mesh MakeHeatherMesh(float radius, int seed) {
         const float a = 2.0f * kPi * (0.5f + 0.5f * Jitter(seed, i)),
                     r = radius * 0.5f * (0.5f + 0.5f * Jitter(seed + 1, i));
         const glm::vec4 c = glm::mix(heather, brown, 0.5f + 0.5f * Jitter(seed + 2, i));
-        b.Sphere({r * std::cos(a), 0.0f, r * std::sin(a)}, {radius, 0.9f, radius * 0.8f}, c, 6, 3);
+        b.Sphere({r * tw::Cos(a), 0.0f, r * tw::Sin(a)}, {radius, 0.9f, radius * 0.8f}, c, 6, 3);
     }
     return b.Build();
 }

@@ -6,6 +6,7 @@
 #include <glm/gtx/quaternion.hpp>
 #include <vector>
 
+#include "engine/core/trig.h"
 #include "engine/render/primitives.h"
 
 namespace tw {
@@ -17,7 +18,7 @@ glm::quat RotationFromY(glm::vec3 dir) {
     glm::vec3 y(0, 1, 0);
     float d = glm::dot(y, dir);
     if (d > 0.9999f) return glm::quat(1, 0, 0, 0);
-    if (d < -0.9999f) return glm::angleAxis(glm::pi<float>(), glm::vec3(1, 0, 0));
+    if (d < -0.9999f) return tw::AngleAxis(glm::pi<float>(), glm::vec3(1, 0, 0));
     return glm::rotation(y, dir);
 }
 

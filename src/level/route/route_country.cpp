@@ -6,6 +6,7 @@
 #include "content/models/landmark_models.h"
 #include "content/models/model_dimensions.h"
 #include "content/models/model_parts.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "level/route/route_scenery.h"
@@ -64,7 +65,7 @@ namespace {
 void Put(SceneryContext& ctx, const char* name, const tw::MeshRef& mesh, glm::vec3 at, float yaw) {
     tw::GameObject* g = ctx.world.CreateGameObject(name, ctx.parent->transform());
     g->transform()->SetPosition(at);
-    g->transform()->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    g->transform()->SetRotation(tw::AngleAxis(yaw, glm::vec3(0, 1, 0)));
     auto* r = g->AddComponent<tw::MeshRenderer>();
     r->mesh = mesh;
     r->isStatic = true;
@@ -84,7 +85,7 @@ void GrowCountryExtras(SceneryContext& ctx) {
     for (float s = 20.0f; s < line.Length(); s += 30.0f) {
         const LineSample at = line.At(s);
         const glm::vec3 r = RightOf(at.tangent);
-        const float yaw = std::atan2(at.tangent.x, at.tangent.z);
+        const float yaw = tw::Atan2(at.tangent.x, at.tangent.z);
         for (float side : {-1.0f, 1.0f}) {
             // Dry-stone walls run along the fields beside the line, now and then.
             if (ctx.look.walls && rnd.Uniform(0, 1) < 0.35f) {

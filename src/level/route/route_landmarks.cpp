@@ -10,6 +10,7 @@
 #include "content/models/landmark_models.h"
 #include "content/models/road_models.h"
 #include "content/models/route_models.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -146,7 +147,7 @@ void Builder::Harbour(const RouteItem& item, ItemPlacement& place) {
     static const tw::MeshRef shed = tw::ShareMesh(MakeWarehouseMesh({0.55f, 0.5f, 0.46f, 1}));
     for (float x : {-length * 0.3f, length * 0.3f})
         DrawStatic(AddAt(Part(Role::Scenery), "harbourShed", quay + along * x - away * 13.0f,
-                         frame * glm::angleAxis(1.5707963f, glm::vec3(0, 1, 0))),
+                         frame * tw::AngleAxis(1.5707963f, glm::vec3(0, 1, 0))),
                    shed);
     for (float x = -length * 0.5f; x <= length * 0.5f; x += 15.0f)
         for (float z = -20.0f; z <= width + 4.0f; z += 15.0f)
@@ -155,8 +156,8 @@ void Builder::Harbour(const RouteItem& item, ItemPlacement& place) {
     place.path.clear();
     for (int i = 0; i < 8; ++i) {
         const float a = 6.2831853f * float(i) / 8.0f;
-        place.path.push_back(quay + along * (length * 0.3f * std::cos(a)) +
-                             away * (width * (0.55f + 0.25f * std::sin(a))) + glm::vec3(0, 0.05f, 0));
+        place.path.push_back(quay + along * (length * 0.3f * tw::Cos(a)) +
+                             away * (width * (0.55f + 0.25f * tw::Sin(a))) + glm::vec3(0, 0.05f, 0));
     }
     place.position = place.path.front();
 }

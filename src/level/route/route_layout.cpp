@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/models/station_style_models.h"
+#include "engine/core/trig.h"
 
 namespace game::route {
 namespace {
@@ -28,7 +29,7 @@ constexpr float kShortestWrongLeg = 60.0f;
 constexpr float kBufferClearance = 3.0f;
 
 glm::vec3 Forward(float heading) {
-    return {std::sin(heading), 0.0f, std::cos(heading)};
+    return {tw::Sin(heading), 0.0f, tw::Cos(heading)};
 }
 
 struct Cursor {
@@ -76,7 +77,7 @@ glm::vec3 RightOf(glm::vec3 forward) {
 }
 
 glm::quat FacingRotation(glm::vec3 forward) {
-    return glm::angleAxis(std::atan2(forward.x, forward.z), glm::vec3(0, 1, 0));
+    return tw::AngleAxis(tw::Atan2(forward.x, forward.z), glm::vec3(0, 1, 0));
 }
 
 void Polyline::Add(glm::vec3 position, glm::vec3 tangent, bool node) {

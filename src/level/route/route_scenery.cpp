@@ -9,6 +9,7 @@
 #include "content/models/model_parts.h"
 #include "content/models/route_models.h"
 #include "content/models/scenery_models.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
@@ -47,7 +48,7 @@ public:
     void Add(const std::string& kind, const tw::Mesh& mesh, glm::vec3 at, float yaw, float scale = 1.0f) {
         auto key = std::make_tuple(kind, int(std::floor(at.x / kChunk)), int(std::floor(at.z / kChunk)));
         glm::mat4 m = glm::translate(glm::mat4(1.0f), at) *
-                      glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)) *
+                      tw::Rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)) *
                       glm::scale(glm::mat4(1.0f), glm::vec3(scale));
         builders_[key].Append(mesh, m);
     }
@@ -67,14 +68,14 @@ private:
 
 float YawFacing(glm::vec3 from, glm::vec3 to) {
     glm::vec3 d = to - from;
-    return std::atan2(d.x, d.z);
+    return tw::Atan2(d.x, d.z);
 }
 
 // Hills and lakes, which are seen from far away.
 void Draw(SceneryContext& ctx, const std::string& name, tw::Mesh mesh, glm::vec3 at, float yaw) {
     tw::GameObject* g = ctx.world.CreateGameObject(name, ctx.landscape->transform());
     g->transform()->SetPosition(at);
-    g->transform()->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    g->transform()->SetRotation(tw::AngleAxis(yaw, glm::vec3(0, 1, 0)));
     auto* r = g->AddComponent<tw::MeshRenderer>();
     r->mesh = tw::ShareMesh(std::move(mesh));
     r->isStatic = true;
@@ -189,7 +190,7 @@ bool PlaceScenery(SceneryContext& ctx, const RouteItem& item, const ItemPlacemen
         const float width = float(item.params.Number("width", 60.0));
         glm::vec3 at = place.position;
         at.y = 0.0f;
-        float yaw = std::atan2(place.forward.x, place.forward.z);
+        float yaw = tw::Atan2(place.forward.x, place.forward.z);
         Draw(ctx, "lake", MakeLakeMesh(width * 0.5f, length * 0.5f, ctx.route.seed), at, yaw);
         // Cover the oval with circles across its width.
         for (float a = -0.5f; a <= 0.5f; a += 0.1f)
@@ -233,7 +234,7 @@ void TelegraphLine(SceneryContext& ctx, Chunks& chunks) {
             continue;
         }
         ctx.planner.Block({p.x, 0, p.z}, 1.5f);
-        chunks.Add("telegraph", pole, p, std::atan2(at.tangent.x, at.tangent.z) + 1.5707963f);
+        chunks.Add("telegraph", pole, p, tw::Atan2(at.tangent.x, at.tangent.z) + 1.5707963f);
         if (havePrevious) {
             // Two wires hung between this pole and the last one.
             tw::MeshBuilder w;
@@ -270,7 +271,7 @@ void Hedges(SceneryContext& ctx, Chunks& chunks) {
             float len = glm::length(q1 - q0);
             // Overlapping a little, so the pieces join round a curve.
             b.Box({0, height * 0.5f, 0}, {1.3f, height, len + 1.0f}, colour);
-            chunks.Add("hedges", b.Build(), mid, std::atan2(q1.x - q0.x, q1.z - q0.z));
+            chunks.Add("hedges", b.Build(), mid, tw::Atan2(q1.x - q0.x, q1.z - q0.z));
         }
     }
 }
@@ -303,7 +304,7 @@ void NearScenery(SceneryContext& ctx, Chunks& chunks) {
             at0.y = 0.0f;
             if (rnd.Free(at0, 16.0f)) {
                 rnd.Block(at0, 15.0f);
-                float yaw = std::atan2(at.tangent.x, at.tangent.z);
+                float yaw = tw::Atan2(at.tangent.x, at.tangent.z);
                 static const tw::Mesh factory = MakeFactoryMesh();
                 if (rnd.Uniform(0, 1) < 0.5f)
                     chunks.Add("works", factory, at0, yaw);
@@ -357,7 +358,7 @@ void EndHills(SceneryContext& ctx) {
         glm::vec3 out = end ? at.tangent : -at.tangent;
         for (int k = 0, tries = 0; k < 4 && tries < 16; ++tries) {
             float turn = rnd.Uniform(-1.1f, 1.1f), radius = rnd.Uniform(90.0f, 180.0f);
-            glm::vec3 dir = glm::vec3(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * out);
+            glm::vec3 dir = glm::vec3(tw::AngleAxis(turn, glm::vec3(0, 1, 0)) * out);
             glm::vec3 c = at.position + dir * (radius + rnd.Uniform(250.0f, 650.0f));
             c.y = 0.0f;
             if (!rnd.Free(c, radius + 20.0f)) continue;

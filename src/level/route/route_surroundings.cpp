@@ -6,6 +6,7 @@
 
 #include "content/models/model_parts.h"
 #include "content/models/route_models.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_renderer.h"
 #include "level/route/route_scenery.h"
@@ -74,7 +75,7 @@ void GrowSurroundings(SceneryContext& ctx) {
     SceneryPlanner& rnd = ctx.planner;
     for (int i = 0; i < kFarHills; ++i) {
         const float a = 6.2831853f * (float(i) + rnd.Uniform(-0.3f, 0.3f)) / float(kFarHills);
-        const glm::vec2 dir(std::cos(a), std::sin(a));
+        const glm::vec2 dir(tw::Cos(a), tw::Sin(a));
         const float radius = rnd.Uniform(200.0f, 320.0f),
                     height = rnd.Uniform(70.0f, 150.0f) * ctx.look.hillHeight;
         // Out from the middle until the whole hill (its surface wobbles by a tenth) is clear of the tracks.
