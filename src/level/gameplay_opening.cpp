@@ -236,10 +236,12 @@ void Opening::SetObjective(Gameplay_Script_Handler& g, std::string text) {
 void Opening::ObjectiveConfirmed(Gameplay_Script_Handler& g) {
     Show(g.objective_dailoug, false);
     if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
-    if (g.selectedLevel_Prefs <= 10)
+    if (g.selectedLevel_Prefs <= 10) {
         g.StartCoroutine(g.doorParts().TicketOffice(g));
-    else
+    } else {
         g.show_all_game_play_buttons();
+        g.doorParts().OpeningUncovered(g);
+    }
 }
 
 }  // namespace game::gameplay
