@@ -5,6 +5,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "level/gameplay_script_handler.h"
 
@@ -38,8 +39,8 @@ void ChaseCamera::LateUpdate() {
     glm::vec3 shaken = now;
     if (jolt_ > 0.01f) {
         joltTime_ += dt;
-        shaken += heading_ * (jolt_ * std::sin(joltTime_ * 38.0f)) +
-                  glm::vec3(0.0f, 0.4f * jolt_ * std::sin(joltTime_ * 51.0f), 0.0f);
+        shaken += heading_ * (jolt_ * tw::Sin(joltTime_ * 38.0f)) +
+                  glm::vec3(0.0f, 0.4f * jolt_ * tw::Sin(joltTime_ * 51.0f), 0.0f);
         jolt_ *= std::exp(-4.0f * dt);
     }
     transform()->SetPosition(shaken);

@@ -1,5 +1,7 @@
 #include "level/gameplay_doors.h"
 
+#include <utility>
+
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
@@ -39,8 +41,28 @@ void TellPassengers(Gameplay_Script_Handler& g, const char* message) {
 tw::Coroutine Doors::TicketOffice(Gameplay_Script_Handler& g) {
     tw::GameObject* cut = g.TicketCounterCutScene.empty() ? nullptr : g.TicketCounterCutScene[0].get();
     Show(cut, true);
+    ticketOffice_ = true;
     co_await tw::WaitForSeconds(2.0f);
     Show(cut, false);
+    ticketOffice_ = false;
+    OpeningUncovered(g);
+}
+
+bool Doors::OpeningCovered(const Gameplay_Script_Handler& g) const {
+    return (g.objective_dailoug && g.objective_dailoug->activeInHierarchy()) || ticketOffice_;
+}
+
+void Doors::CutSceneEnded(Gameplay_Script_Handler& g) {
+    // A button under the dialog or the ticket office would take no press: it waits for them to go.
+    if (OpeningCovered(g)) {
+        doorButtonDue_ = true;
+        return;
+    }
+    Show(g.openDoor_button, true);
+}
+
+void Doors::OpeningUncovered(Gameplay_Script_Handler& g) {
+    if (!OpeningCovered(g) && std::exchange(doorButtonDue_, false)) Show(g.openDoor_button, true);
 }
 
 void Doors::Toggle(Gameplay_Script_Handler& g) {

@@ -16,6 +16,12 @@ class Doors {
 public:
     // The ticket office, shown for 2 s.
     tw::Coroutine TicketOffice(Gameplay_Script_Handler& g);
+    // The level's cut scene ended: the door button shows, but not before the objective dialog and the
+    // ticket office are over (without an interstitial the cut scene ends under the dialog).
+    void CutSceneEnded(Gameplay_Script_Handler& g);
+    // The objective dialog or the ticket office went away: a door button held back shows once neither is
+    // left on the screen.
+    void OpeningUncovered(Gameplay_Script_Handler& g);
     // The door button: opens the doors and starts the boarding, or closes them when they are open.
     void Toggle(Gameplay_Script_Handler& g);
     // A second after the call: doors shut, people gone, driving buttons back, countdown running.
@@ -35,7 +41,12 @@ private:
     // The people walk to the doors; `seconds` later the doors open, as long again the button returns.
     tw::Coroutine Board(Gameplay_Script_Handler& g, float seconds);
 
+    bool OpeningCovered(const Gameplay_Script_Handler& g) const;
+
     bool open_ = false;
+    bool ticketOffice_ = false;
+    // The cut scene ended while the objective dialog or the ticket office still showed.
+    bool doorButtonDue_ = false;
     tw::Ref<tw::GameObject> boarding_;
 };
 

@@ -190,7 +190,8 @@ void Opening::PlaceTrain(Gameplay_Script_Handler& g) {
 void Opening::ArmCountdown(Gameplay_Script_Handler& g) {
     auto* timer = g.GetComponent<TimeScript>();
     if (!timer) return;
-    const std::size_t i = std::size_t(g.selectedLevel_Prefs - 1);
+    // Subtracted unsigned: a level below 1 wraps to an index the check refuses, never a signed overflow.
+    const std::size_t i = std::size_t(g.selectedLevel_Prefs) - 1;
     if (g.selectedLevel_Prefs >= 1 && i < g.totalTime_Aloted.size()) timer->TimerVal = g.totalTime_Aloted[i];
     timer->initalized = true;
     timer->Stop = true;
@@ -220,7 +221,8 @@ void Opening::StartCutScene(Gameplay_Script_Handler& g) {
 }
 
 void Opening::ShowObjective(Gameplay_Script_Handler& g) {
-    const std::size_t i = std::size_t(g.selectedLevel_Prefs - 1);
+    // Subtracted unsigned: a level below 1 wraps to an index the check refuses, never a signed overflow.
+    const std::size_t i = std::size_t(g.selectedLevel_Prefs) - 1;
     const bool listed = g.selectedLevel_Prefs >= 1 && i < g.objectiveText.size();
     SetObjective(g, listed ? g.objectiveText[i] : std::string());
 }
@@ -234,10 +236,12 @@ void Opening::SetObjective(Gameplay_Script_Handler& g, std::string text) {
 void Opening::ObjectiveConfirmed(Gameplay_Script_Handler& g) {
     Show(g.objective_dailoug, false);
     if (SoundManager_Script::_instance) SoundManager_Script::_instance->buttonClickSound();
-    if (g.selectedLevel_Prefs <= 10)
+    if (g.selectedLevel_Prefs <= 10) {
         g.StartCoroutine(g.doorParts().TicketOffice(g));
-    else
+    } else {
         g.show_all_game_play_buttons();
+        g.doorParts().OpeningUncovered(g);
+    }
 }
 
 }  // namespace game::gameplay

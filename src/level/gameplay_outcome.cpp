@@ -1,11 +1,13 @@
 #include "level/gameplay_outcome.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
+#include "engine/platform/prefs.h"
 #include "engine/platform/services.h"
 #include "level/cameras_mileage.h"
 #include "level/chase_camera.h"
@@ -33,8 +35,9 @@ int TotalCoins() {
     return MyStorePlugin::instance ? MyStorePlugin::instance->getTotalCoins() : 0;
 }
 
-void SetTotalCoins(int coins) {
-    if (MyStorePlugin::instance) MyStorePlugin::instance->setTotalCoins(coins);
+// Every payment goes through the economy's add, which holds the balance at the top instead of wrapping.
+void AddCoins(int coins) {
+    if (MyStorePlugin::instance) MyStorePlugin::instance->addCoins(coins);
 }
 
 // Progress: the next level (and the next cargo level) opens when the newest one is completed.
@@ -64,12 +67,8 @@ void Outcome::Complete(Gameplay_Script_Handler& g) {
     if (auto* timer = g.GetComponent<TimeScript>()) timer->Stop = true;
 
     level_services::LogLevelCompleted("User Completed Level Number ", std::to_string(g.selectedLevel_Prefs));
-    UnlockNextLevel();
-    tw::Log::Info("selectedLevel_Prefs" + std::to_string(g.selectedLevel_Prefs));
-
-    g.currentScore += 10 * g.selectedLevel_Prefs;
-    g.coinsEarned += g.currentScore;
-    SetTotalCoins(TotalCoins() + g.coinsEarned);
+    const int coinsBefore = TotalCoins();
+    const bool askRating = StoreCompletion(g);
     SetText(g.coinsEarnedText, "+" + std::to_string(g.coinsEarned));
 
     tw::Platform().Vibrate();
@@ -81,18 +80,29 @@ void Outcome::Complete(Gameplay_Script_Handler& g) {
     g.hide_all_game_play_buttons();
     SilenceTrains(g);
 
-    if (keys::kSelectedLevel.Get() == kRatingLevel && keys::kRateDialogShow.Get() != 1) {
-        keys::kRateDialogShow.Set(1);
-        Show(g.rate_us_dialoug, true);
-    } else {
-        Show(g.rate_us_dialoug, false);
-        Show(g.level_complete, true);
-    }
+    Show(g.rate_us_dialoug, askRating);
+    if (!askRating) Show(g.level_complete, true);
 
     g.StartCoroutine(g.prompts().AdStep(g, 0));
-    g.StartCoroutine(CountUpCoins(g));
-    AddMileage(g);
+    g.StartCoroutine(CountUpCoins(g, coinsBefore));
+    g.StartCoroutine(CountUpMileage(g));
     if (CanBuyNextTrain()) g.newTrainUnlock();
+}
+
+bool Outcome::StoreCompletion(Gameplay_Script_Handler& g) {
+    // The next level unlocked, the coins, the rating flag and the mileage are one commit: a kill or a
+    // full disk never keeps the unlock and loses the coins. Nothing in here waits.
+    tw::PrefsTransaction completion;
+    UnlockNextLevel();
+    tw::Log::Info("selectedLevel_Prefs" + std::to_string(g.selectedLevel_Prefs));
+    g.currentScore += 10 * g.selectedLevel_Prefs;
+    g.coinsEarned += g.currentScore;
+    AddCoins(g.coinsEarned);
+    const bool askRating = keys::kSelectedLevel.Get() == kRatingLevel && keys::kRateDialogShow.Get() != 1;
+    if (askRating) keys::kRateDialogShow.Set(1);
+    StoreMileage(g);
+    completion.Commit();
+    return askRating;
 }
 
 void Outcome::Fail(Gameplay_Script_Handler& g) {
@@ -177,9 +187,12 @@ void Outcome::NextLevel(Gameplay_Script_Handler& g) {
     }
     tw::Time::SetTimeScale(1.0f);
     tw::SceneManager& scenes = g.world()->scenes();
+    // The hand-over to the next scene is one commit: never the level without its train.
+    tw::PrefsTransaction handOver;
     if (g.selectedLevel_Prefs + 1 >= int(g.totalLevels.size())) {
         keys::kComingFromGP.Set("Yes");
         keys::kChartBoostPart.Set(0);
+        handOver.Commit();
         scenes.LoadScene(1);
         return;
     }
@@ -189,10 +202,18 @@ void Outcome::NextLevel(Gameplay_Script_Handler& g) {
         tw::Log::Info("Levels are now From Cargo Sections:" + std::to_string(g.selectedLevel_Prefs));
         keys::kSelectedTrain.Set(route::kCargoTrain);
     }
+    handOver.Commit();
     scenes.LoadScene(scenes.activeIndex());
 }
 
 void Outcome::AddMileage(Gameplay_Script_Handler& g) {
+    tw::PrefsTransaction mileage;
+    StoreMileage(g);
+    mileage.Commit();
+    g.StartCoroutine(CountUpMileage(g));
+}
+
+void Outcome::StoreMileage(Gameplay_Script_Handler& g) {
     float driven = 0.0f;
     if (g.player)
         if (auto* odo = g.player->GetComponent<CalculateMileage>()) driven = odo->mileageCalculated;
@@ -202,11 +223,10 @@ void Outcome::AddMileage(Gameplay_Script_Handler& g) {
     keys::kTotalMileageTrain.Set(g.totalMillage);
     keys::kMileageAllRuns.Set(SaturatingAdd(before, g.totalMillage, 0));
     if (keys::kTotalMileageTrain.Get() > kMileageForBonus && keys::kTrainMileage.Get() != "Yes") {
-        SetTotalCoins(TotalCoins() + kMileageBonusCoins);
+        AddCoins(kMileageBonusCoins);
         Show(g.congratsText, true);
         keys::kTrainMileage.Set("Yes");
     }
-    g.StartCoroutine(CountUpMileage(g));
 }
 
 tw::Coroutine Outcome::CountUpMileage(Gameplay_Script_Handler& g) {
@@ -219,8 +239,9 @@ tw::Coroutine Outcome::CountUpMileage(Gameplay_Script_Handler& g) {
     }
 }
 
-tw::Coroutine Outcome::CountUpCoins(Gameplay_Script_Handler& g) {
-    int i = TotalCoins() - g.coinsEarned;
+tw::Coroutine Outcome::CountUpCoins(Gameplay_Script_Handler& g, int from) {
+    // Counted wide: near the top of int a step of 40-99 would pass it.
+    std::int64_t i = from;
     while (i <= TotalCoins()) {
         SetText(g.coinText, std::to_string(i));
         co_await tw::WaitForSeconds(0.000000005f);

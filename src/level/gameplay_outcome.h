@@ -24,6 +24,7 @@ public:
     // The test switches `level_complete_test` / `level_fail_test`, every frame.
     void RunTestSwitches(Gameplay_Script_Handler& g);
     void NextLevel(Gameplay_Script_Handler& g);
+    // Stores the run's mileage (and pays the one-time bonus) in one commit, then counts it up.
     void AddMileage(Gameplay_Script_Handler& g);
 
     // The level whose first completion asks for a rating.
@@ -37,7 +38,11 @@ public:
 private:
     tw::Coroutine EndOfLineFail(Gameplay_Script_Handler& g);
     void HitBuffer(Gameplay_Script_Handler& g, float speed);
-    tw::Coroutine CountUpCoins(Gameplay_Script_Handler& g);
+    // The completion's keys in one commit; true when it asks for a rating.
+    bool StoreCompletion(Gameplay_Script_Handler& g);
+    void StoreMileage(Gameplay_Script_Handler& g);
+    // From the balance before the level paid up to the balance now.
+    tw::Coroutine CountUpCoins(Gameplay_Script_Handler& g, int from);
     tw::Coroutine CountUpMileage(Gameplay_Script_Handler& g);
     void SilenceTrains(Gameplay_Script_Handler& g);
 

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/platform/prefs.h"
 #include "engine/platform/services.h"
 #include "engine/ui/selectable.h"
 #include "engine/ui/slider.h"
@@ -191,11 +192,14 @@ void Prompts::ShowUnlock(Gameplay_Script_Handler& g) {
 }
 
 void Prompts::UnlockNow(Gameplay_Script_Handler& g) {
+    // What the menu reads on arrival is one commit.
+    tw::PrefsTransaction handOver;
     keys::kChartBoostPart.Set(1);
     keys::kComingFromGP.Set("Yes");
     level_services::LogDesignEvent("User went to home screen to unlock train");
     Show(g.loadingScreenObject, true);
     keys::kUnlockIt.Set(1);
+    handOver.Commit();
     tw::Time::SetTimeScale(1.0f);
     g.world()->scenes().LoadScene(1);
 }

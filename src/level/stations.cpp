@@ -200,7 +200,7 @@ void StopTrain_Movement::OnTriggerEnter(tw::Collider& other) {
 // ---------------------------------------------------------------- cut scene end
 
 void CutScene_CompleteDoor_Enabler::doorEnabler() {
-    if (auto* gsh = Gameplay_Script_Handler::gsh.get()) Show(gsh->openDoor_button, true);
+    if (auto* gsh = Gameplay_Script_Handler::gsh.get()) gsh->doorParts().CutSceneEnded(*gsh);
 }
 
 void AnimationEndEvent::OnEnable() {

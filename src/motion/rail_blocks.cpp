@@ -13,6 +13,7 @@
 #include "content/models/track_models.h"
 #include "engine/animation/animator.h"
 #include "engine/assets/assets.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
@@ -55,7 +56,7 @@ std::vector<glm::vec3> CurvePoints() {
     std::vector<glm::vec3> out;
     for (int i = 0; i <= kCurveSegments; ++i) {
         float a = glm::pi<float>() - glm::half_pi<float>() * float(i) / float(kCurveSegments);
-        out.push_back({kHalf + kHalf * std::cos(a), 0.0f, -kHalf + kHalf * std::sin(a)});
+        out.push_back({kHalf + kHalf * tw::Cos(a), 0.0f, -kHalf + kHalf * tw::Sin(a)});
     }
     // Exact tile-edge ends, so neighbouring blocks' waypoints coincide.
     out.front() = {0.0f, 0.0f, -kHalf};

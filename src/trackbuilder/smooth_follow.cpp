@@ -4,13 +4,14 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/time.h"
+#include "engine/core/trig.h"
 
 namespace Vantor::Trackwright {
 namespace {
 
 float HeadingDegrees(const glm::quat& q) {
     const glm::vec3 f = q * glm::vec3(0.0f, 0.0f, 1.0f);
-    return glm::degrees(std::atan2(f.x, f.z));
+    return glm::degrees(tw::Atan2(f.x, f.z));
 }
 
 // Interpolates from `a` toward `b` the shorter way round, by `t` clamped to 0..1.
@@ -41,7 +42,7 @@ void SmoothFollow::LateUpdate() {
     const float heading = LerpAngle(HeadingDegrees(self->rotation()), wantedHeading, rotationDamping * dt);
     const float y = glm::mix(self->position().y, wantedHeight, glm::clamp(heightDamping * dt, 0.0f, 1.0f));
     const float r = glm::radians(heading);
-    glm::vec3 p = targetPos - glm::vec3(std::sin(r), 0.0f, std::cos(r)) * distance;
+    glm::vec3 p = targetPos - glm::vec3(tw::Sin(r), 0.0f, tw::Cos(r)) * distance;
     p.y = y;
     self->SetPosition(p);
     self->LookAt(targetPos);

@@ -6,6 +6,7 @@
 
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "engine/render/render_settings.h"
@@ -25,7 +26,17 @@ glm::vec4 Blend(glm::vec4 a, glm::vec4 b, float f) {
 // ---------------------------------------------------------------- DayNightController1
 
 void DayNightController1::Start() {
-    float L = dayCycleLength;
+    SetCycleLength(dayCycleLength);
+    if (tw::Light* l = OwnLight()) lightIntensity = l->intensity;
+    if (!daySkySet_) {
+        const tw::SkyMaterial& sky = tw::RenderSettings::skybox();
+        daySky_ = sky.skyColour;
+        dayHorizon_ = sky.horizonColour;
+    }
+}
+
+void DayNightController1::SetCycleLength(float seconds) {
+    const float L = dayCycleLength = seconds;
     timePerHour = hoursPerDay != 0 ? L / hoursPerDay : L;
     quarterDay = L / 4;
     halfquarterDay = L / 8;
@@ -33,10 +44,17 @@ void DayNightController1::Start() {
     dayTime = L / 8;
     duskTime = L / 2;
     nightTime = 5 * L / 8;
-    if (tw::Light* l = OwnLight()) lightIntensity = l->intensity;
-    const tw::SkyMaterial& sky = tw::RenderSettings::skybox();
-    daySky_ = sky.skyColour;
-    dayHorizon_ = sky.horizonColour;
+}
+
+void DayNightController1::SetFullIntensity(float intensity) {
+    lightIntensity = intensity;
+    if (tw::Light* l = OwnLight(); l && currentPhase == DayPhase::Day) l->intensity = intensity;
+}
+
+void DayNightController1::SetDaySky(glm::vec4 sky, glm::vec4 horizon) {
+    daySky_ = sky;
+    dayHorizon_ = horizon;
+    daySkySet_ = true;
 }
 
 void DayNightController1::SetDawn() {
@@ -73,7 +91,11 @@ void DayNightController1::BlendSky(float daylight) {
 void DayNightController1::SwitchLamps(bool lit) {
     if (lampsLit_ == int(lit)) return;
     lampsLit_ = int(lit);
-    for (tw::GameObject* lamps : world()->FindGameObjectsWithTag("StationLamp"))
+    SwitchStationLamps(*world(), lit);
+}
+
+void SwitchStationLamps(tw::World& world, bool lit) {
+    for (tw::GameObject* lamps : world.FindGameObjectsWithTag("StationLamp"))
         if (tw::Transform* glow = lamps->transform()->GetChild(0)) glow->gameObject()->SetActive(lit);
 }
 
@@ -117,7 +139,7 @@ void DayNightController1::Update() {
     if (rotation && dt != 0) {
         // Orbit the pivot about the world z axis, one turn per cycle.
         glm::vec3 pivot = rotation->transform()->position();
-        glm::quat q = glm::angleAxis(glm::radians(dt / L * 360.0f), glm::vec3(0, 0, 1));
+        glm::quat q = tw::AngleAxis(glm::radians(dt / L * 360.0f), glm::vec3(0, 0, 1));
         tw::Transform* me = transform();
         me->SetPosition(pivot + q * (me->position() - pivot));
         me->SetRotation(q * me->rotation());
@@ -199,6 +221,9 @@ void AutoIntensity::Update() {
     tw::RenderSettings::SetAmbientLight(light->color);
     tw::RenderSettings::SetFogColor(Evaluate(nightDayFogColor, a));
     tw::RenderSettings::SetFogDensity(Evaluate(fogDensityCurve, a) * fogScale);
+    tw::SkyMaterial& skyColours = tw::RenderSettings::skybox();
+    if (!nightDaySkyColor.empty()) skyColours.skyColour = Evaluate(nightDaySkyColor, a);
+    if (!nightDayHorizonColor.empty()) skyColours.horizonColour = Evaluate(nightDayHorizonColor, a);
     tw::RenderSettings::skybox().SetFloat(
         "_AtmosphereThickness",
         nightAtmosphereThickness + (dayAtmosphereThickness - nightAtmosphereThickness) * a);
@@ -253,6 +278,8 @@ TW_COMPONENT(AutoIntensity, tw::Component) {
     r.Field("nightDayFogColor", &AutoIntensity::nightDayFogColor);
     r.Field("fogDensityCurve", &AutoIntensity::fogDensityCurve);
     r.Field("fogScale", &AutoIntensity::fogScale);
+    r.Field("nightDaySkyColor", &AutoIntensity::nightDaySkyColor);
+    r.Field("nightDayHorizonColor", &AutoIntensity::nightDayHorizonColor);
     r.Field("dayAtmosphereThickness", &AutoIntensity::dayAtmosphereThickness);
     r.Field("nightAtmosphereThickness", &AutoIntensity::nightAtmosphereThickness);
     r.Field("dayRotateSpeed", &AutoIntensity::dayRotateSpeed);

@@ -7,6 +7,7 @@
 #include "engine/audio/audio_source.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
 #include "engine/render/mesh_renderer.h"
@@ -59,8 +60,8 @@ void ExplosionEffect::Spawn() {
     for (int i = 0; i < 14; ++i) {
         Particle p = make(Layer::Fireball, "Fireball", tw::SharedSphere());
         float a = uni(0, 6.2831853f), r = uni(0, 1.8f) * s;
-        p.start = glm::vec3(std::cos(a) * r, uni(0.5f, 2.5f) * s, std::sin(a) * r);
-        p.velocity = glm::vec3(std::cos(a) * uni(1, 3), uni(2, 5), std::sin(a) * uni(1, 3)) * s;
+        p.start = glm::vec3(tw::Cos(a) * r, uni(0.5f, 2.5f) * s, tw::Sin(a) * r);
+        p.velocity = glm::vec3(tw::Cos(a) * uni(1, 3), uni(2, 5), tw::Sin(a) * uni(1, 3)) * s;
         p.delay = uni(0, 0.18f);
         p.life = uni(1.0f, 1.7f);
         p.size0 = uni(1.0f, 1.8f) * s;
@@ -70,7 +71,7 @@ void ExplosionEffect::Spawn() {
     for (int i = 0; i < 18; ++i) {
         Particle p = make(Layer::Smoke, "Smoke", tw::SharedSphere());
         float a = uni(0, 6.2831853f), r = uni(0, 2.0f) * s;
-        p.start = glm::vec3(std::cos(a) * r, uni(1.0f, 3.0f) * s, std::sin(a) * r);
+        p.start = glm::vec3(tw::Cos(a) * r, uni(1.0f, 3.0f) * s, tw::Sin(a) * r);
         p.velocity = glm::vec3(uni(-0.6f, 0.6f), uni(1.2f, 2.4f), uni(-0.6f, 0.6f)) * s;
         p.delay = uni(0.12f, 1.4f);
         p.life = uni(7.0f, 11.0f);
@@ -84,7 +85,7 @@ void ExplosionEffect::Spawn() {
         float a = uni(0, 6.2831853f);
         float out = uni(2.5f, 7.0f);
         p.start = glm::vec3(0, uni(1.0f, 2.5f), 0) * s;
-        p.velocity = glm::vec3(std::cos(a) * out, uni(5, 11), std::sin(a) * out) * s;
+        p.velocity = glm::vec3(tw::Cos(a) * out, uni(5, 11), tw::Sin(a) * out) * s;
         p.spin = glm::vec3(uni(-400, 400), uni(-400, 400), uni(-400, 400));
         p.life = 1e9f;
         float size = uni(0.25f, 0.7f) * s;
@@ -180,7 +181,7 @@ void ExplosionEffect::Update() {
     if (auto* light = GetComponent<tw::Light>()) {
         // A flare over the first instant, then a flickering fade as the fireball cools.
         float flare = age < 0.08f ? age / 0.08f : std::exp(-(age - 0.08f) * 2.2f);
-        float flicker = 0.85f + 0.15f * std::sin(age * 47.0f);
+        float flicker = 0.85f + 0.15f * tw::Sin(age * 47.0f);
         light->intensity = lightPeak_ * flare * flicker;
     }
     if (lifetime > 0 && age >= lifetime) tw::Destroy(gameObject());

@@ -1,4 +1,6 @@
 // Level outcomes, rewards and progress keys, the countdown, the odometer and the stops.
+#include <climits>
+
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
@@ -120,6 +122,26 @@ TEST_F(Outcome, CoinCountUpEndsOnTheTotalBesideWhatTheLevelPaidAndFreezes) {
     for (int i = 0; i < 40; ++i) world().Frame(1.0 / 60.0);
     EXPECT_EQ(gsh->coinText->text, "2525");
     EXPECT_FLOAT_EQ(tw::Time::timeScale(), 0.00001f);
+}
+
+TEST_F(Outcome, ARichBalanceIsHeldAtTheTopByThePayAndTheBonus) {
+    // Level 1 pays 10 and the first long run 10000 more; the count-up ends on the top without passing it.
+    for (bool bonus : {false, true})
+        for (int start : {INT_MAX, INT_MAX - 1, INT_MAX - 10009}) {
+            tw::Prefs().DeleteAll();
+            WithStore(start);
+            Build(1, 0);
+            loco->AddComponent<game::CalculateMileage>()->mileageCalculated = bonus ? 200.0f : 0.0f;
+            gsh->level_complete_dailoug();
+            const int want = !bonus && start == INT_MAX - 10009 ? start + 10 : INT_MAX;
+            EXPECT_EQ(store->getTotalCoins(), want) << start << " bonus " << bonus;
+            EXPECT_EQ(game::keys::kUnlockLevel.Get(), 2);
+            for (int i = 0; i < 300; ++i) world().Frame(1.0 / 60.0);
+            EXPECT_EQ(gsh->coinText->text, std::to_string(want)) << start << " bonus " << bonus;
+            world().DestroyImmediate(gsh->gameObject());
+            world().DestroyImmediate(loco);
+            world().DestroyImmediate(store->gameObject());
+        }
 }
 
 TEST_F(Outcome, LevelThreeCountUpDoesNotFreeze) {
@@ -389,6 +411,36 @@ TEST_F(Stops, TheLevelsSettingsSetTheWaterTheSunAndTheBoardingTime) {
         EXPECT_FALSE(doorButton->activeSelf());
         Run(0.2);
         EXPECT_TRUE(doorButton->activeSelf());
+        world().DestroyImmediate(gsh->gameObject());
+    }
+}
+
+TEST_F(Stops, DoorButtonWaitsForTheObjectiveDialogAndTheTicketOffice) {
+    // The opening cut scene can end under the objective dialog (no interstitial came first). A passenger
+    // level's ticket office follows the dialog for 2 s; a cargo level has none, so the button shows as the
+    // dialog closes.
+    for (int level : {3, 12}) {
+        GameObject* button = Dialog("DoorButton");
+        GameObject* objective = Dialog("Objective");
+        GameObject* office = Dialog("TicketOffice");
+        beforeWake = [&] {
+            gsh->openDoor_button = button;
+            gsh->objective_dailoug = objective;
+            gsh->TicketCounterCutScene = {office};
+        };
+        Build(level, level > 10 ? 4 : 0);
+        objective->SetActive(true);
+        GameObject* cut = world().CreateGameObject("CutScene");
+        cut->AddComponent<game::CutScene_CompleteDoor_Enabler>()->doorEnabler();
+        EXPECT_FALSE(button->activeSelf()) << level;
+        gsh->Ok_dailoug_pressed();
+        EXPECT_EQ(office->activeSelf(), level <= 10) << level;
+        EXPECT_EQ(button->activeSelf(), level > 10) << level;
+        if (level <= 10) {
+            Run(2.1);
+            EXPECT_FALSE(office->activeSelf());
+            EXPECT_TRUE(button->activeSelf());
+        }
         world().DestroyImmediate(gsh->gameObject());
     }
 }

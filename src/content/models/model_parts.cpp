@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/models/model_dimensions.h"
+#include "engine/core/trig.h"
 #include "engine/render/primitives.h"
 
 namespace game::model_parts {
@@ -22,8 +23,8 @@ std::vector<PathSample> ArcPath(glm::vec3 centre, float radius, float a0, float 
     float dir = a1 > a0 ? 1.0f : -1.0f;
     for (int i = 0; i <= segments; ++i) {
         float a = a0 + (a1 - a0) * static_cast<float>(i) / static_cast<float>(segments);
-        glm::vec3 p = centre + radius * glm::vec3(std::cos(a), 0.0f, std::sin(a));
-        glm::vec3 t = dir * glm::vec3(-std::sin(a), 0.0f, std::cos(a));
+        glm::vec3 p = centre + radius * glm::vec3(tw::Cos(a), 0.0f, tw::Sin(a));
+        glm::vec3 t = dir * glm::vec3(-tw::Sin(a), 0.0f, tw::Cos(a));
         out.push_back({p, t});
     }
     return out;
@@ -34,7 +35,7 @@ glm::vec3 RightOf(glm::vec3 t) {
 }
 
 glm::quat YawOf(glm::vec3 t) {
-    return glm::angleAxis(std::atan2(t.x, t.z), glm::vec3(0, 1, 0));
+    return tw::AngleAxis(tw::Atan2(t.x, t.z), glm::vec3(0, 1, 0));
 }
 
 float PathLength(const std::vector<PathSample>& path) {

@@ -5,13 +5,14 @@
 #include "content/models/scenery_models.h"
 #include "content/models/track_models.h"
 #include "content/models/vehicle_models.h"
+#include "engine/core/trig.h"
 
 namespace game {
 
 namespace {
 
 glm::mat4 Place(glm::vec3 at, float yawDegrees) {
-    return glm::rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
+    return tw::Rotate(glm::translate(glm::mat4(1.0f), at), glm::radians(yawDegrees), glm::vec3(0, 1, 0));
 }
 
 void Add(tw::RenderFrame& frame, const tw::MeshRef& mesh, const glm::mat4& model, bool isStatic) {
@@ -114,7 +115,7 @@ private:
             const glm::mat4 local = Place(bp.pivot, bp.yawDegrees);
             // One arm raised, one lowered, as a crossing mid-way through a barrier cycle would be.
             const float raise = bp.yawDegrees > 0 ? 80.0f : 0.0f;
-            Add(m_.arm, glm::rotate(tile * local, glm::radians(raise), glm::vec3(0, 0, 1)), false);
+            Add(m_.arm, tw::Rotate(tile * local, glm::radians(raise), glm::vec3(0, 0, 1)), false);
         }
     }
 
@@ -165,7 +166,7 @@ private:
 
     // A locomotive at `head` and three wagons behind it along -`forward`.
     void AddTrain(glm::vec3 head, glm::vec3 forward, glm::vec4 colour, bool cargo) {
-        const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+        const float yaw = glm::degrees(tw::Atan2(forward.x, forward.z));
         const glm::vec3 up(0, kRailTopHeight, 0);
         Add(tw::ShareMesh(MakeLocomotiveMesh(colour)), Place(head + up, yaw), false);
         glm::vec3 at = head - forward * ((kLocomotiveLength + kWagonLength) * 0.5f + 0.05f);

@@ -4,6 +4,7 @@
 #include <glm/gtc/constants.hpp>
 
 #include "content/models/model_parts.h"
+#include "engine/core/trig.h"
 #include "engine/render/mesh_builder.h"
 
 namespace game {
@@ -140,7 +141,7 @@ tw::Mesh MakeBufferMesh() {
     // Two sloping steel legs, a red beam with buffers, a lamp on top.
     for (float x : {-0.75f, 0.75f}) {
         b.Box({x, 0.55f, 0.4f}, {0.16f, 1.1f, 0.16f}, kDarkMetal);
-        b.Box({x, 0.45f, 0.9f}, {0.12f, 0.12f, 1.3f}, kDarkMetal, glm::angleAxis(0.6f, glm::vec3(1, 0, 0)));
+        b.Box({x, 0.45f, 0.9f}, {0.12f, 0.12f, 1.3f}, kDarkMetal, tw::AngleAxis(0.6f, glm::vec3(1, 0, 0)));
         b.Cylinder({x * 0.7f, 0.95f, 0.3f}, {x * 0.7f, 0.95f, 0.0f}, 0.12f, kRailHead, 10);
     }
     b.Box({0, 0.95f, 0.4f}, {2.0f, 0.35f, 0.25f}, kWarningRed);
@@ -158,9 +159,9 @@ tw::Mesh MakeHillMesh(float radius, float height, glm::vec4 colour, int seed) {
         float a = 2.0f * kPi * float(seg % segments) / float(segments);
         float wobble = ring == 0 ? 0.0f : 0.08f * Jitter(seed * 31 + seg % segments, ring);
         float t = float(ring) / float(rings);
-        float y = height * (0.5f + 0.5f * std::cos(t * kPi)) * (1.0f + wobble);
+        float y = height * (0.5f + 0.5f * tw::Cos(t * kPi)) * (1.0f + wobble);
         if (ring == rings) y = -0.3f;
-        return glm::vec3(r * std::cos(a) * (1.0f + wobble), y, r * std::sin(a) * (1.0f + wobble));
+        return glm::vec3(r * tw::Cos(a) * (1.0f + wobble), y, r * tw::Sin(a) * (1.0f + wobble));
     };
     for (int ring = 0; ring < rings; ++ring)
         for (int seg = 0; seg < segments; ++seg) {
@@ -184,7 +185,7 @@ tw::Mesh MakeLakeMesh(float rx, float rz, int seed) {
     auto edge = [&](int i, float grow) {
         float a = 2.0f * kPi * float(i % segments) / float(segments);
         float w = 1.0f + 0.12f * Jitter(seed, i % segments);
-        return glm::vec3(std::cos(a) * rx * w * grow, 0.0f, std::sin(a) * rz * w * grow);
+        return glm::vec3(tw::Cos(a) * rx * w * grow, 0.0f, tw::Sin(a) * rz * w * grow);
     };
     for (int i = 0; i < segments; ++i) {
         glm::vec3 a = edge(i, 1.0f) + glm::vec3(0, 0.06f, 0), c = edge(i + 1, 1.0f) + glm::vec3(0, 0.06f, 0);
@@ -225,10 +226,10 @@ tw::Mesh MakeWindmillTowerMesh() {
     const glm::vec4 wall{0.86f, 0.82f, 0.74f, 1.0f};
     for (int i = 0; i < sides; ++i) {
         float a0 = 2.0f * kPi * float(i) / float(sides), a1 = 2.0f * kPi * float(i + 1) / float(sides);
-        glm::vec3 b0(3.0f * std::cos(a0), 0, 3.0f * std::sin(a0)),
-            b1(3.0f * std::cos(a1), 0, 3.0f * std::sin(a1));
-        glm::vec3 t0(1.8f * std::cos(a0), 10.0f, 1.8f * std::sin(a0)),
-            t1(1.8f * std::cos(a1), 10.0f, 1.8f * std::sin(a1));
+        glm::vec3 b0(3.0f * tw::Cos(a0), 0, 3.0f * tw::Sin(a0)),
+            b1(3.0f * tw::Cos(a1), 0, 3.0f * tw::Sin(a1));
+        glm::vec3 t0(1.8f * tw::Cos(a0), 10.0f, 1.8f * tw::Sin(a0)),
+            t1(1.8f * tw::Cos(a1), 10.0f, 1.8f * tw::Sin(a1));
         glm::vec3 mid = (b0 + b1 + t0 + t1) * 0.25f;
         FacingQuad(b, b0, t0, t1, b1, glm::vec3(mid.x * 2, mid.y, mid.z * 2),
                    Shade(wall, i % 2 ? 1.0f : 0.94f));
@@ -243,7 +244,7 @@ tw::Mesh MakeWindmillSailsMesh() {
     MeshBuilder b;
     const glm::vec4 frame{0.42f, 0.3f, 0.2f, 1.0f}, cloth{0.92f, 0.9f, 0.84f, 1.0f};
     for (int i = 0; i < 4; ++i) {
-        glm::quat q = glm::angleAxis(kPi * 0.5f * float(i), glm::vec3(0, 0, 1));
+        glm::quat q = tw::AngleAxis(kPi * 0.5f * float(i), glm::vec3(0, 0, 1));
         b.Box(q * glm::vec3(0, 4.2f, 0), {0.18f, 8.4f, 0.12f}, frame, q);
         b.Box(q * glm::vec3(0.6f, 5.0f, 0.02f), {1.1f, 6.0f, 0.04f}, cloth, q);
     }
@@ -334,7 +335,7 @@ tw::Mesh MakeLocomotiveStyleMesh(int style, glm::vec4 body) {
             // Pantograph on the hood roof and a cable along it.
             b.Box({0, 1.93f, -1.0f}, {0.9f, 0.06f, 0.5f}, kDarkMetal);
             b.Box({0, 2.25f, -1.0f}, {0.05f, 0.65f, 0.05f}, kDarkMetal,
-                  glm::angleAxis(0.5f, glm::vec3(1, 0, 0)));
+                  tw::AngleAxis(0.5f, glm::vec3(1, 0, 0)));
             b.Box({0, 2.55f, -0.85f}, {1.2f, 0.04f, 0.12f}, kRailHead);
             b.Box({0.35f, 1.92f, -0.3f}, {0.05f, 0.05f, 1.4f}, Shade(kDarkMetal, 1.4f));
             break;
@@ -342,7 +343,7 @@ tw::Mesh MakeLocomotiveStyleMesh(int style, glm::vec4 body) {
             // A plough under the nose and yellow warning panels.
             for (float x : {-0.4f, 0.4f})
                 b.Box({x, 0.32f, front + 0.35f}, {0.9f, 0.35f, 0.08f}, {0.95f, 0.8f, 0.1f, 1},
-                      glm::angleAxis(x < 0 ? -0.5f : 0.5f, glm::vec3(0, 1, 0)));
+                      tw::AngleAxis(x < 0 ? -0.5f : 0.5f, glm::vec3(0, 1, 0)));
             model_parts::FacingQuad(b, {-0.58f, 0.9f, front + 0.01f}, {-0.58f, 1.0f, front + 0.01f},
                                     {0.58f, 1.0f, front + 0.01f}, {0.58f, 0.9f, front + 0.01f}, {0, 0, 1},
                                     {0.95f, 0.8f, 0.1f, 1});
@@ -364,7 +365,7 @@ tw::Mesh MakeLocomotiveStyleMesh(int style, glm::vec4 body) {
                 for (int i = 0; i < 4; ++i)
                     b.Box({-0.45f + 0.3f * float(i), 0.72f, z}, {0.12f, 0.24f, 0.02f},
                           i % 2 ? kDarkMetal : glm::vec4(0.95f, 0.8f, 0.1f, 1),
-                          glm::angleAxis(0.6f, glm::vec3(0, 0, 1)));
+                          tw::AngleAxis(0.6f, glm::vec3(0, 0, 1)));
             b.Box({0, 2.3f, 1.2f}, {0.9f, 0.1f, 0.2f}, kDarkMetal);
             for (float x : {-0.35f, 0.35f}) b.Box({x, 2.36f, 1.3f}, {0.16f, 0.14f, 0.04f}, kLamp);
             b.Box({0, 0.45f, 0}, {1.3f, 0.36f, 1.8f}, Shade(kDarkMetal, 0.9f));
@@ -447,7 +448,7 @@ tw::Mesh MakeWoodMesh(float radius, int seed) {
     for (int i = 0; i < count; ++i) {
         float a = 6.2831853f * (0.5f + 0.5f * Jitter(seed, i * 3));
         float r = radius * std::sqrt(0.5f + 0.5f * Jitter(seed + 1, i * 5));
-        glm::vec3 at(r * std::cos(a), 0.0f, r * std::sin(a));
+        glm::vec3 at(r * tw::Cos(a), 0.0f, r * tw::Sin(a));
         float h = 7.0f + 3.0f * Jitter(seed + 2, i);
         float shade = 0.85f + 0.15f * Jitter(seed + 3, i);
         if (Jitter(seed + 4, i) > -0.2f) {

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/models/model_parts.h"
+#include "engine/core/trig.h"
 #include "engine/render/mesh_builder.h"
 
 namespace game {
@@ -144,8 +145,8 @@ tw::Mesh MakeLevelCrossingMesh() {
         // St Andrew's cross and twin lamps facing the road.
         float face = p.pivot.x < 0 ? -1.0f : 1.0f;
         glm::vec3 sign = base + glm::vec3(face * 0.1f, 1.65f, 0);
-        glm::quat diag1 = glm::angleAxis(glm::radians(40.0f), glm::vec3(1, 0, 0));
-        glm::quat diag2 = glm::angleAxis(glm::radians(-40.0f), glm::vec3(1, 0, 0));
+        glm::quat diag1 = tw::AngleAxis(glm::radians(40.0f), glm::vec3(1, 0, 0));
+        glm::quat diag2 = tw::AngleAxis(glm::radians(-40.0f), glm::vec3(1, 0, 0));
         b.Box(sign, {0.04f, 0.12f, 0.9f}, kWarningRed, diag1);
         b.Box(sign, {0.04f, 0.12f, 0.9f}, kWarningRed, diag2);
         b.Box(base + glm::vec3(face * 0.1f, 1.3f, 0), {0.05f, 0.15f, 0.55f}, kDarkMetal);

@@ -5,6 +5,7 @@
 
 #include "content/models/model_dimensions.h"
 #include "content/models/model_parts.h"
+#include "engine/core/trig.h"
 #include "engine/render/mesh_builder.h"
 
 namespace game {
@@ -16,18 +17,18 @@ using model_parts::Shade;
 constexpr float kPi = 3.14159265f;
 
 glm::quat AboutX(float deg) {
-    return glm::angleAxis(glm::radians(deg), glm::vec3(1, 0, 0));
+    return tw::AngleAxis(glm::radians(deg), glm::vec3(1, 0, 0));
 }
 glm::quat AboutZ(float deg) {
-    return glm::angleAxis(glm::radians(deg), glm::vec3(0, 0, 1));
+    return tw::AngleAxis(glm::radians(deg), glm::vec3(0, 0, 1));
 }
 
 // A flat disc in the XY plane at `centre`, facing -Z.
 void Disc(tw::MeshBuilder& b, glm::vec3 centre, float radius, glm::vec4 colour, int segments = 24) {
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * float(i) / float(segments), a1 = 2 * kPi * float(i + 1) / float(segments);
-        glm::vec3 p0 = centre + glm::vec3(std::cos(a0), std::sin(a0), 0) * radius;
-        glm::vec3 p1 = centre + glm::vec3(std::cos(a1), std::sin(a1), 0) * radius;
+        glm::vec3 p0 = centre + glm::vec3(tw::Cos(a0), tw::Sin(a0), 0) * radius;
+        glm::vec3 p1 = centre + glm::vec3(tw::Cos(a1), tw::Sin(a1), 0) * radius;
         model_parts::FacingTriangle(b, centre, p0, p1, centre + glm::vec3(0, 0, -1), colour);
     }
 }
@@ -37,7 +38,7 @@ void Ring(tw::MeshBuilder& b, glm::vec3 centre, float inner, float outer, glm::v
           int segments = 32) {
     for (int i = 0; i < segments; ++i) {
         float a0 = 2 * kPi * float(i) / float(segments), a1 = 2 * kPi * float(i + 1) / float(segments);
-        glm::vec3 d0(std::cos(a0), std::sin(a0), 0), d1(std::cos(a1), std::sin(a1), 0);
+        glm::vec3 d0(tw::Cos(a0), tw::Sin(a0), 0), d1(tw::Cos(a1), tw::Sin(a1), 0);
         model_parts::FacingQuad(b, centre + d0 * inner, centre + d0 * outer, centre + d1 * outer,
                                 centre + d1 * inner, centre + glm::vec3(0, 0, -1), colour);
     }
@@ -142,7 +143,7 @@ tw::Mesh MakeWindmillBodyMesh() {
     const int n = 8;
     for (int i = 0; i < n; ++i) {
         float a0 = 2 * kPi * float(i) / n, a1 = 2 * kPi * float(i + 1) / n;
-        auto at = [](float a, float r, float y) { return glm::vec3(std::cos(a) * r, y, std::sin(a) * r); };
+        auto at = [](float a, float r, float y) { return glm::vec3(tw::Cos(a) * r, y, tw::Sin(a) * r); };
         glm::vec4 wall = i % 2 ? Shade(kWhite, 0.92f) : kWhite;
         model_parts::FacingQuad(b, at(a0, 3.0f, 1.5f), at(a1, 3.0f, 1.5f), at(a1, 1.7f, 10.5f),
                                 at(a0, 1.7f, 10.5f), at((a0 + a1) / 2, 10.0f, 5.0f), wall);

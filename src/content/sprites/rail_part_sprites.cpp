@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/trig.h"
+
 namespace game {
 namespace {
 
@@ -54,7 +56,7 @@ struct Track {
             return glm::length(p - (a + ab * t));
         }
         const vec2 q = p - centre;
-        along = std::atan2(q.y, q.x) * 0.5f;
+        along = tw::Atan2(q.y, q.x) * 0.5f;
         return std::abs(glm::length(q) - 0.5f);
     }
 };

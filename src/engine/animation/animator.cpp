@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/time.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 
 namespace tw {
@@ -140,7 +141,7 @@ void Animator::Apply() {
     float k;
     if (s->motion == MotionKind::Pulse) {
         float period = s->duration > 0 ? s->duration : 1.0f;
-        k = 0.5f - 0.5f * std::cos(time_ / period * 6.2831853f);
+        k = 0.5f - 0.5f * tw::Cos(time_ / period * 6.2831853f);
     } else if (s->duration <= 0) {
         k = 1.0f;
     } else if (s->loop) {

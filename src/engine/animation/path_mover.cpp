@@ -5,6 +5,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/core/time.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 
 namespace tw {
@@ -108,9 +109,9 @@ void PathMover::Face(glm::vec3 direction, float dt) {
     }
     glm::quat have = transform()->localRotation();
     float cosAngle = std::clamp(std::abs(glm::dot(have, want)), 0.0f, 1.0f);
-    float angle = glm::degrees(2.0f * std::acos(cosAngle));
+    float angle = glm::degrees(2.0f * tw::Acos(cosAngle));
     float step = turnSpeed * dt;
-    transform()->SetLocalRotation(angle <= step ? want : glm::slerp(have, want, step / angle));
+    transform()->SetLocalRotation(angle <= step ? want : tw::Slerp(have, want, step / angle));
 }
 
 TW_COMPONENT(PathMover, tw::Component) {

@@ -7,6 +7,7 @@
 #include "engine/core/game_object.h"
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
+#include "engine/core/trig.h"
 
 namespace tw {
 
@@ -30,7 +31,7 @@ void WalkGait::LateUpdate() {
     float target = walking ? 1.0f : 0.0f;
     amount_ += std::clamp(target - amount_, -4.0f * dt, 4.0f * dt);
     if (walking) phase = std::fmod(phase + stepsPerSecond * 0.5f * dt, 1.0f);
-    float s = std::sin(phase * 6.2831853f);
+    float s = tw::Sin(phase * 6.2831853f);
     for (std::size_t i = 0; i < limbs.size(); ++i) {
         Transform* limb = transform()->Find(limbs[i]);
         if (!limb) continue;

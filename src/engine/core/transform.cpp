@@ -7,6 +7,7 @@
 
 #include "engine/core/game_object.h"
 #include "engine/core/math.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 
 namespace tw {
@@ -25,9 +26,9 @@ float Wrap360(float deg) {
 
 glm::quat EulerToQuat(glm::vec3 d) {
     glm::vec3 r = glm::radians(d);
-    glm::quat qx = glm::angleAxis(r.x, glm::vec3(1, 0, 0));
-    glm::quat qy = glm::angleAxis(r.y, glm::vec3(0, 1, 0));
-    glm::quat qz = glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+    glm::quat qx = tw::AngleAxis(r.x, glm::vec3(1, 0, 0));
+    glm::quat qy = tw::AngleAxis(r.y, glm::vec3(0, 1, 0));
+    glm::quat qz = tw::AngleAxis(r.z, glm::vec3(0, 0, 1));
     return qy * qx * qz;
 }
 
@@ -35,13 +36,13 @@ glm::vec3 QuatToEuler(glm::quat q) {
     glm::mat3 m = glm::mat3_cast(glm::normalize(q));
     auto R = [&](int row, int col) { return m[col][row]; };
     float sx = std::clamp(-R(1, 2), -1.0f, 1.0f);
-    float x = std::asin(sx), y, z;
+    float x = tw::Asin(sx), y, z;
     if (std::abs(sx) > 0.99999f) {
         z = 0.0f;
-        y = std::atan2(-R(2, 0), R(0, 0));
+        y = tw::Atan2(-R(2, 0), R(0, 0));
     } else {
-        y = std::atan2(R(0, 2), R(2, 2));
-        z = std::atan2(R(1, 0), R(1, 1));
+        y = tw::Atan2(R(0, 2), R(2, 2));
+        z = tw::Atan2(R(1, 0), R(1, 1));
     }
     glm::vec3 d = glm::degrees(glm::vec3(x, y, z));
     return {Wrap360(d.x), Wrap360(d.y), Wrap360(d.z)};

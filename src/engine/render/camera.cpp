@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 
 namespace tw {
@@ -26,7 +27,7 @@ struct Frustum2D {
 };
 Frustum2D Extent(const Camera& c, float aspect) {
     if (c.orthographic) return {c.orthographicSize * aspect, c.orthographicSize};
-    float t = std::tan(glm::radians(c.fieldOfView) * 0.5f);
+    float t = tw::Tan(glm::radians(c.fieldOfView) * 0.5f);
     return {t * aspect, t};
 }
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "engine/core/trig.h"
+
 namespace tw {
 
 namespace {
@@ -90,7 +92,7 @@ Mesh MakeSphere(int segments, int rings) {
         float phi = glm::pi<float>() * r / rings;  // 0 at the top
         for (int s = 0; s <= segments; ++s) {
             float theta = glm::two_pi<float>() * s / segments;
-            glm::vec3 n(std::sin(phi) * std::cos(theta), std::cos(phi), std::sin(phi) * std::sin(theta));
+            glm::vec3 n(tw::Sin(phi) * tw::Cos(theta), tw::Cos(phi), tw::Sin(phi) * tw::Sin(theta));
             m.positions.push_back(n * 0.5f);
             m.normals.push_back(n);
             m.uvs.emplace_back(static_cast<float>(s) / segments, 1.0f - static_cast<float>(r) / rings);
@@ -114,7 +116,7 @@ Mesh MakeCylinder(int segments, bool caps) {
     segments = std::max(3, segments);
     for (int s = 0; s <= segments; ++s) {
         float theta = glm::two_pi<float>() * s / segments;
-        glm::vec3 n(std::cos(theta), 0.0f, std::sin(theta));
+        glm::vec3 n(tw::Cos(theta), 0.0f, tw::Sin(theta));
         m.positions.push_back(n * 0.5f + glm::vec3(0, 0.5f, 0));
         m.positions.push_back(n * 0.5f - glm::vec3(0, 0.5f, 0));
         m.normals.insert(m.normals.end(), {n, n});
@@ -134,9 +136,9 @@ Mesh MakeCylinder(int segments, bool caps) {
         m.uvs.emplace_back(0.5f, 0.5f);
         for (int s = 0; s <= segments; ++s) {
             float theta = glm::two_pi<float>() * s / segments;
-            m.positions.emplace_back(0.5f * std::cos(theta), y, 0.5f * std::sin(theta));
+            m.positions.emplace_back(0.5f * tw::Cos(theta), y, 0.5f * tw::Sin(theta));
             m.normals.push_back(n);
-            m.uvs.emplace_back(0.5f + 0.5f * std::cos(theta), 0.5f + 0.5f * std::sin(theta));
+            m.uvs.emplace_back(0.5f + 0.5f * tw::Cos(theta), 0.5f + 0.5f * tw::Sin(theta));
         }
         for (int s = 0; s < segments; ++s) {
             auto a = centre + 1 + s, b = a + 1;
@@ -157,8 +159,8 @@ Mesh MakeCone(int segments, bool base) {
     const glm::vec3 tip(0, 0.5f, 0);
     for (int s = 0; s < segments; ++s) {
         float t0 = glm::two_pi<float>() * s / segments, t1 = glm::two_pi<float>() * (s + 1) / segments;
-        glm::vec3 a(0.5f * std::cos(t0), -0.5f, 0.5f * std::sin(t0));
-        glm::vec3 b(0.5f * std::cos(t1), -0.5f, 0.5f * std::sin(t1));
+        glm::vec3 a(0.5f * tw::Cos(t0), -0.5f, 0.5f * tw::Sin(t0));
+        glm::vec3 b(0.5f * tw::Cos(t1), -0.5f, 0.5f * tw::Sin(t1));
         glm::vec3 n = glm::normalize(glm::cross(b - tip, a - tip));
         if (glm::dot(n, a + b) < 0.0f) n = -n;
         auto side = static_cast<std::uint32_t>(m.positions.size());

@@ -79,6 +79,15 @@ void Builder::MakeLevelObject(bool asTemplate) {
         AddAt(parent ? Part(*parent) : root, std::string(level_layout::NameOf(role)));
     }
     segments_ = MainSegments(layout_);
+    for (const RouteItem& item : route_.items)
+        if (item.kind == "bridge") {
+            const float s =
+                layout_
+                    .pieceEnd[std::size_t(std::clamp(item.afterPiece, 0, int(layout_.pieceEnd.size()) - 1))] +
+                item.at;
+            bridgeSpans_.push_back(
+                {s, s + std::clamp(float(item.params.Number("length", 60.0)), 10.0f, 600.0f)});
+        }
 }
 
 void Builder::LayRouteAndStart() {
@@ -133,29 +142,19 @@ void Builder::LayBranches() {
     }
 }
 
-void Builder::MakeJunctions() {
-    for (std::size_t j = 0; j < layout_.junctions.size(); ++j) {
-        const JunctionLayout& jl = layout_.junctions[j];
-        ItemPlacement place = PlaceOnLine(jl.splitS - kJunctionVolumeLead, std::nullopt, 0.0f);
-        place.branches = junctionBranches_[j];
-        RouteItem item;
-        item.kind = "junction";
-        item.line = jl.line;
-        item.params.values["correct"] = std::string(ChoiceTag(jl.correct));
-        MakeItem(item, place);
-    }
-}
-
 void Builder::MakeWrittenItems() {
-    // Water and hills first, so that written trees and houses keep off them.
+    // Water, hills and the big landmarks first, so that written trees and houses keep off them.
+    static const std::set<std::string> first = {"lake", "hill",    "harbour", "town",
+                                                "yard", "cutting", "bridge",  "windfarm"};
     for (const RouteItem& item : route_.items)
-        if (item.kind == "lake" || item.kind == "hill") WrittenItem(item);
+        if (first.count(item.kind)) WrittenItem(item);
     for (const RouteItem& item : route_.items)
-        if (item.kind != "lake" && item.kind != "hill") WrittenItem(item);
+        if (!first.count(item.kind)) WrittenItem(item);
 }
 
 void Builder::GrowLineScenery() {
     SceneryContext ctx = Scenery();
+    GrowSurroundings(ctx);
     GrowScenery(ctx);
 }
 
@@ -176,6 +175,11 @@ void Builder::WriteSettings() {
     }
     settings->boardingSeconds = route_.boardingSeconds;
     settings->stopSlot = route_.stopSlot.value_or(route_.level - 1);
+    settings->timeOfDay = int(route_.time);
+    settings->weather = int(route_.weather);
+    settings->countdown = route_.countdown;
+    // The sky of the level's time and weather is the world's, on the level object itself.
+    FillOwnObject("sky", root, glm::vec3(0.0f));
 }
 
 // ================================================================ objects
@@ -227,7 +231,7 @@ void Builder::TrackMesh(const Polyline& line, const std::string& name, float s0,
         model_parts::TrackParts bed;
         bed.sleepers = false;
         model_parts::Track(mb, path, bed);
-        Embankment(mb, piece);
+        Embankment(mb, piece, name == "mainTrack" && &line == &layout_.main ? a : -1.0f);
         model_parts::TrackParts ties;
         ties.ballast = ties.rails = false;
         ties.sleeperPitch = 0.65f;
@@ -240,13 +244,17 @@ void Builder::TrackMesh(const Polyline& line, const std::string& name, float s0,
 }
 
 // Sloped banks under track that runs above the ground.
-void Builder::Embankment(tw::MeshBuilder& mb, const Polyline& piece) {
+void Builder::Embankment(tw::MeshBuilder& mb, const Polyline& piece, float from) const {
     const glm::vec4 bank = glm::mix(palette::kGrass, glm::vec4(0.55f, 0.47f, 0.33f, 1.0f), 0.45f),
                     top = model_parts::Shade(palette::kBallast, 0.75f);
     for (std::size_t i = 1; i < piece.samples.size(); ++i) {
         const LineSample& a = piece.samples[i - 1];
         const LineSample& b = piece.samples[i];
         if (a.position.y < 0.05f && b.position.y < 0.05f) continue;
+        if (from >= 0.0f && std::any_of(bridgeSpans_.begin(), bridgeSpans_.end(), [&](const auto& span) {
+                return from + b.s > span.first && from + a.s < span.second;
+            }))
+            continue;
         for (float side : {-1.0f, 1.0f}) {
             glm::vec3 ra = RightOf(a.tangent) * side, rb = RightOf(b.tangent) * side;
             glm::vec3 ta = a.position + ra * 1.9f, tb = b.position + rb * 1.9f;
@@ -307,7 +315,8 @@ void Builder::FillOwnObject(const char* kind, GameObject* object, glm::vec3 at) 
 }
 
 SceneryContext Builder::Scenery() {
-    return SceneryContext{w_, route_, layout_, Part(Role::Scenery), Part(Role::Landscape), planner_};
+    return SceneryContext{w_,       route_,        layout_, Part(Role::Scenery), Part(Role::Landscape),
+                          planner_, LookOf(route_)};
 }
 
 void Builder::WrittenItem(const RouteItem& item) {
@@ -318,9 +327,12 @@ void Builder::WrittenItem(const RouteItem& item) {
     std::optional<Side> side = item.side;
     if (!side && d.offset > 0.0f) side = d.side;
     const float offset = item.offset.value_or(d.offset);
-    ItemPlacement place = PlaceOnLine(s, side, offset);
+    // A camera's or a hard stop's volume is on the line whatever side the statement names.
+    const bool onLine = item.kind == "camera" || item.kind == "hardstop";
+    ItemPlacement place = onLine ? PlaceOnLine(s, std::nullopt, 0.0f) : PlaceOnLine(s, side, offset);
+    if (onLine) place.lineSide = item.side.value_or(Side::Right);
     SceneryContext ctx = Scenery();
-    if (PlaceScenery(ctx, item, place)) return;
+    if (PlaceScenery(ctx, item, place) || PlaceLandmark(item, place, s)) return;
     if (item.kind == "crossing") {
         if (place.linePoint.y > kRailTopHeight + 0.05f) {
             Error(item.line, "a level crossing must be where the line is at ground level");
@@ -329,6 +341,10 @@ void Builder::WrittenItem(const RouteItem& item) {
         Road(item, place);
     } else if (item.kind == "ambient") {
         AmbientTrack(item, place, s, offset > 0 ? offset : 9.0f);
+    } else if (item.kind == "camera") {
+        CameraSpot(item, place, s);
+    } else if (item.kind == "road") {
+        ParallelRoad(item, place, s);
     }
     MakeItem(item, place);
 }
@@ -358,6 +374,9 @@ void Builder::AmbientTrack(const RouteItem& item, ItemPlacement& place, float s,
     TrackMesh(par, "ambientTrack", 0.0f, par.Length());
     for (const LineSample& x : par.samples)
         place.path.push_back(x.position + glm::vec3(0, kRailTopHeight, 0));
+    // Oncoming traffic runs from the far end of its track toward the train.
+    const std::string towards = item.params.Text("towards");
+    if (towards == "yes" || towards == "true") std::reverse(place.path.begin(), place.path.end());
     place.position = place.path.front();
 }
 

@@ -9,6 +9,7 @@
 #include "content/models/model_parts.h"
 #include "content/models/route_models.h"
 #include "content/models/scenery_models.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/mesh_renderer.h"
@@ -17,6 +18,8 @@ namespace game::route {
 namespace {
 
 constexpr float kCell = 20.0f;
+// Blocked circles up to this radius go into the grid; larger ones into a list of their own.
+constexpr float kLargeCircle = 40.0f;
 // Merged scenery meshes cover squares this wide, so the renderer can skip the ones out of view.
 constexpr float kChunk = 160.0f;
 
@@ -45,7 +48,7 @@ public:
     void Add(const std::string& kind, const tw::Mesh& mesh, glm::vec3 at, float yaw, float scale = 1.0f) {
         auto key = std::make_tuple(kind, int(std::floor(at.x / kChunk)), int(std::floor(at.z / kChunk)));
         glm::mat4 m = glm::translate(glm::mat4(1.0f), at) *
-                      glm::rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)) *
+                      tw::Rotate(glm::mat4(1.0f), yaw, glm::vec3(0, 1, 0)) *
                       glm::scale(glm::mat4(1.0f), glm::vec3(scale));
         builders_[key].Append(mesh, m);
     }
@@ -65,14 +68,14 @@ private:
 
 float YawFacing(glm::vec3 from, glm::vec3 to) {
     glm::vec3 d = to - from;
-    return std::atan2(d.x, d.z);
+    return tw::Atan2(d.x, d.z);
 }
 
 // Hills and lakes, which are seen from far away.
 void Draw(SceneryContext& ctx, const std::string& name, tw::Mesh mesh, glm::vec3 at, float yaw) {
     tw::GameObject* g = ctx.world.CreateGameObject(name, ctx.landscape->transform());
     g->transform()->SetPosition(at);
-    g->transform()->SetRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
+    g->transform()->SetRotation(tw::AngleAxis(yaw, glm::vec3(0, 1, 0)));
     auto* r = g->AddComponent<tw::MeshRenderer>();
     r->mesh = tw::ShareMesh(std::move(mesh));
     r->isStatic = true;
@@ -109,15 +112,21 @@ bool House(SceneryContext& ctx, Chunks& chunks, glm::vec3 at, glm::vec3 lookAt) 
 
 void SceneryPlanner::Block(glm::vec3 at, float radius) {
     Circle c{{at.x, at.z}, radius};
+    if (radius > kLargeCircle) {
+        large_.push_back(c);
+        return;
+    }
     cells_[Key(int(std::floor(at.x / kCell)), int(std::floor(at.z / kCell)))].push_back(c);
 }
 
 bool SceneryPlanner::Free(glm::vec3 at, float radius) const {
-    // Blocked circles are at most ~40 units across; look that far beyond the asked radius.
-    const float reach = radius + 40.0f;
+    const glm::vec2 p(at.x, at.z);
+    for (const Circle& c : large_)
+        if (glm::length(c.c - p) < c.r + radius) return false;
+    // The other blocked circles are at most kLargeCircle across; look that far beyond the asked radius.
+    const float reach = radius + kLargeCircle;
     const int x0 = int(std::floor((at.x - reach) / kCell)), x1 = int(std::floor((at.x + reach) / kCell));
     const int z0 = int(std::floor((at.z - reach) / kCell)), z1 = int(std::floor((at.z + reach) / kCell));
-    const glm::vec2 p(at.x, at.z);
     for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z) {
             auto it = cells_.find(Key(x, z));
@@ -149,6 +158,14 @@ SceneryDefaults DefaultsFor(std::string_view kind) {
     if (kind == "lake") return {Side::Left, 70.0f};
     if (kind == "hill") return {Side::Left, 200.0f};
     if (kind == "ambient") return {Side::Left, 9.0f};
+    if (kind == "road") return {Side::Right, 24.0f};
+    if (kind == "harbour") return {Side::Left, 30.0f};
+    if (kind == "yard") return {Side::Right, 14.0f};
+    if (kind == "town") return {Side::Right, 26.0f};
+    if (kind == "church") return {Side::Left, 45.0f};
+    if (kind == "lighthouse") return {Side::Left, 60.0f};
+    if (kind == "windfarm") return {Side::Left, 300.0f};
+    if (kind == "rocks") return {Side::Right, 16.0f};
     return {Side::Right, 0.0f};
 }
 
@@ -173,7 +190,7 @@ bool PlaceScenery(SceneryContext& ctx, const RouteItem& item, const ItemPlacemen
         const float width = float(item.params.Number("width", 60.0));
         glm::vec3 at = place.position;
         at.y = 0.0f;
-        float yaw = std::atan2(place.forward.x, place.forward.z);
+        float yaw = tw::Atan2(place.forward.x, place.forward.z);
         Draw(ctx, "lake", MakeLakeMesh(width * 0.5f, length * 0.5f, ctx.route.seed), at, yaw);
         // Cover the oval with circles across its width.
         for (float a = -0.5f; a <= 0.5f; a += 0.1f)
@@ -217,7 +234,7 @@ void TelegraphLine(SceneryContext& ctx, Chunks& chunks) {
             continue;
         }
         ctx.planner.Block({p.x, 0, p.z}, 1.5f);
-        chunks.Add("telegraph", pole, p, std::atan2(at.tangent.x, at.tangent.z) + 1.5707963f);
+        chunks.Add("telegraph", pole, p, tw::Atan2(at.tangent.x, at.tangent.z) + 1.5707963f);
         if (havePrevious) {
             // Two wires hung between this pole and the last one.
             tw::MeshBuilder w;
@@ -254,7 +271,7 @@ void Hedges(SceneryContext& ctx, Chunks& chunks) {
             float len = glm::length(q1 - q0);
             // Overlapping a little, so the pieces join round a curve.
             b.Box({0, height * 0.5f, 0}, {1.3f, height, len + 1.0f}, colour);
-            chunks.Add("hedges", b.Build(), mid, std::atan2(q1.x - q0.x, q1.z - q0.z));
+            chunks.Add("hedges", b.Build(), mid, tw::Atan2(q1.x - q0.x, q1.z - q0.z));
         }
     }
 }
@@ -267,26 +284,27 @@ void NearScenery(SceneryContext& ctx, Chunks& chunks) {
     const float length = line.Length();
     SceneryPlanner& rnd = ctx.planner;
     const bool cargo = ctx.route.cargo;
+    const CountryLook& look = ctx.look;
     // Single trees and copses near the line, woods further out.
     for (float s = 0.0f; s < length; s += 9.0f) {
         LineSample at = line.At(s);
         glm::vec3 r = RightOf(at.tangent);
         for (float side : {-1.0f, 1.0f}) {
-            if (rnd.Uniform(0, 1) < (cargo ? 0.38f : 0.45f))
+            if (rnd.Uniform(0, 1) < (cargo ? 0.38f : 0.45f) * look.trees)
                 Trees(ctx, chunks, at.position + r * side * rnd.Uniform(11.0f, 50.0f), at.tangent, 4.0f, r,
-                      3.0f, 1);
-            if (std::fmod(s, 54.0f) < 9.0f && rnd.Uniform(0, 1) < 0.6f)
+                      3.0f, 1, look.conifers);
+            if (std::fmod(s, 54.0f) < 9.0f && rnd.Uniform(0, 1) < 0.6f * look.woods)
                 Trees(ctx, chunks, at.position + r * side * rnd.Uniform(60.0f, 150.0f), at.tangent, 14.0f, r,
                       14.0f, int(rnd.Uniform(3, 7)), true);
         }
-        // Cargo country has its works: a factory or a container yard now and then.
-        if (cargo && std::fmod(s, 260.0f) < 9.0f && rnd.Uniform(0, 1) < 0.8f) {
+        // Cargo and industrial country has its works: a factory or a container yard now and then.
+        if (look.works && std::fmod(s, 260.0f) < 9.0f && rnd.Uniform(0, 1) < 0.8f) {
             float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
             glm::vec3 at0 = at.position + r * side * rnd.Uniform(40.0f, 90.0f);
             at0.y = 0.0f;
             if (rnd.Free(at0, 16.0f)) {
                 rnd.Block(at0, 15.0f);
-                float yaw = std::atan2(at.tangent.x, at.tangent.z);
+                float yaw = tw::Atan2(at.tangent.x, at.tangent.z);
                 static const tw::Mesh factory = MakeFactoryMesh();
                 if (rnd.Uniform(0, 1) < 0.5f)
                     chunks.Add("works", factory, at0, yaw);
@@ -295,7 +313,8 @@ void NearScenery(SceneryContext& ctx, Chunks& chunks) {
             }
         }
         // A farm or a cottage now and then, facing the line.
-        if (std::fmod(s, 180.0f) < 9.0f && rnd.Uniform(0, 1) < (cargo ? 0.4f : 0.7f)) {
+        if (std::fmod(s, 180.0f / std::max(1.0f, look.houses)) < 9.0f &&
+            rnd.Uniform(0, 1) < (cargo ? 0.4f : 0.7f) * std::min(1.0f, look.houses)) {
             float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
             glm::vec3 h = at.position + r * side * rnd.Uniform(30.0f, 75.0f);
             if (House(ctx, chunks, h, at.position)) {
@@ -314,7 +333,7 @@ void FarWoods(SceneryContext& ctx) {
     SceneryPlanner& rnd = ctx.planner;
     // Woods further out, drawn from afar, so the country beyond the near trees is not bare.
     int woods = 0;
-    for (int tries = 0; tries < 80 && woods < int(length / 90.0f); ++tries) {
+    for (int tries = 0; tries < 80 && woods < int(length / 90.0f * ctx.look.woods); ++tries) {
         LineSample at = line.At(rnd.Uniform(0.0f, length));
         float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
         float radius = rnd.Uniform(22.0f, 45.0f);
@@ -339,16 +358,16 @@ void EndHills(SceneryContext& ctx) {
         glm::vec3 out = end ? at.tangent : -at.tangent;
         for (int k = 0, tries = 0; k < 4 && tries < 16; ++tries) {
             float turn = rnd.Uniform(-1.1f, 1.1f), radius = rnd.Uniform(90.0f, 180.0f);
-            glm::vec3 dir = glm::vec3(glm::angleAxis(turn, glm::vec3(0, 1, 0)) * out);
+            glm::vec3 dir = glm::vec3(tw::AngleAxis(turn, glm::vec3(0, 1, 0)) * out);
             glm::vec3 c = at.position + dir * (radius + rnd.Uniform(250.0f, 650.0f));
             c.y = 0.0f;
             if (!rnd.Free(c, radius + 20.0f)) continue;
             rnd.Block(c, radius);
-            glm::vec4 colour = cargo ? glm::vec4(0.55f, 0.56f, 0.36f, 1)
-                                     : model_parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
+            glm::vec4 colour = model_parts::Shade(ctx.look.hills, cargo ? 1.0f : rnd.Uniform(0.75f, 0.95f));
             Draw(ctx, "hill",
-                 MakeHillMesh(radius, rnd.Uniform(20.0f, 55.0f), colour, ctx.route.seed + 100 + tries), c,
-                 0.0f);
+                 MakeHillMesh(radius, rnd.Uniform(20.0f, 55.0f) * ctx.look.hillHeight, colour,
+                              ctx.route.seed + 100 + tries),
+                 c, 0.0f);
             ++k;
         }
     }
@@ -370,10 +389,11 @@ void HorizonHills(SceneryContext& ctx) {
         c.y = 0.0f;
         if (!rnd.Free(c, radius + 20.0f)) continue;
         rnd.Block(c, radius);
-        glm::vec4 colour = cargo ? glm::vec4(0.55f, 0.56f, 0.36f, 1)
-                                 : model_parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
-        Draw(ctx, "hill", MakeHillMesh(radius, rnd.Uniform(14.0f, 38.0f), colour, ctx.route.seed + tries), c,
-             0.0f);
+        glm::vec4 colour = model_parts::Shade(ctx.look.hills, cargo ? 1.0f : rnd.Uniform(0.75f, 0.95f));
+        Draw(ctx, "hill",
+             MakeHillMesh(radius, rnd.Uniform(14.0f, 38.0f) * ctx.look.hillHeight, colour,
+                          ctx.route.seed + tries),
+             c, 0.0f);
         ++hills;
     }
 }
@@ -383,7 +403,8 @@ void HorizonHills(SceneryContext& ctx) {
 void GrowScenery(SceneryContext& ctx) {
     Chunks chunks;
     TelegraphLine(ctx, chunks);
-    if (!ctx.route.cargo) Hedges(ctx, chunks);
+    if (!ctx.route.cargo && ctx.look.hedges) Hedges(ctx, chunks);
+    GrowCountryExtras(ctx);
     NearScenery(ctx, chunks);
     FarWoods(ctx);
     EndHills(ctx);

@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/animation/animator.h"
+#include "engine/core/trig.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_builder.h"
@@ -51,10 +52,10 @@ tw::GameObject* MakeWaterEffect(tw::World& w) {
     for (int i = 0; i < kStreaks; ++i) {
         float a = 6.2831853f * Hash(i, 1), r = kRadius * std::sqrt(0.02f + 0.98f * Hash(i, 2));
         float y = kFall * Hash(i, 3);
-        glm::vec3 c(r * std::cos(a), y, r * std::sin(a));
+        glm::vec3 c(r * tw::Cos(a), y, r * tw::Sin(a));
         tw::MeshBuilder& b = wedges[std::min(kWedges - 1, int(Hash(i, 1) * kWedges))];
         // The field is centred on the camera, so a streak across the line to the centre faces it.
-        const glm::vec3 across = glm::vec3(-std::sin(a), 0.0f, std::cos(a)) * (kStreakWidth * 0.5f);
+        const glm::vec3 across = glm::vec3(-tw::Sin(a), 0.0f, tw::Cos(a)) * (kStreakWidth * 0.5f);
         for (float lift : {0.0f, kFall}) {
             glm::vec3 q = c + glm::vec3(0, lift, 0);
             b.Quad(q - across, q + across, q + across + glm::vec3(0, 0.7f, 0),
