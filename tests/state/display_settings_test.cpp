@@ -1,9 +1,10 @@
 // The player's display settings: what a stored value reads as, and who puts them in force.
+#include "state/display_settings.h"
+
 #include <gtest/gtest.h>
 
 #include "engine/platform/prefs.h"
 #include "engine/ui/canvas.h"
-#include "state/display_settings.h"
 
 namespace game {
 namespace {
@@ -47,7 +48,9 @@ TEST_F(DisplaySettingsTest, TheEnginesPartAppliesEverywhereTheWindowsThroughTheB
 
     std::vector<DisplaySettings> applied;
     SetDisplayBackend({[&](const DisplaySettings& d) { applied.push_back(d); },
-                       [] { return DisplayStatus{960, 540, false, {"Pad"}}; }});
+                       [] {
+                           return DisplayStatus{960, 540, false, {"Pad"}};
+                       }});
     s.width = 1920;
     s.height = 1080;
     ApplyDisplaySettings(s);
