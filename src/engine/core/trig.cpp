@@ -66,10 +66,14 @@ double SinOf(double x) {
     if (x == 0.0) return x;  // keeps the sign of zero
     double r;
     switch (Reduce(x, r)) {
-        case 0: return SinPoly(r);
-        case 1: return CosPoly(r);
-        case 2: return -SinPoly(r);
-        default: return -CosPoly(r);
+        case 0:
+            return SinPoly(r);
+        case 1:
+            return CosPoly(r);
+        case 2:
+            return -SinPoly(r);
+        default:
+            return -CosPoly(r);
     }
 }
 
@@ -77,10 +81,14 @@ double CosOf(double x) {
     if (!std::isfinite(x)) return std::numeric_limits<double>::quiet_NaN();
     double r;
     switch (Reduce(x, r)) {
-        case 0: return CosPoly(r);
-        case 1: return -SinPoly(r);
-        case 2: return -CosPoly(r);
-        default: return SinPoly(r);
+        case 0:
+            return CosPoly(r);
+        case 1:
+            return -SinPoly(r);
+        case 2:
+            return -CosPoly(r);
+        default:
+            return SinPoly(r);
     }
 }
 
@@ -117,18 +125,30 @@ double Atan2Of(double y, double x) {
 
 }  // namespace
 
-float Sin(float radians) { return float(SinOf(radians)); }
-float Cos(float radians) { return float(CosOf(radians)); }
-double Sin(double radians) { return SinOf(radians); }
-double Cos(double radians) { return CosOf(radians); }
-double Atan2(double y, double x) { return Atan2Of(y, x); }
+float Sin(float radians) {
+    return float(SinOf(radians));
+}
+float Cos(float radians) {
+    return float(CosOf(radians));
+}
+double Sin(double radians) {
+    return SinOf(radians);
+}
+double Cos(double radians) {
+    return CosOf(radians);
+}
+double Atan2(double y, double x) {
+    return Atan2Of(y, x);
+}
 
 float Tan(float radians) {
     const double r = radians;
     return float(SinOf(r) / CosOf(r));
 }
 
-float Atan2(float y, float x) { return float(Atan2Of(y, x)); }
+float Atan2(float y, float x) {
+    return float(Atan2Of(y, x));
+}
 
 float Asin(float x) {
     if (!(std::fabs(x) <= 1.0f)) return std::numeric_limits<float>::quiet_NaN();
