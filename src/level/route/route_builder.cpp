@@ -156,6 +156,7 @@ void Builder::MakeWrittenItems() {
 
 void Builder::GrowLineScenery() {
     SceneryContext ctx = Scenery();
+    GrowSurroundings(ctx, route_.cargo ? glm::vec4(0.50f, 0.56f, 0.32f, 1) : palette::kGrass);
     GrowScenery(ctx);
 }
 

@@ -17,6 +17,8 @@ namespace game::route {
 namespace {
 
 constexpr float kCell = 20.0f;
+// Blocked circles up to this radius go into the grid; larger ones into a list of their own.
+constexpr float kLargeCircle = 40.0f;
 // Merged scenery meshes cover squares this wide, so the renderer can skip the ones out of view.
 constexpr float kChunk = 160.0f;
 
@@ -109,15 +111,21 @@ bool House(SceneryContext& ctx, Chunks& chunks, glm::vec3 at, glm::vec3 lookAt) 
 
 void SceneryPlanner::Block(glm::vec3 at, float radius) {
     Circle c{{at.x, at.z}, radius};
+    if (radius > kLargeCircle) {
+        large_.push_back(c);
+        return;
+    }
     cells_[Key(int(std::floor(at.x / kCell)), int(std::floor(at.z / kCell)))].push_back(c);
 }
 
 bool SceneryPlanner::Free(glm::vec3 at, float radius) const {
-    // Blocked circles are at most ~40 units across; look that far beyond the asked radius.
-    const float reach = radius + 40.0f;
+    const glm::vec2 p(at.x, at.z);
+    for (const Circle& c : large_)
+        if (glm::length(c.c - p) < c.r + radius) return false;
+    // The other blocked circles are at most kLargeCircle across; look that far beyond the asked radius.
+    const float reach = radius + kLargeCircle;
     const int x0 = int(std::floor((at.x - reach) / kCell)), x1 = int(std::floor((at.x + reach) / kCell));
     const int z0 = int(std::floor((at.z - reach) / kCell)), z1 = int(std::floor((at.z + reach) / kCell));
-    const glm::vec2 p(at.x, at.z);
     for (int x = x0; x <= x1; ++x)
         for (int z = z0; z <= z1; ++z) {
             auto it = cells_.find(Key(x, z));

@@ -36,6 +36,8 @@ private:
     };
     static std::int64_t Key(int x, int z) { return (std::int64_t(x) << 32) ^ std::uint32_t(z); }
     std::unordered_map<std::int64_t, std::vector<Circle>> cells_;
+    // Circles wider than a cell's reach (hills, lakes, woods) are few and always looked at.
+    std::vector<Circle> large_;
     std::uint32_t state_;
 };
 
@@ -59,5 +61,14 @@ struct SceneryContext {
 bool PlaceScenery(SceneryContext& ctx, const RouteItem& item, const ItemPlacement& place);
 // Trees along the whole line, houses and farms, distant hills: everything not written by hand.
 void GrowScenery(SceneryContext& ctx);
+
+// The middle and reach of a level's tracks (main line and wrong branches), on the ground plane.
+struct SurroundingsExtent {
+    glm::vec2 centre{0.0f};
+    float radius = 0.0f;
+};
+SurroundingsExtent MeasureSurroundings(const RouteLayout& layout);
+// The ground under the whole level and the ring of far hills around it, under Landscape/Surroundings.
+void GrowSurroundings(SceneryContext& ctx, glm::vec4 groundColour);
 
 }  // namespace game::route

@@ -2,20 +2,12 @@
 // water effect and sun.
 #include "level/route/route_templates.h"
 
-#include <cmath>
 #include <filesystem>
-#include <glm/gtc/matrix_transform.hpp>
 
 #include "content/content_assets.h"
-#include "content/models/model_parts.h"
-#include "content/models/route_models.h"
-#include "content/models/scenery_models.h"
-#include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 #include "engine/render/light.h"
-#include "engine/render/mesh_builder.h"
-#include "engine/render/mesh_renderer.h"
 #include "engine/runtime/runtime.h"
 #include "level/route/route_builder.h"
 #include "level/route/route_description.h"
@@ -27,32 +19,10 @@ void RegisterTrainTemplates(tw::World& world);
 
 namespace {
 
-tw::GameObject* Drawn(tw::World& w, const std::string& name, tw::GameObject* parent, tw::Mesh mesh,
-                      glm::vec3 at, float yaw = 0.0f) {
-    tw::GameObject* g = parent ? w.CreateGameObject(name, parent->transform()) : w.CreateTemplateObject(name);
-    g->transform()->SetLocalPosition(at);
-    g->transform()->SetLocalRotation(glm::angleAxis(yaw, glm::vec3(0, 1, 0)));
-    auto* r = g->AddComponent<tw::MeshRenderer>();
-    r->mesh = tw::ShareMesh(std::move(mesh));
-    r->isStatic = true;
-    return g;
-}
-
-// The country around every level: a wide ground disc and a ring of far hills, in the mode's colours.
+// The holder of a mode's scenery, which the level controller switches on. The country itself (ground
+// and far hills) is each level's own, placed from its route (Landscape/Surroundings).
 tw::GameObject* Environment(tw::World& w, bool cargo) {
     tw::GameObject* root = w.CreateTemplateObject(cargo ? "CargoEnviornment" : "TransportEnviornment");
-    const glm::vec4 ground = cargo ? glm::vec4(0.50f, 0.56f, 0.32f, 1) : palette::kGrass;
-    Drawn(w, "ground", root, MakeGroundDiscMesh(3000.0f, ground, cargo ? 7 : 3), {0, 0, 0});
-    for (int i = 0; i < 18; ++i) {
-        float a = 6.2831853f * float(i) / 18.0f + (cargo ? 0.1f : 0.0f);
-        float d = 1700.0f + 250.0f * std::sin(float(i) * 2.3f);
-        glm::vec4 hill =
-            cargo ? glm::vec4(0.50f, 0.47f, 0.38f, 1) : model_parts::Shade(palette::kGrass, 0.7f);
-        Drawn(w, "farHill", root,
-              MakeHillMesh(260.0f + 60.0f * std::cos(float(i)), 110.0f + 40.0f * std::sin(float(i) * 1.7f),
-                           hill, i),
-              {d * std::cos(a), 0, d * std::sin(a)});
-    }
     root->SetActive(false);
     return root;
 }

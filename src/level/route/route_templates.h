@@ -35,11 +35,13 @@ inline constexpr int kCargoTrain = 4;
 //   2 "StartPoint"      the train's start: between waypoints 1 and 2 of the route, facing waypoint 2
 //   3 "Route"           the route container (pathNodes, tag "railComponent") up to the first junction
 //   4 "Branches"        the junctions' branch containers (pathNodes, not tagged)
-//   5 "Track", 6 "Scenery", 7 "Items" (the track-side items' objects), 8 "Landscape" (hills, lakes)
+//   5 "Track", 6 "Scenery", 7 "Items" (the track-side items' objects), 8 "Landscape" (hills, lakes,
+//                       and "Surroundings": the ground and the far hills placed from the route)
 std::string LevelTemplatePath(int level);
 // "Trains/Train" + index, index = 0..kTrainCount - 1.
 std::string TrainTemplatePath(int index);
 
+// Holders the level controller switches on per mode (each level draws its own country).
 inline constexpr const char* kCargoEnvironmentTemplate = "Scenery/CargoEnviornment";
 inline constexpr const char* kTransportEnvironmentTemplate = "Scenery/TransportEnviornment";
 // Rain falling around the drawing camera, for the levels with water (the controller also turns the fog on).
