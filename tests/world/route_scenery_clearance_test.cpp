@@ -4,9 +4,8 @@
 //
 // "Inside" is read from the meshes themselves: looking straight up from a point, the first surface met
 // faces up (its front is outward, away from the point) only when the point is enclosed by that solid.
-#include <nlohmann/json.hpp>
-
 #include <fstream>
+#include <nlohmann/json.hpp>
 #include <unordered_map>
 
 #include "engine/render/mesh_renderer.h"
@@ -32,7 +31,8 @@ public:
         const tw::Mesh& mesh = *r.mesh;
         for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
             Triangle t;
-            for (int k = 0; k < 3; ++k) t.p[k] = glm::vec3(m * glm::vec4(mesh.positions[mesh.indices[i + k]], 1));
+            for (int k = 0; k < 3; ++k)
+                t.p[k] = glm::vec3(m * glm::vec4(mesh.positions[mesh.indices[i + k]], 1));
             const glm::vec3 n = glm::cross(t.p[1] - t.p[0], t.p[2] - t.p[0]);
             if (std::abs(n.y) < 1e-6f) continue;  // upright faces are never met looking straight up
             t.facesUp = n.y > 0.0f;
@@ -113,7 +113,8 @@ protected:
             if (!r->transform()->IsChildOf(track)) solids.Add(*r);
         tw::GameObject* mode =
             world().templates().Find(cargo ? kCargoEnvironmentTemplate : kTransportEnvironmentTemplate);
-        for (tw::MeshRenderer* r : world().Instantiate(*mode)->GetComponentsInChildren<tw::MeshRenderer>(true))
+        for (tw::MeshRenderer* r :
+             world().Instantiate(*mode)->GetComponentsInChildren<tw::MeshRenderer>(true))
             solids.Add(*r);
         return solids;
     }
@@ -134,7 +135,8 @@ TEST_P(RouteSceneryClearance, LineAndChaseCameraStayOutOfTheScenery) {
     for (float s = 0.0f; s <= line.Length() && faults < 5; s += 2.0f)
         for (float above : {0.3f, 3.8f}) {
             const std::string in = solids.Enclosing(line.At(s).position + glm::vec3(0, above, 0));
-            if (!in.empty() && ++faults) ADD_FAILURE() << "level " << n << ": the line at " << s << " m is in " << in;
+            if (!in.empty() && ++faults)
+                ADD_FAILURE() << "level " << n << ": the line at " << s << " m is in " << in;
         }
 
     // A stand-in locomotive driven along the line at the top speed (where the camera lags most).
@@ -149,12 +151,14 @@ TEST_P(RouteSceneryClearance, LineAndChaseCameraStayOutOfTheScenery) {
     for (float s = 0.0f; s <= line.Length() && faults < 10; s += 25.0f * float(rt.frameSeconds())) {
         const glm::vec3 a = line.At(s).position, b = line.At(s + 1.0f).position;
         train->transform()->SetPosition(a);
-        if (glm::length(b - a) > 1e-4f) train->transform()->SetRotation(glm::quatLookAtLH(glm::normalize(b - a), {0, 1, 0}));
+        if (glm::length(b - a) > 1e-4f)
+            train->transform()->SetRotation(glm::quatLookAtLH(glm::normalize(b - a), {0, 1, 0}));
         rt.Frame();
         const glm::vec3 eye = chase->transform()->position();
         const std::string in = solids.Enclosing(eye);
         if ((!in.empty() || eye.y < 0.5f) && ++faults)
-            ADD_FAILURE() << "level " << n << ": the chase camera at " << s << " m is in " << (in.empty() ? "the ground" : in);
+            ADD_FAILURE() << "level " << n << ": the chase camera at " << s << " m is in "
+                          << (in.empty() ? "the ground" : in);
     }
 }
 

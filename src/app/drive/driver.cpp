@@ -84,9 +84,15 @@ int Driver::Lever(const Display& d, const Estimate& e) const {
     return 0;
 }
 
-float Driver::Handle(Throttle move, const Estimate& e) const {
-    if (move == Throttle::Up)
-        return plan_.policy == Policy::Careful ? std::min(1.0f, e.throttle + model_.step * 0.5f) : 1.0f;
+float Driver::RiseTo(const Display& d) const {
+    // Careful: the handle where the readout shows the limit, so the throttle climbs onto it and stays.
+    return plan_.policy == Policy::Careful ? std::min(model_.topSpeed, SpeedShowing(d.limit))
+                                           : model_.topSpeed;
+}
+
+float Driver::Handle(Throttle move, const Display& d, const Estimate& e) const {
+    if (move == Throttle::Up) return RiseTo(d) / model_.topSpeed;
+    if (move == Throttle::Hold) return e.throttle;
     // Below the throttle, so that it sinks; the readout's rounding is far smaller than half a step.
     return std::max(0.0f, e.throttle - model_.step * 0.5f);
 }
@@ -113,7 +119,7 @@ Commands Driver::Decide(const Display& d, const Estimate& e) {
     c.horn = d.hornPrompt;
     c.lever = d.leverShown ? Lever(d, e) : 0;
     CollectTargets(d, e);
-    move_ = ChooseThrottle(model_, e.speedHigh, e.ticks, targets_);
+    move_ = ChooseThrottle(model_, e.speedHigh, e.ticks, targets_, RiseTo(d));
     c.brake = move_ == Throttle::Brake;
     // The level-1 prompt stands the game still until the brake is pressed; a brake already held is let
     // go for a frame so that it can be pressed.
@@ -122,7 +128,7 @@ Commands Driver::Decide(const Display& d, const Estimate& e) {
         move_ = Throttle::Brake;
     }
     braked_ = c.brake;
-    c.throttle = c.brake ? 0.0f : Handle(move_, e);
+    c.throttle = c.brake ? 0.0f : Handle(move_, d, e);
 
     const bool toStation = plan_.policy != Policy::WrongBranch && nextStop_ < map_.stops.size();
     const StopPlace* stop = toStation ? &map_.stops[nextStop_] : nullptr;

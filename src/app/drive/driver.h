@@ -51,7 +51,9 @@ private:
     void FollowStops(const Display& d, const Estimate& e);
     void CollectTargets(const Display& d, const Estimate& e);
     int Lever(const Display& d, const Estimate& e) const;
-    float Handle(Throttle move, const Estimate& e) const;
+    // The speed a rise stops at: where the handle goes for it.
+    float RiseTo(const Display& d) const;
+    float Handle(Throttle move, const Display& d, const Estimate& e) const;
 
     const RouteMap& map_;
     TrainModel model_;

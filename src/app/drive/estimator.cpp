@@ -99,7 +99,8 @@ void Estimator::Speed(int shown, float prev, float now, Throttle move) {
         if (move == Throttle::Coast) e_.throttle -= model_.step * model_.fixedStep * 10.0f;
         if (move == Throttle::Brake) e_.throttle -= model_.step + 0.05f;
     }
-    e_.throttle = std::clamp(e_.throttle, atCap, 1.0f + model_.step);
+    // The throttle comes to rest on the handle, which goes no further than full.
+    e_.throttle = std::clamp(e_.throttle, std::min(atCap, 1.0f), 1.0f);
     const float followed = e_.throttle * model_.topSpeed;
     // The mileage readout's last step, when it is recent, measured the speed itself.
     const bool measured = stepSpeed_ > 0.0f && now - lastStep_ < 2.0f;

@@ -7,24 +7,28 @@ namespace tw::drive {
 namespace {
 
 bool Keeps(const TrainModel& model, float speed, const TickTiming& ticks,
-           const std::vector<SpeedTarget>& targets, Throttle move) {
+           const std::vector<SpeedTarget>& targets, Throttle move, float upTo) {
     // A target already behind the train still holds: the speed must stay within it from here on.
     for (const SpeedTarget& t : targets)
-        if (RunOut(model, speed, ticks, move, t.speed) > std::max(0.0f, t.distance)) return false;
+        if (RunOut(model, speed, ticks, move, t.speed, upTo) > std::max(0.0f, t.distance)) return false;
     return true;
 }
 
 }  // namespace
 
 Throttle ChooseThrottle(const TrainModel& model, float speed, const TickTiming& ticks,
-                        const std::vector<SpeedTarget>& targets) {
-    if (Keeps(model, speed, ticks, targets, Throttle::Up)) return Throttle::Up;
-    if (Keeps(model, speed, ticks, targets, Throttle::Coast)) return Throttle::Coast;
+                        const std::vector<SpeedTarget>& targets, float upTo) {
+    for (Throttle move : {Throttle::Up, Throttle::Hold, Throttle::Coast})
+        if (Keeps(model, speed, ticks, targets, move, upTo)) return move;
     return Throttle::Brake;
 }
 
 float SpeedWithin(int limit) {
     return (float(limit) + 0.5f) / 10.0f;
+}
+
+float SpeedShowing(int limit) {
+    return float(limit) / 10.0f;
 }
 
 void AddStopTargets(std::vector<SpeedTarget>& out, const TickTiming& ticks, float speed, float toCentre,

@@ -27,7 +27,10 @@ int Mileage(float run) {
 
 TEST(Estimator, TheMileageStepsKeepTheDistanceWhereTheSpeedReadoutStopsAtItsCap) {
     const RouteMap map = StraightLine();
-    const TrainModel cargo = TrainModel::Of(4);  // shows 180 at most, runs at 250
+    // A display that stops short of the top speed: it shows 180 at most while the train runs at 250.
+    TrainModel cargo = TrainModel::Of(4);
+    cargo.topSpeed = 25.0f;
+    cargo.readoutCap = 180;
     Estimator estimator(map, cargo);
     constexpr float kSpeed = 25.0f, kFrame = 1.0f / 60.0f;
     float run = 0.0f, worst = 0.0f;
