@@ -106,6 +106,9 @@ bool WonInTime(const RunResult* r) {
 
 std::string LeftText(const RunResult* r) {
     if (!r) return "-";
+    // An untimed run measures how long the level takes.
+    if (r->spec.untimed && (r->outcome == Outcome::Won || r->outcome == Outcome::Late))
+        return Fixed(std::round(r->timeUsed), 0) + " s used";
     if (r->outcome != Outcome::Won) return OutcomeText(*r);
     return Fixed(std::round(Left(*r)), 0) + " s (" + Fixed(std::round(LeftShare(*r) * 100.0f), 0) + " %)";
 }
