@@ -8,6 +8,10 @@ import json
 import os
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenes"))
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from loading_hints import HINTS  # noqa: E402
+
 CTRL = "/GameplayController"
 HUD = "/Canvas/DrivingDisplay"
 
@@ -209,6 +213,18 @@ def tutorials():
     ]
 
 
+def head_light_button():
+    # The head lights: Lightson shows one of its two icons and switches the locomotive's lamps.
+    path = HUD + "/gp_3/HeadLightButton"
+    icon = lambda name, sprite: node(name, [rect((0.5, 0.5), None, (0, 0), (48, 48)), image(sprite, WHITE, False)])
+    return node("HeadLightButton", [
+        rect((1, 1), None, (-260, -56), (84, 84)), image("disc", [0.12, 0.16, 0.26, 0.9]),
+        {"type": "Button", "onClick": [call(path, "lights_onoff")], "targetGraphic": path + "/IconOn"},
+        {"type": "Lightson", "_lightsonimage": path + "/IconOn", "_lightsoffimage": path + "/IconOff",
+         "_Onoffbutton": path},
+    ], [icon("IconOn", "headlightOn"), icon("IconOff", "headlightOff")])
+
+
 def driving_display():
     door = lambda name, binding, active: round_button(
         name, "doorOpen", BTN_BLUE, binding, (-130, 40), 150, (1, 0.5), "DOORS", active=active)
@@ -228,6 +244,7 @@ def driving_display():
                          (-60, -56), 84, (1, 1)),
             round_button("CameraButton", "camera", [0.12, 0.16, 0.26, 0.9], call(CTRL, "changeCamera_Angles"),
                          (-160, -56), 84, (1, 1)),
+            head_light_button(),
         ]),
         door("OpenDoorButton", call(CTRL, "openDoor"), False),
         door("OtherDoorButton", call(CTRL, "trainStopped_PeopleInit"), False),
@@ -277,7 +294,10 @@ def dialogs():
     ], beside_banner=True), alpha=0.65)
     complete = backdrop("LevelComplete", panel("Panel", (760, 500), [
         dialog_title("LEVEL COMPLETE!", y=190, size=48),
-        label("Subtitle", "All passengers delivered on time", 24, (0, 135), (640, 40), color=SOFT),
+        node("Subtitle", [rect((0.5, 0.5), None, (0, 135), (640, 40)),
+                          text("All passengers delivered on time", 24, "MiddleCenter", SOFT),
+                          {"type": "ModeText", "passengerText": "All passengers delivered on time",
+                           "cargoText": "All freight delivered on time"}]),
         node("CoinRow", [rect((0.5, 0.5), None, (0, 55), (560, 80)), image("panel", [0.05, 0.08, 0.15, 0.9])], [
             node("CoinIcon", [rect((0, 0.5), None, (48, 0), (56, 56)), image("coin", WHITE, False)]),
             label("CoinTitle", "COINS", 22, (-130, 0), (140, 40), "MiddleLeft", SOFT),
@@ -334,8 +354,8 @@ def dialogs():
                            "states": [{"name": "Grow", "motion": "Scale", "from": [0.05, 1, 1], "to": [1, 1, 1],
                                        "duration": 4.0}]}]),
         ]),
-        label("Tip", "Tip: slow down before the yellow platform marks and hold the brake to stop.", 24,
-              (0, -130), (1000, 40), color=SOFT),
+        node("Tip", [rect((0.5, 0.5), None, (0, -130), (1100, 40)), text("Hint: " + HINTS[0], 24, "MiddleCenter", SOFT),
+                     {"type": "Hint_Populate_Data", "hint_data": HINTS}]),
         label("Loading", "Loading...", 26, (0, -200), (300, 40), color=SOFT),
     ], active=False)
     water = node("WaterOverlay", [stretch(), image(None, [0.25, 0.55, 0.85, 0.07], False)], active=False)
@@ -348,14 +368,24 @@ def dialogs():
 COUNTDOWN_FLOOR = {1: 300}
 
 
+BRANCH_WORDS = {"left": "left", "straight": "straight on", "right": "right"}
+
+
+def branches_text(choices):
+    """The junctions' correct branches in the order the train meets them: "right, then straight on"."""
+    return ", then ".join(BRANCH_WORDS.get(c, c) for c in choices)
+
+
 def route_facts():
-    """Objective and countdown of each level, as its route description states them."""
+    """Objective and countdown of each level, as its route description states them. An objective's
+    "{branches}" becomes the junctions' correct branches in order ("right, then left")."""
     root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     objectives, times = [], []
     for n in range(1, 21):
         objective = ("Take the passengers to the last station, stopping where the line asks you to."
                      if n <= 10 else "Haul the freight to the yard before the clock runs out.")
         countdown = 180
+        choices = []
         path = os.path.join(root, "assets", "levels", "level%d.route" % n)
         if os.path.exists(path):
             for line in open(path):
@@ -364,7 +394,10 @@ def route_facts():
                     objective = json.loads(words[1])
                 elif len(words) == 2 and words[0] == "countdown":
                     countdown = int(words[1])
-        objectives.append(objective)
+                elif len(words) == 2 and words[0] == "junction":
+                    named = dict(w.split("=", 1) for w in words[1].split("#", 1)[0].split() if "=" in w)
+                    choices.append(named.get("correct", ""))
+        objectives.append(objective.replace("{branches}", branches_text(choices)))
         times.append(max(countdown, COUNTDOWN_FLOOR.get(n, 0)))
     return objectives, times
 
@@ -444,9 +477,23 @@ def scene():
                 {"type": "AudioListener"},
                 {"type": "ChaseCamera", "distance": 27, "height": 8.5, "lookAhead": 14}]},
             # The day clock starts in the day, at the scene's own ambient light.
+            # The day clock starts in the day, at the scene's own ambient light; an evening level hands the
+            # sun to the two components after it (LevelSky), which turn it down to the horizon and light
+            # the sky from its height.
             {"prefab": "Scenery/Sun", "name": "Sun", "components": [
                 {"type": "DayNightController1", "currentCycleTime": 700, "currentPhase": "Day",
-                 "fullLight": [0.5, 0.52, 0.58, 1]}]},
+                 "fullLight": [0.5, 0.52, 0.58, 1]},
+                {"type": "DayNightController", "enabled": False, "sun": "/Sun", "currentTimeOfDay": 0.715},
+                {"type": "AutoIntensity", "enabled": False, "maxIntensity": 1.25, "minIntensity": 0.0,
+                 "minPoint": -0.12, "maxAmbient": 1.0, "minAmbient": 0.3, "minAmbientPoint": -0.25,
+                 "nightDayColor": [[0.30, 0.32, 0.52, 1], [1.0, 0.55, 0.32, 1], [1.0, 0.78, 0.55, 1],
+                                   [1.0, 0.95, 0.86, 1]],
+                 "nightDayFogColor": [[0.12, 0.12, 0.24, 1], [0.85, 0.55, 0.42, 1], [0.78, 0.80, 0.84, 1]],
+                 "fogDensityCurve": [0.0045, 0.0022, 0.0015], "fogScale": 1.0,
+                 "nightDaySkyColor": [[0.06, 0.07, 0.2, 1], [0.36, 0.32, 0.55, 1], [0.42, 0.55, 0.82, 1],
+                                      [0.32, 0.55, 0.86, 1]],
+                 "nightDayHorizonColor": [[0.16, 0.12, 0.26, 1], [0.98, 0.52, 0.30, 1], [0.98, 0.78, 0.55, 1],
+                                          [0.78, 0.86, 0.92, 1]]}]},
             {"prefab": "Scenery/TransportEnviornment", "name": "TransportEnviornment"},
             {"prefab": "Scenery/CargoEnviornment", "name": "CargoEnviornment"},
             {"prefab": "Scenery/WaterEffect", "name": "WaterEffect"},

@@ -5,6 +5,8 @@ layout change; the JSON it writes is what the game loads."""
 import json
 import pathlib
 
+from loading_hints import HINTS
+
 ROOT = pathlib.Path(__file__).resolve().parents[2]
 C = "/Canvas"
 MENU = "/MenuController"
@@ -275,8 +277,8 @@ daily = {"name": "DailyRewards", "components": [
 loading = obj("LoadingScreen", [rect(stretch=True), image([0.03, 0.07, 0.15, 1])], [
     label("Title", "TRACKWRIGHT", (0, 60), (800, 80), 64, GOLD),
     label("Loading", "Loading...", (0, -30), (600, 40), 30, WHITE),
-    label("Hint", "Tip: keep to the posted speed limit for a better score.", (0, 80), (1000, 36), 22,
-          [0.8, 0.85, 0.95, 1], anchor=(0.5, 0)),
+    obj("Hint", [rect((0, 80), (1100, 36), (0.5, 0)), text("Hint: " + HINTS[0], 22, [0.8, 0.85, 0.95, 1]),
+                 {"type": "Hint_Populate_Data", "hint_data": HINTS}]),
 ], active=False)
 
 canvas = obj("Canvas", [{"type": "RectTransform"}, {"type": "Canvas", "sortingOrder": 10}],

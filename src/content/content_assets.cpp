@@ -76,6 +76,9 @@ void RegisterContentAssets() {
         tw::Assets::Register<const tw::Mesh>("Models/PassengerWagon", [] {
             return tw::ShareMesh(MakePassengerWagonMesh({0.20f, 0.42f, 0.30f, 1.0f}));
         });
+        tw::Assets::Register<const tw::Mesh>("Models/CargoWagon", [] {
+            return tw::ShareMesh(MakeCargoWagonMesh({0.52f, 0.30f, 0.18f, 1.0f}));
+        });
         // A waypoint shows as a small yellow ball while a layout is authored.
         tw::Assets::Register<const tw::Mesh>("Models/Waypoint", [] {
             tw::MeshBuilder b;

@@ -9,6 +9,9 @@ TW_COMPONENT(LevelSettings, tw::Component) {
     r.Field("sunYaw", &LevelSettings::sunYaw);
     r.Field("boardingSeconds", &LevelSettings::boardingSeconds);
     r.Field("stopSlot", &LevelSettings::stopSlot);
+    r.Field("timeOfDay", &LevelSettings::timeOfDay);
+    r.Field("weather", &LevelSettings::weather);
+    r.Field("countdown", &LevelSettings::countdown);
 }
 
 }  // namespace game

@@ -10,8 +10,14 @@ namespace game {
 
 class LevelSettings : public tw::Component {
 public:
-    // Rain, the water overlay and fog (`water yes`).
+    // Rain, the water overlay and fog (`water yes`, or `weather rain`).
     bool water = false;
+    // The time of day (`time`): 0 day, 1 dawn, 2 evening, 3 night; and the weather (`weather`): 0 clear,
+    // 1 overcast, 2 rain, 3 fog. The world's LevelSky on the level object sets the sky from them.
+    int timeOfDay = 0;
+    int weather = 0;
+    // The level's countdown in seconds: a dawn or an evening runs its course over about this long.
+    float countdown = 180.0f;
     // The sun's angles in degrees when the level sets them (`sun pitch= yaw=`); otherwise the scene's sun.
     bool turnsSun = false;
     float sunPitch = 0.0f;

@@ -25,7 +25,17 @@ glm::vec4 Blend(glm::vec4 a, glm::vec4 b, float f) {
 // ---------------------------------------------------------------- DayNightController1
 
 void DayNightController1::Start() {
-    float L = dayCycleLength;
+    SetCycleLength(dayCycleLength);
+    if (tw::Light* l = OwnLight()) lightIntensity = l->intensity;
+    if (!daySkySet_) {
+        const tw::SkyMaterial& sky = tw::RenderSettings::skybox();
+        daySky_ = sky.skyColour;
+        dayHorizon_ = sky.horizonColour;
+    }
+}
+
+void DayNightController1::SetCycleLength(float seconds) {
+    const float L = dayCycleLength = seconds;
     timePerHour = hoursPerDay != 0 ? L / hoursPerDay : L;
     quarterDay = L / 4;
     halfquarterDay = L / 8;
@@ -33,10 +43,17 @@ void DayNightController1::Start() {
     dayTime = L / 8;
     duskTime = L / 2;
     nightTime = 5 * L / 8;
-    if (tw::Light* l = OwnLight()) lightIntensity = l->intensity;
-    const tw::SkyMaterial& sky = tw::RenderSettings::skybox();
-    daySky_ = sky.skyColour;
-    dayHorizon_ = sky.horizonColour;
+}
+
+void DayNightController1::SetFullIntensity(float intensity) {
+    lightIntensity = intensity;
+    if (tw::Light* l = OwnLight(); l && currentPhase == DayPhase::Day) l->intensity = intensity;
+}
+
+void DayNightController1::SetDaySky(glm::vec4 sky, glm::vec4 horizon) {
+    daySky_ = sky;
+    dayHorizon_ = horizon;
+    daySkySet_ = true;
 }
 
 void DayNightController1::SetDawn() {
@@ -73,7 +90,11 @@ void DayNightController1::BlendSky(float daylight) {
 void DayNightController1::SwitchLamps(bool lit) {
     if (lampsLit_ == int(lit)) return;
     lampsLit_ = int(lit);
-    for (tw::GameObject* lamps : world()->FindGameObjectsWithTag("StationLamp"))
+    SwitchStationLamps(*world(), lit);
+}
+
+void SwitchStationLamps(tw::World& world, bool lit) {
+    for (tw::GameObject* lamps : world.FindGameObjectsWithTag("StationLamp"))
         if (tw::Transform* glow = lamps->transform()->GetChild(0)) glow->gameObject()->SetActive(lit);
 }
 
@@ -199,6 +220,9 @@ void AutoIntensity::Update() {
     tw::RenderSettings::SetAmbientLight(light->color);
     tw::RenderSettings::SetFogColor(Evaluate(nightDayFogColor, a));
     tw::RenderSettings::SetFogDensity(Evaluate(fogDensityCurve, a) * fogScale);
+    tw::SkyMaterial& skyColours = tw::RenderSettings::skybox();
+    if (!nightDaySkyColor.empty()) skyColours.skyColour = Evaluate(nightDaySkyColor, a);
+    if (!nightDayHorizonColor.empty()) skyColours.horizonColour = Evaluate(nightDayHorizonColor, a);
     tw::RenderSettings::skybox().SetFloat(
         "_AtmosphereThickness",
         nightAtmosphereThickness + (dayAtmosphereThickness - nightAtmosphereThickness) * a);
@@ -253,6 +277,8 @@ TW_COMPONENT(AutoIntensity, tw::Component) {
     r.Field("nightDayFogColor", &AutoIntensity::nightDayFogColor);
     r.Field("fogDensityCurve", &AutoIntensity::fogDensityCurve);
     r.Field("fogScale", &AutoIntensity::fogScale);
+    r.Field("nightDaySkyColor", &AutoIntensity::nightDaySkyColor);
+    r.Field("nightDayHorizonColor", &AutoIntensity::nightDayHorizonColor);
     r.Field("dayAtmosphereThickness", &AutoIntensity::dayAtmosphereThickness);
     r.Field("nightAtmosphereThickness", &AutoIntensity::nightAtmosphereThickness);
     r.Field("dayRotateSpeed", &AutoIntensity::dayRotateSpeed);

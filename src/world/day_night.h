@@ -10,6 +10,10 @@
 #include "engine/core/game_object.h"
 #include "engine/render/light.h"
 
+namespace tw {
+class World;
+}
+
 namespace game {
 
 class DayNightController1 : public tw::Component {
@@ -53,6 +57,13 @@ public:
     void SetDusk();
     void SetNight();
     void train_lights();
+    // The sky's colours by day (the cycle blends toward the night ones from these); taken from the
+    // scene's sky before the first frame unless set here.
+    void SetDaySky(glm::vec4 sky, glm::vec4 horizon);
+    // A cycle of another length, its phase boundaries worked out again (also after the first frame).
+    void SetCycleLength(float seconds);
+    // The full intensity of the component's light (the day's, and what dawn brightens to).
+    void SetFullIntensity(float intensity);
 
     // Phase boundaries (valid after Start).
     float dawnTimeValue() const { return dawnTime; }
@@ -71,6 +82,7 @@ private:
           halfquarterDay = 0, lightIntensity = 1;
     glm::vec4 daySky_{0.32f, 0.55f, 0.86f, 1.0f};
     glm::vec4 dayHorizon_{0.78f, 0.86f, 0.92f, 1.0f};
+    bool daySkySet_ = false;
     // -1 until the first frame has switched the lamps one way.
     int lampsLit_ = -1;
 };
@@ -107,6 +119,9 @@ public:
     float minAmbientPoint = -0.2f;
     std::vector<glm::vec4> nightDayFogColor{{0.05f, 0.06f, 0.15f, 1.0f}, {0.70f, 0.78f, 0.82f, 1.0f}};
     std::vector<float> fogDensityCurve{0.02f, 0.01f};
+    // The sky's colour overhead and at the horizon by the same measure; empty: the sky is left alone.
+    std::vector<glm::vec4> nightDaySkyColor;
+    std::vector<glm::vec4> nightDayHorizonColor;
     float fogScale = 1.0f;
     float dayAtmosphereThickness = 0.4f;
     float nightAtmosphereThickness = 0.87f;
@@ -125,5 +140,9 @@ public:
 private:
     float skySpeed = 1.0f;
 };
+
+// Lights or darkens every track-side lamp group of the scene: objects tagged "StationLamp" hold their lit
+// heads and lights in child 0.
+void SwitchStationLamps(tw::World& world, bool lit);
 
 }  // namespace game

@@ -1,7 +1,8 @@
 // Builders of the track-side items named by the route descriptions.
 //
-// Sections: helpers · signal · board · blinking board · windmill · junction · crossing · tutorial ·
-// ambient trains · the crash handler · registration. (Trees and houses are the route builder's scenery.)
+// Sections: helpers · signal · board · blinking board · windmill · crossing · tutorial ·
+// ambient trains · the crash handler · registration. (Trees and houses are the route builder's scenery;
+// junctions and their signs are in junction_content.cpp.)
 #include "world/trackside_content.h"
 
 #include <algorithm>
@@ -35,8 +36,10 @@
 #include "world/decorations.h"
 #include "world/explosion_effect.h"
 #include "world/junction.h"
+#include "world/level_sky.h"
 #include "world/signals.h"
 #include "world/speed_limit_handler.h"
+#include "world/trackside_helpers.h"
 #include "world/tutorial.h"
 #include "world/wrong_path.h"
 
@@ -47,6 +50,7 @@ using route::RouteItem;
 using Vantor::Trackwright::bNode;
 using Vantor::Trackwright::pathNodes;
 using Vantor::Trackwright::SplineWalker;
+using namespace trackside;
 
 // ---------------------------------------------------------------- helpers
 
@@ -64,90 +68,6 @@ int PostedLimit(float limit) {
 }
 
 namespace {
-
-// A box across the line, wide enough for the train on a gentle curve, over the upper half of its body.
-constexpr glm::vec3 kLineVolume{7.0f, 3.5f, 3.0f};
-
-tw::MeshRef Shared(const std::string& path, tw::Mesh (*make)()) {
-    if (!tw::Assets::Has<const tw::Mesh>(path))
-        tw::Assets::Register<const tw::Mesh>(path, [make] { return tw::ShareMesh(make()); });
-    return tw::Assets::Get<const tw::Mesh>(path);
-}
-
-// Puts `g` at a world pose given for a level at the origin, whatever its parent.
-void PlaceWorld(tw::GameObject* g, glm::vec3 position, glm::quat rotation) {
-    g->transform()->SetPosition(position);
-    g->transform()->SetRotation(rotation);
-}
-
-// The line the train follows through a level: the waypoints of the route container (its Route part)
-// and then of each junction's correct branch, in order.
-std::vector<glm::vec3> MainLine(tw::GameObject* level) {
-    std::vector<glm::vec3> line;
-    if (!level) return line;
-    auto add = [&](tw::Transform* container) {
-        if (!container) return;
-        for (tw::Transform* node : container->children()) line.push_back(node->position());
-    };
-    auto transformOf = [](tw::GameObject* g) { return g ? g->transform() : nullptr; };
-    add(transformOf(level_layout::Find(level, level_layout::Role::Route)));
-    if (tw::GameObject* branches = level_layout::Find(level, level_layout::Role::Branches))
-        for (int j = 1; j < 100; ++j) {
-            tw::GameObject* b = FindChild(branches, level_layout::CorrectBranchName(j));
-            if (!b) break;
-            add(b->transform());
-        }
-    return line;
-}
-
-struct LinePose {
-    glm::vec3 position;
-    glm::quat rotation;
-};
-
-// The point of the level's line `metres` before (negative) or after the item's own point, following the
-// track round its curves; straight ahead of the item where the level has no line to follow.
-LinePose AlongLine(tw::GameObject* level, const ItemPlacement& p, float metres) {
-    std::vector<glm::vec3> line = MainLine(level);
-    LinePose straight{p.linePoint + p.forward * metres, p.rotation};
-    if (line.size() < 2) return straight;
-    // Where the item stands on the line: the nearest point of the nearest segment, as a distance along it.
-    float best = 1e30f, at = 0, run = 0;
-    std::vector<float> startOf(line.size(), 0.0f);
-    for (std::size_t i = 1; i < line.size(); ++i) {
-        glm::vec3 a = line[i - 1], ab = line[i] - a;
-        float len = glm::length(ab);
-        startOf[i - 1] = run;
-        float t = len > 1e-6f ? std::clamp(glm::dot(p.linePoint - a, ab) / (len * len), 0.0f, 1.0f) : 0.0f;
-        glm::vec3 q = a + ab * t;
-        float d = glm::dot(q - p.linePoint, q - p.linePoint);
-        if (d < best) {
-            best = d;
-            at = run + t * len;
-        }
-        run += len;
-    }
-    startOf[line.size() - 1] = run;
-    if (best > 25.0f) return straight;  // the item is not on this line
-    float want = std::clamp(at + metres, 0.0f, run);
-    for (std::size_t i = 1; i < line.size(); ++i)
-        if (want <= startOf[i] || i + 1 == line.size()) {
-            glm::vec3 a = line[i - 1], b = line[i];
-            float len = std::max(startOf[i] - startOf[i - 1], 1e-6f);
-            glm::vec3 dir = b - a;
-            dir.y = 0;
-            glm::quat rot = glm::dot(dir, dir) > 1e-8f
-                                ? glm::quatLookAtLH(glm::normalize(dir), glm::vec3(0, 1, 0))
-                                : p.rotation;
-            return {a + (b - a) * std::clamp((want - startOf[i - 1]) / len, 0.0f, 1.0f), rot};
-        }
-    return straight;
-}
-
-bool Flag(const RouteItem& item, const char* key) {
-    std::string v = item.params.Text(key);
-    return v == "yes" || v == "true" || v == "1" || v == "on";
-}
 
 // Ambient groups and signals of one level find each other as they are built: each signal takes the
 // first unclaimed group of its level, so a group that no signal brings in starts with the level.
@@ -207,6 +127,13 @@ void BuildSignal(tw::World&, tw::GameObject* level, const ItemPlacement& p, cons
     auto* onClear = clear->AddComponent<Signal_Identifier_EventManager>();
     onClear->signal = signal;
     onClear->forSignals = false;
+    // A signal switched off altogether once the locomotive is `off` metres past it.
+    if (item.params.Has("off")) {
+        tw::GameObject* off = MakeVolume(root, "SignalOff", kLineVolume);
+        LinePose offPose = AlongLine(level, p, std::max(1.0f, float(item.params.Number("off", 30.0))));
+        PlaceWorld(off, offPose.position, offPose.rotation);
+        off->AddComponent<SignalDeactivator_Handler>()->signalToDeactivator = signal;
+    }
 
     LevelLinks& links = LinksOf(level);
     if (!links.unclaimedGroups.empty()) {
@@ -273,25 +200,6 @@ void BuildWindmill(tw::World&, tw::GameObject*, const ItemPlacement& p, const Ro
     toLine.y = 0;
     if (glm::dot(toLine, toLine) > 1e-4f)
         tower->transform()->SetRotation(glm::quatLookAtLH(-glm::normalize(toLine), glm::vec3(0, 1, 0)));
-}
-
-// ---------------------------------------------------------------- junction
-
-void BuildJunction(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
-    for (const route::BranchPlacement& b : p.branches) {
-        tw::GameObject* volume = MakeVolume(p.object, "Junction " + b.tag, kLineVolume);
-        volume->SetTag(b.tag);
-        volume->AddComponent<TurningSlider_Access>()->newPath = b.container;
-        if (b.correct) continue;
-        // The wrong branch ends at a blocked track: the failure volume and the rocks across it.
-        tw::GameObject* fail = MakeVolume(p.object, "WrongPath", {6.0f, 3.5f, 4.0f});
-        fail->SetTag("Train_Collided_TriggerFail");
-        PlaceWorld(fail, b.failPoint, b.failRotation);
-        tw::GameObject* blocker = AddChild(*fail, "TrackBlocker");
-        blocker->transform()->SetLocalPosition({0, 0, 3.0f});
-        Draw(blocker, Shared("Models/TrackBlocker", &MakeTrackBlockerMesh));
-        blocker->AddComponent<TrackBlocker_ExplosionEffect>();
-    }
 }
 
 // ---------------------------------------------------------------- crossing
@@ -398,7 +306,7 @@ tw::GameObject* AmbientVehicle(tw::GameObject* parent, const char* name, const c
 // metres behind `head` along `dir`, its walker off until the group sets it going; `back` grows by the
 // train's length.
 void AmbientTrain(tw::GameObject* group, tw::GameObject* locos, glm::vec4 tint, glm::vec3 head, glm::vec3 dir,
-                  glm::quat facing, float speed, float& back) {
+                  glm::quat facing, float speed, const char* wagonMesh, float& back) {
     tw::GameObject* loco = AmbientVehicle(locos, "AmbientLoco", "Models/Locomotive", tint, kLocomotiveLength);
     PlaceWorld(loco, head - dir * back, facing);
     loco->AddComponent<tw::AudioSource>();
@@ -417,8 +325,7 @@ void AmbientTrain(tw::GameObject* group, tw::GameObject* locos, glm::vec4 tint, 
     int wagons = 3;
     for (int w = 0; w < wagons; ++w) {
         // Wagons hang under the group, not under the locomotives' holder (child 0 counts locomotives).
-        tw::GameObject* wagon =
-            AmbientVehicle(group, "AmbientWagon", "Models/PassengerWagon", tint, kWagonLength);
+        tw::GameObject* wagon = AmbientVehicle(group, "AmbientWagon", wagonMesh, tint, kWagonLength);
         PlaceWorld(wagon, head - dir * back, facing);
         auto* ww = wagon->AddComponent<SplineWalker>();
         ww->isLocomotor = false;
@@ -469,9 +376,12 @@ void BuildAmbient(tw::World&, tw::GameObject* level, const ItemPlacement& p, con
     glm::quat facing = glm::quatLookAtLH(dir, glm::vec3(0, 1, 0));
     float back = 0;
     const float speed = float(item.params.Number("speed", 6.0));
+    // Goods wagons on the cargo lines unless the item asks otherwise.
+    const std::string wagons = item.params.Text("wagons", p.cargo ? "goods" : "coaches");
+    const char* wagonMesh = wagons == "goods" ? "Models/CargoWagon" : "Models/PassengerWagon";
     npc->trainLocomotive.resize(std::size_t(trains));
     for (int t = 0; t < trains; ++t) {
-        AmbientTrain(group, locos, liveries[t % 4], head, dir, facing, speed, back);
+        AmbientTrain(group, locos, liveries[t % 4], head, dir, facing, speed, wagonMesh, back);
         back += 25.0f;
     }
 
@@ -512,11 +422,13 @@ void RegisterTracksideItems() {
         route::RouteItems::Register("board", &BuildBoard);
         route::RouteItems::Register("blinkingBoard", &BuildBlinkingBoard);
         route::RouteItems::Register("windmill", &BuildWindmill);
-        route::RouteItems::Register("junction", &BuildJunction);
         route::RouteItems::Register("crossing", &BuildCrossing);
         route::RouteItems::Register("tutorial", &BuildTutorial);
         route::RouteItems::Register("ambient", &BuildAmbient);
         route::AddTrainDecorator(&DecorateLocomotive);
+        RegisterJunctionItems();
+        RegisterRoadTraffic();
+        RegisterLevelSky();
         return true;
     }();
     (void)done;

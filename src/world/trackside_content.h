@@ -16,7 +16,13 @@
 //   blinkingBoard a chevron board whose three lamp rows blink (lightseffect)
 //   windmill      tower and turning rotor (windmill), its sails toward the line
 //   junction      one TurningSlider_Access volume per branch, tagged with its choice; on each wrong
-//                 branch a "Train_Collided_TriggerFail" volume and a rock pile across the track
+//                 branch a "Train_Collided_TriggerFail" volume and a rock pile across the track; a
+//                 route indicator before the points whose lit arrow shows the branch to take (switched
+//                 off by a SignalDeactivator_Handler once the train is through) and a Node_Path_Adder
+//                 just past the volumes
+//   junctionSign  the warning board the route builder puts before the junctions: one arrow per junction
+//                 it names ("junctions=1,2", "choices=Turn Right,Turn Left"), each a child
+//                 "Arrow <number> <tag>"
 //   crossing      lowered barriers, `cars` road cars (default 4) coming up both lanes of the road to wait
 //                 short of the barriers, and the Car_Barrier_Handler volume `approach` metres before the
 //                 crossing (default 90) that starts them
@@ -46,6 +52,10 @@ tw::GameObject* MakeVolume(tw::GameObject* parent, std::string name, glm::vec3 s
 
 // Registers the item builders with the route builder and the crash handler with the train templates.
 void RegisterTracksideItems();
+// The junctions' builders ("junction", "junctionSign") and the road cars ("road"), called by
+// RegisterTracksideItems.
+void RegisterJunctionItems();
+void RegisterRoadTraffic();
 
 // The posted number shown for a board whose scene value is `limit` (a board set to 10 posts 30).
 int PostedLimit(float limit);

@@ -5,9 +5,7 @@
 #include <set>
 
 #include "engine/animation/path_mover.h"
-#include "level/route/route_templates.h"
-#include "motion/level_link.h"
-#include "state/pref_keys.h"
+#include "level_route_fixture.h"
 #include "world/ambient_traffic.h"
 #include "world/explosion_effect.h"
 #include "world/junction.h"
@@ -15,62 +13,9 @@
 #include "world/speed_limit_handler.h"
 #include "world/tutorial.h"
 #include "world/wrong_path.h"
-#include "world_fixture.h"
 
 namespace worldtest {
 namespace {
-
-using Vantor::Trackwright::pathNodes;
-
-class LevelRoute : public WorldTest {
-protected:
-    explicit LevelRoute(int n = 1) {
-        game::keys::kSelectedLevel.Set(2);  // the tutorial's freezes are tested on their own
-        controller = Controller();
-        GameObject* tmpl = world().templates().Find(game::route::LevelTemplatePath(n));
-        EXPECT_NE(tmpl, nullptr);
-        level = world().Instantiate(*tmpl);
-        level->SetActive(true);
-        route = level->transform()->GetChild(3)->gameObject()->GetComponent<pathNodes>();
-        controller->pathN = route;
-        auto& link = Vantor::Trackwright::CurrentLevel();
-        link.controller = controller;
-        link.route = [this] { return tw::Ref<pathNodes>(route); };
-        link.displaySpeed = [](float) {};
-        tw::Transform* start = level->transform()->GetChild(2);
-        GameObject* train =
-            world().templates().Find(game::route::TrainTemplatePath(n > 10 ? 4 : (n - 1) % 4));
-        loco = world().Instantiate(*train, start->position(), start->rotation());
-        controller->player = loco;
-    }
-    ~LevelRoute() override { Vantor::Trackwright::CurrentLevel() = {}; }
-
-    template <class T>
-    std::vector<T*> All() {
-        return level->GetComponentsInChildren<T>(true);
-    }
-    SplineWalker* Walker() { return loco->GetComponent<SplineWalker>(); }
-    // Drives at `speed` until `done` holds or `seconds` have passed; returns whether it held.
-    template <class Done>
-    bool Drive(float speed, double seconds, Done done) {
-        for (int i = 0; i < int(seconds * 60); ++i) {
-            if (Walker()->speed > 0) Walker()->speed = speed;
-            rt.Frame();
-            if (std::getenv("L1_DEBUG") && i % 120 == 0)
-                printf("t %.1f pos %.1f %.1f speed %.1f wp %d pn %d scale %g\n", tw::Time::time(),
-                       loco->transform()->position().x, loco->transform()->position().z, Walker()->speed,
-                       Walker()->currentWayPoint, Walker()->currentPathNode, tw::Time::timeScale());
-            if (done()) return true;
-        }
-        return false;
-    }
-    int Explosions() { return int(world().FindObjectsOfType<game::ExplosionEffect>().size()); }
-
-    game::Gameplay_Script_Handler* controller;
-    GameObject* level;
-    GameObject* loco;
-    pathNodes* route;
-};
 
 using Level1Route = LevelRoute;
 
@@ -198,6 +143,71 @@ TEST_P(EveryLevel, AWrongChoiceCrashesAndFails) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, EveryLevel, ::testing::Range(1, 21),
                          [](const auto& info) { return "Level" + std::to_string(info.param); });
+
+// Three junctions close together (left, then straight on, then right): one warning board names all three
+// in order; the train that takes each correct branch reaches the final station, and a wrong choice at
+// any one of them crashes.
+constexpr const char* kThreeJunctions = R"(level 30
+mode passenger
+countdown 300
+station "A"
+straight 400
+junction correct=left
+straight 60
+junction correct=straight
+straight 60
+junction correct=right
+straight 200
+final "B"
+)";
+
+class ThreeJunctions : public LevelRoute {
+protected:
+    ThreeJunctions() : LevelRoute(1, kThreeJunctions) {}
+    // The junctions passed so far, read from the container the locomotive runs on.
+    int Passed() {
+        auto* pn = Walker()->_pathNodes.empty() ? nullptr : Walker()->_pathNodes[0].get();
+        const std::string name = pn ? pn->gameObject()->name : "";
+        return name.rfind("branch_", 0) == 0 ? name[7] - '0' : 0;
+    }
+    // Drives with the control at each junction's choice (or `wrongAt`'s wrong one) until `done`.
+    template <class Done>
+    bool DriveThrough(int wrongAt, Done done) {
+        static const float correct[] = {0.0f, 0.5f, 1.0f}, wrong[] = {1.0f, 0.0f, 0.5f};
+        Walker()->speed = 16;
+        return Drive(16, 200, [&] {
+            const int next = std::min(Passed(), 2);
+            hud->leftRight_scroll->SetValue(next + 1 == wrongAt ? wrong[next] : correct[next]);
+            return done();
+        });
+    }
+};
+
+TEST_F(ThreeJunctions, OneBoardNamesThemInOrder) {
+    std::vector<std::string> arrows;
+    for (tw::Transform* board : level->transform()->Find("Items/junctionSign/JunctionBoard")->children())
+        arrows.push_back(board->gameObject()->name);
+    EXPECT_EQ(arrows,
+              (std::vector<std::string>{"Arrow 1 Turn Left", "Arrow 2 Straight", "Arrow 3 Turn Right"}));
+    int boards = 0;
+    for (tw::Transform* item : level->transform()->Find("Items")->children())
+        boards += item->gameObject()->name == "junctionSign";
+    EXPECT_EQ(boards, 1);
+}
+
+TEST_F(ThreeJunctions, TheCorrectBranchesReachTheFinalStation) {
+    ASSERT_TRUE(DriveThrough(0, [&] { return Passed() == 3 && Walker()->currentWayPoint > 8; }));
+    EXPECT_EQ(Explosions(), 0);
+}
+
+class ThreeJunctionsWrongAt : public ThreeJunctions, public ::testing::WithParamInterface<int> {};
+
+TEST_P(ThreeJunctionsWrongAt, CrashesThere) {
+    ASSERT_TRUE(DriveThrough(GetParam(), [&] { return Explosions() > 0; }));
+    EXPECT_EQ(Passed(), GetParam()) << "the crash is on the wrong leg of that junction";
+}
+
+INSTANTIATE_TEST_SUITE_P(Junction, ThreeJunctionsWrongAt, ::testing::Values(1, 2, 3));
 
 }  // namespace
 }  // namespace worldtest

@@ -1,19 +1,19 @@
 // Every level as the game builds it keeps its line and its chase camera out of the scenery: no point of
 // the line (at the height of the train's wheels and of its roof) and no position the chase camera takes
-// while the train drives the whole line is inside a hill, a tree, a house or any other drawn solid.
-//
-// "Inside" is read from the meshes themselves: looking straight up from a point, the first surface met
-// faces up (its front is outward, away from the point) only when the point is enclosed by that solid.
+// while the train drives the whole line is inside a hill, a tree, a house or any other drawn solid. And
+// every junction is announced by a warning board at least 300 m before its points, in clear view.
 #include <fstream>
 #include <nlohmann/json.hpp>
-#include <unordered_map>
 
+#include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
+#include "level/cameras_mileage.h"
 #include "level/chase_camera.h"
 #include "level/level_layout.h"
 #include "level/route/route_builder.h"
 #include "level/route/route_layout.h"
 #include "level/route/route_templates.h"
+#include "scenery_solids.h"
 #include "world_fixture.h"
 
 namespace worldtest {
@@ -21,76 +21,6 @@ namespace {
 
 using game::level_layout::Role;
 using namespace game::route;
-
-// The level's drawn solids, world-space triangles in a grid over the ground plane.
-class Solids {
-public:
-    void Add(const tw::MeshRenderer& r) {
-        if (!r.mesh) return;
-        const glm::mat4 m = r.transform()->localToWorldMatrix();
-        const tw::Mesh& mesh = *r.mesh;
-        for (std::size_t i = 0; i + 2 < mesh.indices.size(); i += 3) {
-            Triangle t;
-            for (int k = 0; k < 3; ++k)
-                t.p[k] = glm::vec3(m * glm::vec4(mesh.positions[mesh.indices[i + k]], 1));
-            const glm::vec3 n = glm::cross(t.p[1] - t.p[0], t.p[2] - t.p[0]);
-            if (std::abs(n.y) < 1e-6f) continue;  // upright faces are never met looking straight up
-            t.facesUp = n.y > 0.0f;
-            t.owner = r.gameObject()->name;
-            const std::size_t index = triangles_.size();
-            triangles_.push_back(t);
-            glm::vec2 lo(1e30f), hi(-1e30f);
-            for (const glm::vec3& p : t.p) {
-                lo = glm::min(lo, glm::vec2(p.x, p.z));
-                hi = glm::max(hi, glm::vec2(p.x, p.z));
-            }
-            for (int x = Cell(lo.x); x <= Cell(hi.x); ++x)
-                for (int z = Cell(lo.y); z <= Cell(hi.y); ++z) cells_[Key(x, z)].push_back(index);
-        }
-    }
-
-    // The name of the object whose solid encloses `p`, or "" when none does.
-    std::string Enclosing(glm::vec3 p) const {
-        auto it = cells_.find(Key(Cell(p.x), Cell(p.z)));
-        if (it == cells_.end()) return "";
-        float nearest = 1e30f;
-        const Triangle* first = nullptr;
-        for (std::size_t index : it->second) {
-            const Triangle& t = triangles_[index];
-            float y = 0;
-            if (!HeightAt(t, p, y) || y <= p.y || y >= nearest) continue;
-            nearest = y;
-            first = &t;
-        }
-        return first && first->facesUp ? first->owner : "";
-    }
-
-private:
-    struct Triangle {
-        glm::vec3 p[3];
-        bool facesUp = false;
-        std::string owner;
-    };
-    static constexpr float kCell = 8.0f;
-    static int Cell(float v) { return int(std::floor(v / kCell)); }
-    static std::int64_t Key(int x, int z) { return (std::int64_t(x) << 32) ^ std::uint32_t(z); }
-
-    // The height of the triangle's plane over p, when p lies within its outline seen from above.
-    static bool HeightAt(const Triangle& t, glm::vec3 p, float& y) {
-        const glm::vec2 a(t.p[0].x, t.p[0].z), b(t.p[1].x, t.p[1].z), c(t.p[2].x, t.p[2].z), q(p.x, p.z);
-        const float d = (b.y - c.y) * (a.x - c.x) + (c.x - b.x) * (a.y - c.y);
-        if (std::abs(d) < 1e-9f) return false;
-        const float u = ((b.y - c.y) * (q.x - c.x) + (c.x - b.x) * (q.y - c.y)) / d;
-        const float v = ((c.y - a.y) * (q.x - c.x) + (a.x - c.x) * (q.y - c.y)) / d;
-        const float w = 1.0f - u - v;
-        if (u < 0 || v < 0 || w < 0) return false;
-        y = u * t.p[0].y + v * t.p[1].y + w * t.p[2].y;
-        return true;
-    }
-
-    std::vector<Triangle> triangles_;
-    std::unordered_map<std::int64_t, std::vector<std::size_t>> cells_;
-};
 
 // The driving scene's chase camera, as the gameplay scene sets it.
 nlohmann::json ChaseCameraSettings() {
@@ -139,6 +69,13 @@ TEST_P(RouteSceneryClearance, LineAndChaseCameraStayOutOfTheScenery) {
                 ADD_FAILURE() << "level " << n << ": the line at " << s << " m is in " << in;
         }
 
+    // The trackside cameras stand in the open too.
+    for (game::followcamera* volume : built.level->GetComponentsInChildren<game::followcamera>(true)) {
+        const glm::vec3 eye =
+            volume->gameObject()->GetComponentsInChildren<tw::Camera>(true).front()->transform()->position();
+        EXPECT_EQ(solids.Enclosing(eye), "") << "level " << n << ": a trackside camera";
+    }
+
     // A stand-in locomotive driven along the line at the top speed (where the camera lags most).
     const nlohmann::json settings = ChaseCameraSettings();
     ASSERT_FALSE(settings.is_null());
@@ -159,6 +96,40 @@ TEST_P(RouteSceneryClearance, LineAndChaseCameraStayOutOfTheScenery) {
         if ((!in.empty() || eye.y < 0.5f) && ++faults)
             ADD_FAILURE() << "level " << n << ": the chase camera at " << s << " m is in "
                           << (in.empty() ? "the ground" : in);
+    }
+}
+
+// Each junction is named, with its correct branch, by a warning board at least 300 m before its points;
+// nothing stands between the board and the cab of a train 150 m before it.
+TEST_P(RouteSceneryClearance, EveryJunctionIsAnnouncedFarAhead) {
+    const int n = GetParam();
+    std::optional<RouteDescription> route =
+        LoadLevelDescription(std::string(TRACKWRIGHT_TEST_DIR) + "/../assets", n);
+    ASSERT_TRUE(route);
+    BuildResult built = BuildRoute(world(), *route, false);
+    ASSERT_NE(built.level, nullptr);
+    const RouteLayout layout = LayOut(*route);
+    const Solids solids = SolidsOf(built.level, route->cargo);
+    auto along = [&](glm::vec3 p) {
+        float best = 1e30f, at = 0.0f;
+        for (float s = 0.0f; s <= layout.main.Length(); s += 1.0f)
+            if (float d = glm::length(layout.main.At(s).position - p); d < best) best = d, at = s;
+        return at;
+    };
+    for (std::size_t j = 0; j < layout.junctions.size(); ++j) {
+        const std::string arrow =
+            "Arrow " + std::to_string(j + 1) + " " + std::string(ChoiceTag(layout.junctions[j].correct));
+        tw::Transform* found = nullptr;
+        for (tw::Transform* item :
+             game::level_layout::Find(built.level, Role::Items)->transform()->children())
+            if (tw::Transform* a = item->Find("JunctionBoard/" + arrow)) found = a;
+        ASSERT_NE(found, nullptr) << "level " << n << ": no board shows " << arrow;
+        const glm::vec3 face = found->position();
+        const float s = along(face);
+        EXPECT_GE(layout.junctions[j].splitS - s, 300.0f) << "level " << n << " junction " << j + 1;
+        const glm::vec3 cab = layout.main.At(std::max(s - 150.0f, 0.0f)).position + glm::vec3(0, 3.2f, 0);
+        const std::string blocked = solids.Blocking(cab, face + glm::normalize(cab - face) * 1.5f);
+        EXPECT_EQ(blocked, "") << "level " << n << ": the board of junction " << j + 1 << " is hidden";
     }
 }
 

@@ -1,7 +1,7 @@
 // Sprites of the driving display and its dialogs, drawn in code with signed distances so edges are smooth:
 // "Sprites/UI/" + panel, disc, ring, limitSign, knob, horn, camera, pause, doorOpen, doorClosed,
-// arrowLeft, arrowRight, skip, coin, brake, glow. Shapes are white (tinted by the image colour) unless
-// their colours are part of the picture (limit sign, coin).
+// arrowLeft, arrowRight, skip, coin, brake, glow, headlightOn, headlightOff. Shapes are white (tinted by the
+// image colour) unless their colours are part of the picture (limit sign, coin).
 #include <algorithm>
 #include <cmath>
 #include <functional>
@@ -161,6 +161,20 @@ void RegisterHudSprites() {
         const float bar = Box(p - glm::vec2(0.78f, 0), {0.08f, 0.55f}, 0.03f);
         return White(Cover(std::min({a, b, bar})));
     });
+    // Head lights: a lamp seen from the side, with its beams (on) or without them (off).
+    auto lampIcon = [](bool on) {
+        return [on](glm::vec2 p) {
+            const float lamp = std::max(Circle(p, {-0.2f, 0.0f}, 0.5f), -(p.x + 0.2f));
+            const float back = Box(p - glm::vec2(-0.3f, 0.0f), {0.12f, 0.5f}, 0.05f);
+            float shape = std::min(lamp, back);
+            if (on)
+                for (float y : {-0.42f, 0.0f, 0.42f})
+                    shape = std::min(shape, Box(p - glm::vec2(0.62f, y * 1.1f), {0.22f, 0.06f}, 0.05f));
+            return White(Cover(shape));
+        };
+    };
+    Register("headlightOn", 128, 128, lampIcon(true));
+    Register("headlightOff", 128, 128, lampIcon(false));
     // Brake: a brake disc with its caliper.
     Register("brake", 128, 128, [](glm::vec2 p) {
         const float disc = std::abs(Circle(p, {0, 0}, 0.62f)) - 0.14f;

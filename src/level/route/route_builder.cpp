@@ -133,19 +133,6 @@ void Builder::LayBranches() {
     }
 }
 
-void Builder::MakeJunctions() {
-    for (std::size_t j = 0; j < layout_.junctions.size(); ++j) {
-        const JunctionLayout& jl = layout_.junctions[j];
-        ItemPlacement place = PlaceOnLine(jl.splitS - kJunctionVolumeLead, std::nullopt, 0.0f);
-        place.branches = junctionBranches_[j];
-        RouteItem item;
-        item.kind = "junction";
-        item.line = jl.line;
-        item.params.values["correct"] = std::string(ChoiceTag(jl.correct));
-        MakeItem(item, place);
-    }
-}
-
 void Builder::MakeWrittenItems() {
     // Water and hills first, so that written trees and houses keep off them.
     for (const RouteItem& item : route_.items)
@@ -177,6 +164,11 @@ void Builder::WriteSettings() {
     }
     settings->boardingSeconds = route_.boardingSeconds;
     settings->stopSlot = route_.stopSlot.value_or(route_.level - 1);
+    settings->timeOfDay = int(route_.time);
+    settings->weather = int(route_.weather);
+    settings->countdown = route_.countdown;
+    // The sky of the level's time and weather is the world's, on the level object itself.
+    FillOwnObject("sky", root, glm::vec3(0.0f));
 }
 
 // ================================================================ objects
@@ -319,7 +311,10 @@ void Builder::WrittenItem(const RouteItem& item) {
     std::optional<Side> side = item.side;
     if (!side && d.offset > 0.0f) side = d.side;
     const float offset = item.offset.value_or(d.offset);
-    ItemPlacement place = PlaceOnLine(s, side, offset);
+    // A camera's or a hard stop's volume is on the line whatever side the statement names.
+    const bool onLine = item.kind == "camera" || item.kind == "hardstop";
+    ItemPlacement place = onLine ? PlaceOnLine(s, std::nullopt, 0.0f) : PlaceOnLine(s, side, offset);
+    if (onLine) place.lineSide = item.side.value_or(Side::Right);
     SceneryContext ctx = Scenery();
     if (PlaceScenery(ctx, item, place)) return;
     if (item.kind == "crossing") {
@@ -330,6 +325,10 @@ void Builder::WrittenItem(const RouteItem& item) {
         Road(item, place);
     } else if (item.kind == "ambient") {
         AmbientTrack(item, place, s, offset > 0 ? offset : 9.0f);
+    } else if (item.kind == "camera") {
+        CameraSpot(item, place, s);
+    } else if (item.kind == "road") {
+        ParallelRoad(item, place, s);
     }
     MakeItem(item, place);
 }
@@ -359,6 +358,9 @@ void Builder::AmbientTrack(const RouteItem& item, ItemPlacement& place, float s,
     TrackMesh(par, "ambientTrack", 0.0f, par.Length());
     for (const LineSample& x : par.samples)
         place.path.push_back(x.position + glm::vec3(0, kRailTopHeight, 0));
+    // Oncoming traffic runs from the far end of its track toward the train.
+    const std::string towards = item.params.Text("towards");
+    if (towards == "yes" || towards == "true") std::reverse(place.path.begin(), place.path.end());
     place.position = place.path.front();
 }
 

@@ -45,8 +45,8 @@ private:
     void LayRouteAndStart();
     void LayMainTrack();
     void LayBranches();
-    void MakeStations();  // route_platforms.cpp
-    void MakeJunctions();
+    void MakeStations();   // route_platforms.cpp
+    void MakeJunctions();  // route_junctions.cpp
     void MakeWrittenItems();
     void GrowLineScenery();
     void CullFarObjects();
@@ -80,7 +80,13 @@ private:
     void WrittenItem(const RouteItem& item);
     void Road(const RouteItem& item, ItemPlacement& place);
     void AmbientTrack(const RouteItem& item, ItemPlacement& place, float s, float offset);
+    // route_trackside.cpp: where a trackside camera stands and looks; a road along the line.
+    void CameraSpot(const RouteItem& item, ItemPlacement& place, float s);
+    void ParallelRoad(const RouteItem& item, ItemPlacement& place, float s);
     SceneryContext Scenery();
+
+    // ---- junctions (route_junctions.cpp)
+    void JunctionSigns();
 
     // ---- stations and people (route_platforms.cpp)
     void Platform(const PlatformLayout& p, tw::GameObject* parent);

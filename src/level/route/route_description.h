@@ -40,12 +40,17 @@ enum class Side { Left, Right };
 enum class Choice { Left, Straight, Right };
 std::string_view ChoiceTag(Choice c);  // "Turn Left", "Straight", "Turn Right"
 
+// A junction's wrong legs run this far past their diverging curve (`wrong=`), and its warning board stands
+// this far before the points (`announce=`).
+inline constexpr float kDefaultWrongLeg = 140.0f;
+inline constexpr float kDefaultAnnounce = 400.0f;
+
 struct TrackPiece {
     PieceKind kind = PieceKind::Straight;
-    int line = 0;  // line of the statement in its file
-    float length = 0.0f;
+    int line = 0;         // line of the statement in its file
+    float length = 0.0f;  // Junction: the wrong legs' run past their curve
     float angle = 0.0f;
-    float radius = 0.0f;
+    float radius = 0.0f;  // Junction: how far before the points its warning board stands
     float rise = 0.0f;
     Side side = Side::Left;
     Choice correct = Choice::Straight;  // Junction
@@ -72,13 +77,19 @@ struct SunAngles {
     float yaw = 0.0f;
 };
 
+// The time of day a level is played at (`time`) and its weather (`weather`).
+enum class TimeOfDay { Day, Dawn, Evening, Night };
+enum class Weather { Clear, Overcast, Rain, Fog };
+
 struct RouteDescription {
     std::string file;  // where it came from, for messages
     int level = 0;
     bool cargo = false;
     float countdown = 0.0f;  // seconds
-    bool water = false;
-    std::optional<SunAngles> sun;  // unset: the scene's sun stays as it is
+    bool water = false;      // rain (with the water overlay and mist) while the level is played
+    TimeOfDay time = TimeOfDay::Day;
+    Weather weather = Weather::Clear;  // Rain whenever `water` is set
+    std::optional<SunAngles> sun;      // unset: the scene's sun stays as it is
     // Seconds the opening station's doors take to open, and the boarding after them (`boarding=`).
     float boardingSeconds = 4.0f;
     // The stop handler's slot the level's first intermediate stop fills (`slot=`); unset: level - 1.

@@ -16,9 +16,12 @@ constexpr float kCurveStepMetres = 6.0f;
 // The junction's diverging curve: both sides leave the straight by this much.
 constexpr float kDivergeDegrees = 12.0f;
 constexpr float kDivergeRadius = 220.0f;
-// A wrong branch runs this far past its curve and ends blocked; the failure volume stands before that.
-constexpr float kWrongRunOut = 45.0f;
+// A wrong branch runs on past its curve (the junction's `wrong=`) and ends blocked; the failure volume
+// stands this far before that.
 constexpr float kFailBeforeEnd = 12.0f;
+// A wrong leg keeps this far from a crossing's road, but is never cut shorter than this.
+constexpr float kRoadClearance = 12.0f;
+constexpr float kShortestWrongLeg = 60.0f;
 // The final station's last waypoint stands this far before its buffer stop.
 constexpr float kBufferClearance = 3.0f;
 
@@ -154,6 +157,7 @@ void LayJunction(RouteLayout& out, const RouteDescription& route, Cursor& c, con
     j.correct = piece.correct;
     j.splitS = line.Length();
     j.line = piece.line;
+    j.announce = piece.radius > 0.0f ? piece.radius : kDefaultAnnounce;
     const Cursor split = c;
     const int index = int(out.junctions.size());
     out.junctions.push_back(j);
@@ -178,9 +182,36 @@ void LayJunction(RouteLayout& out, const RouteDescription& route, Cursor& c, con
         if (choice == piece.correct) {
             c = b;
         } else {
-            LayStraight(wrong.line, b, kWrongRunOut, 0.0f);
+            LayStraight(wrong.line, b, piece.length > 0.0f ? piece.length : kDefaultWrongLeg, 0.0f);
             wrong.failS = wrong.line.Length() - kFailBeforeEnd;
             out.wrong.push_back(std::move(wrong));
+        }
+    }
+}
+
+// A wrong leg that would run into a level crossing's road ends blocked before it instead.
+void ClipWrongLegsAtRoads(RouteLayout& out, const RouteDescription& route) {
+    for (const RouteItem& item : route.items) {
+        if (item.kind != "crossing") continue;
+        const float at =
+            out.pieceEnd[std::size_t(std::clamp(item.afterPiece, 0, int(out.pieceEnd.size()) - 1))] + item.at;
+        const LineSample c = out.main.At(at);
+        const glm::vec3 across = RightOf(c.tangent);
+        const float half = float(item.params.Number("length", 90.0));
+        const float reach = float(item.params.Number("width", 7.0)) * 0.5f + kRoadClearance;
+        for (WrongBranchLayout& wrong : out.wrong) {
+            for (float s = kBranchLead + 10.0f; s <= wrong.line.Length(); s += 2.0f) {
+                const glm::vec3 d = wrong.line.At(s).position - c.position;
+                const float x = glm::dot(d, across);
+                const float off = glm::length(d - across * x);
+                if (std::abs(x) > half + reach || off > reach) continue;
+                const float end = std::max(kShortestWrongLeg, s - kRoadClearance);
+                if (end < wrong.line.Length()) {
+                    wrong.line = wrong.line.Slice(0.0f, end);
+                    wrong.failS = wrong.line.Length() - kFailBeforeEnd;
+                }
+                break;
+            }
         }
     }
 }
@@ -217,6 +248,7 @@ RouteLayout LayOut(const RouteDescription& route) {
         out.pieceEnd.push_back(line.Length());
     }
     if (out.endS <= 0.0f) out.endS = line.Length();
+    ClipWrongLegsAtRoads(out, route);
     return out;
 }
 

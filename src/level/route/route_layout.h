@@ -54,8 +54,9 @@ struct WrongBranchLayout {
 
 struct JunctionLayout {
     Choice correct = Choice::Straight;
-    float splitS = 0.0f;  // along the main line
-    int line = 0;         // statement line
+    float splitS = 0.0f;    // along the main line
+    int line = 0;           // statement line
+    float announce = 0.0f;  // metres before the split its warning board asks for
 };
 
 struct RouteLayout {

@@ -12,9 +12,9 @@ namespace game::route {
 namespace {
 
 // Track-side item kinds that may be written bare; any other kind is written "item KIND ...".
-const std::set<std::string, std::less<>> kItemWords = {"board",   "signal",   "crossing",      "tutorial",
-                                                       "ambient", "windmill", "blinkingBoard", "trees",
-                                                       "houses",  "lake",     "hill"};
+const std::set<std::string, std::less<>> kItemWords = {
+    "board", "signal", "crossing", "tutorial", "ambient", "windmill", "blinkingBoard",
+    "trees", "houses", "lake",     "hill",     "camera",  "hardstop", "road"};
 
 constexpr std::size_t kMaxLineLength = 4096;
 
@@ -62,6 +62,13 @@ public:
         if (finalCount_ > 1) Error("the route has more than one 'final' piece");
         if (stationCount_ > 1) Error("the route has more than one opening 'station'");
         if (junctionCount_ == 0) Error("the route has no junction");
+        // Rain falls only from an overcast sky: water brings the rain, `weather` may say so too.
+        if (route_.water && sawWeather_ && route_.weather != Weather::Rain &&
+            route_.weather != Weather::Overcast)
+            Error("'water yes' means rain, which falls only under 'weather rain' (or overcast)");
+        if (route_.weather == Weather::Rain || (route_.water && route_.weather == Weather::Overcast))
+            route_.water = true;
+        if (route_.water) route_.weather = Weather::Rain;
         if (result_.errors.empty()) result_.route = std::move(route_);
     }
 
@@ -180,6 +187,18 @@ private:
         return true;
     }
 
+    // `text` as the index of one of four words; false (and an error listing them) for any other.
+    bool OneOf(const std::string& what, const std::string& text, const char* const (&words)[4], int& out) {
+        for (int i = 0; i < 4; ++i)
+            if (text == words[i]) {
+                out = i;
+                return true;
+            }
+        Error(what + " must be " + words[0] + ", " + words[1] + ", " + words[2] + " or " + words[3] +
+              ", not '" + text + "'");
+        return false;
+    }
+
     bool SideWord(const std::string& text, Side& out) {
         if (text == "left") {
             out = Side::Left;
@@ -215,8 +234,8 @@ private:
         }
     }
 
-    // The level's settings (level, mode, countdown, water, sun, seed, name, objective); false for any
-    // other word.
+    // The level's settings (level, mode, countdown, water, sun, time, weather, seed, name, objective); false
+    // for any other word.
     bool Setting(const std::string& w, const std::vector<std::string>& pos, const RouteParams& params) {
         double v = 0;
         if (w == "level") {
@@ -240,6 +259,17 @@ private:
             route_.water = pos[0] == "yes";
         } else if (w == "sun") {
             SunStatement(w, pos, params);
+        } else if (w == "time") {
+            static const char* const kTimes[] = {"day", "dawn", "evening", "night"};
+            int k = 0;
+            if (!Positionals(w, pos, 1, 1) || !OneOf("time", pos[0], kTimes, k)) return true;
+            route_.time = TimeOfDay(k);
+        } else if (w == "weather") {
+            static const char* const kWeathers[] = {"clear", "overcast", "rain", "fog"};
+            int k = 0;
+            if (!Positionals(w, pos, 1, 1) || !OneOf("weather", pos[0], kWeathers, k)) return true;
+            route_.weather = Weather(k);
+            sawWeather_ = true;
         } else if (w == "seed") {
             if (!Positionals(w, pos, 1, 1) || !Number("seed", pos[0], 0, 1e9, v)) return true;
             route_.seed = int(v);
@@ -297,6 +327,11 @@ private:
                 p.correct = Choice::Straight;
             else
                 return Fail("'junction' needs correct=left, straight or right");
+            double metres = 0;
+            if (!Named(params, "wrong", 20, 400, kDefaultWrongLeg, metres)) return true;
+            p.length = float(metres);
+            if (!Named(params, "announce", 100, 1500, kDefaultAnnounce, metres)) return true;
+            p.radius = float(metres);
             ++junctionCount_;
             route_.pieces.push_back(std::move(p));
         } else {
@@ -386,7 +421,7 @@ private:
     RouteParseResult& result_;
     RouteDescription route_;
     int line_ = 0;
-    bool sawLevel_ = false, sawMode_ = false, sawCountdown_ = false;
+    bool sawLevel_ = false, sawMode_ = false, sawCountdown_ = false, sawWeather_ = false;
     int stationCount_ = 0, finalCount_ = 0, junctionCount_ = 0;
     bool afterFinalReported_ = false;
 };

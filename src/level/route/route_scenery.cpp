@@ -157,6 +157,7 @@ SceneryDefaults DefaultsFor(std::string_view kind) {
     if (kind == "lake") return {Side::Left, 70.0f};
     if (kind == "hill") return {Side::Left, 200.0f};
     if (kind == "ambient") return {Side::Left, 9.0f};
+    if (kind == "road") return {Side::Right, 24.0f};
     return {Side::Right, 0.0f};
 }
 

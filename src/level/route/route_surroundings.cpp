@@ -69,8 +69,8 @@ void GrowSurroundings(SceneryContext& ctx, glm::vec4 groundColour) {
     const SurroundingsExtent extent = MeasureSurroundings(ctx.layout);
     const glm::vec3 centre(extent.centre.x, 0.0f, extent.centre.y);
     tw::GameObject* root = ctx.world.CreateGameObject("Surroundings", ctx.landscape->transform());
-    Drawn(ctx, root, "ground", MakeGroundDiscMesh(extent.radius + kGroundBeyondLine, groundColour, ctx.route.seed),
-          centre);
+    Drawn(ctx, root, "ground",
+          MakeGroundDiscMesh(extent.radius + kGroundBeyondLine, groundColour, ctx.route.seed), centre);
     const std::vector<glm::vec2> points = TrackPoints(ctx.layout);
     SceneryPlanner& rnd = ctx.planner;
     for (int i = 0; i < kFarHills; ++i) {

@@ -102,7 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"water yes", "sun pitch=-10", 5, "needs pitch=degrees and yaw=degrees"},
         BadLine{"water yes", "sun pitch=120 yaw=30", 5, "between -90 and 90"},
         BadLine{"station \"Ashford\" length=90", "station \"Ashford\" boarding=0", 7, "between 0.5"},
-        BadLine{"final \"Redmoor\"", "final \"Redmoor\" slot=2", 17, "only a 'stop' has a slot"}));
+        BadLine{"final \"Redmoor\"", "final \"Redmoor\" slot=2", 17, "only a 'stop' has a slot"},
+        BadLine{"water yes", "time noon", 5, "time must be day, dawn, evening or night"},
+        BadLine{"water yes", "weather snow", 5, "weather must be clear, overcast, rain or fog"},
+        BadLine{"water yes", "water yes\nweather fog", 0, "falls only under 'weather rain'"},
+        BadLine{"junction correct=right", "junction correct=right wrong=10", 13, "between 20"},
+        BadLine{"junction correct=right", "junction correct=right announce=50", 13, "between 100"}));
 
 TEST(RouteParser, TheLevelsOwnTuningAndItsDefaults) {
     RouteParseResult plain = ParseRoute(kValid, "valid.route");
@@ -122,6 +127,26 @@ TEST(RouteParser, TheLevelsOwnTuningAndItsDefaults) {
     EXPECT_FLOAT_EQ(tuned.route->sun->yaw, 30.0f);
     EXPECT_FLOAT_EQ(tuned.route->boardingSeconds, 2.0f);
     EXPECT_EQ(tuned.route->stopSlot, 3);  // the first stop's slot is the level's
+}
+
+// Rain falls from an overcast sky: water and the weather agree whichever of the two is written.
+TEST(RouteParser, WaterAndWeatherAgree) {
+    struct Case {
+        const char* settings;
+        bool water;
+        Weather weather;
+    };
+    for (const Case& c : {Case{"water yes", true, Weather::Rain}, Case{"weather rain", true, Weather::Rain},
+                          Case{"water yes\nweather overcast", true, Weather::Rain},
+                          Case{"weather overcast", false, Weather::Overcast},
+                          Case{"weather fog\ntime night", false, Weather::Fog}}) {
+        std::string text = kValid;
+        text.replace(text.find("water yes"), 9, c.settings);
+        RouteParseResult r = ParseRoute(text, "w.route");
+        ASSERT_TRUE(r.route) << c.settings << ": " << r.errors[0].ToString();
+        EXPECT_EQ(r.route->water, c.water) << c.settings;
+        EXPECT_EQ(r.route->weather, c.weather) << c.settings;
+    }
 }
 
 TEST(RouteParser, TrackAfterTheFinalStationIsRejected) {
