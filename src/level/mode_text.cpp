@@ -1,5 +1,6 @@
 #include "level/mode_text.h"
 
+#include "engine/core/game_object.h"
 #include "engine/ui/graphic.h"
 #include "state/pref_keys.h"
 

@@ -90,8 +90,8 @@ float Driver::RiseTo(const Display& d) const {
                                            : model_.topSpeed;
 }
 
-float Driver::Handle(Throttle move, const Display& d, const Estimate& e) const {
-    if (move == Throttle::Up) return RiseTo(d) / model_.topSpeed;
+float Driver::Handle(Throttle move, const Estimate& e) const {
+    if (move == Throttle::Up) return std::min(1.0f, riseTo_ / model_.topSpeed);
     if (move == Throttle::Hold) return e.throttle;
     // Below the throttle, so that it sinks; the readout's rounding is far smaller than half a step.
     return std::max(0.0f, e.throttle - model_.step * 0.5f);
@@ -119,7 +119,8 @@ Commands Driver::Decide(const Display& d, const Estimate& e) {
     c.horn = d.hornPrompt;
     c.lever = d.leverShown ? Lever(d, e) : 0;
     CollectTargets(d, e);
-    move_ = ChooseThrottle(model_, e.speedHigh, e.ticks, targets_, RiseTo(d));
+    riseTo_ = RiseTo(d);
+    move_ = ChooseThrottle(model_, e.speedHigh, e.ticks, targets_, riseTo_, &riseTo_);
     c.brake = move_ == Throttle::Brake;
     // The level-1 prompt stands the game still until the brake is pressed; a brake already held is let
     // go for a frame so that it can be pressed.
@@ -128,7 +129,7 @@ Commands Driver::Decide(const Display& d, const Estimate& e) {
         move_ = Throttle::Brake;
     }
     braked_ = c.brake;
-    c.throttle = c.brake ? 0.0f : Handle(move_, d, e);
+    c.throttle = c.brake ? 0.0f : Handle(move_, e);
 
     const bool toStation = plan_.policy != Policy::WrongBranch && nextStop_ < map_.stops.size();
     const StopPlace* stop = toStation ? &map_.stops[nextStop_] : nullptr;

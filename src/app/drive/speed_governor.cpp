@@ -1,25 +1,47 @@
 #include "app/drive/speed_governor.h"
 
 #include <algorithm>
+#include <functional>
 
 namespace tw::drive {
 
 namespace {
 
+// Whether `move` at the next tick keeps every target when the ticks after it brake or, with `gently`,
+// ease off toward a lower limit (a stand still needs the brake).
 bool Keeps(const TrainModel& model, float speed, const TickTiming& ticks,
-           const std::vector<SpeedTarget>& targets, Throttle move, float upTo) {
+           const std::vector<SpeedTarget>& targets, Throttle move, float upTo, bool gently) {
     // A target already behind the train still holds: the speed must stay within it from here on.
-    for (const SpeedTarget& t : targets)
-        if (RunOut(model, speed, ticks, move, t.speed, upTo) > std::max(0.0f, t.distance)) return false;
+    for (const SpeedTarget& t : targets) {
+        const Throttle then = gently && t.speed > 0.0f ? Throttle::Coast : Throttle::Brake;
+        if (RunOut(model, speed, ticks, move, t.speed, upTo, then) > std::max(0.0f, t.distance)) return false;
+    }
     return true;
 }
 
 }  // namespace
 
 Throttle ChooseThrottle(const TrainModel& model, float speed, const TickTiming& ticks,
-                        const std::vector<SpeedTarget>& targets, float upTo) {
-    for (Throttle move : {Throttle::Up, Throttle::Hold, Throttle::Coast})
-        if (Keeps(model, speed, ticks, targets, move, upTo)) return move;
+                        const std::vector<SpeedTarget>& targets, float upTo, float* riseTo) {
+    // A rise may also stop at a lower limit ahead (the handle where the readout shows it), when a rise
+    // to the higher one would pass that limit before a tick could take it back.
+    std::vector<float> ceilings{upTo};
+    for (const SpeedTarget& t : targets) {
+        const float showing = t.speed - 0.05f;
+        if (showing > speed && showing < upTo) ceilings.push_back(showing);
+    }
+    std::sort(ceilings.begin(), ceilings.end(), std::greater<>());
+    // Easing off in time for a lower limit, as a driver who knows the line does, rather than braking
+    // late: a brake tick takes a whole brake step off, far below the limit on a strong locomotive.
+    for (bool gently : {true, false}) {
+        for (float ceiling : ceilings)
+            if (Keeps(model, speed, ticks, targets, Throttle::Up, ceiling, gently)) {
+                if (riseTo) *riseTo = ceiling;
+                return Throttle::Up;
+            }
+        for (Throttle move : {Throttle::Hold, Throttle::Coast})
+            if (Keeps(model, speed, ticks, targets, move, upTo, gently)) return move;
+    }
     return Throttle::Brake;
 }
 

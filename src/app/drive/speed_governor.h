@@ -17,9 +17,11 @@ struct SpeedTarget {
 };
 
 // The next tick's move for a train at `speed` m/s (its upper estimate: a readout of `shown` stands for
-// anything up to (shown + 0.5) / 10 m/s, since it rounds), with the handle for a rise at `upTo` m/s.
+// anything up to (shown + 0.5) / 10 m/s, since it rounds), with the handle for a rise at `upTo` m/s at
+// most; a rise tells in `riseTo` the speed its handle stands at.
 Throttle ChooseThrottle(const TrainModel& model, float speed, const TickTiming& ticks,
-                        const std::vector<SpeedTarget>& targets, float upTo = kNoCeiling);
+                        const std::vector<SpeedTarget>& targets, float upTo = kNoCeiling,
+                        float* riseTo = nullptr);
 
 // The speed in m/s that keeps the readout within a posted `limit` (a rounded readout of limit + 0.5 is
 // already over it). A target of it at distance 0 lets the throttle rise only when the readout cannot

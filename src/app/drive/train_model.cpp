@@ -39,15 +39,17 @@ float TrainModel::After(float speed, Throttle move, float upTo) const {
 }
 
 float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Throttle first, float target,
-             float upTo) {
+             float upTo, Throttle then) {
     // A hair of slack, so that a speed that lands exactly on the target counts as reaching it.
     constexpr float kSlack = 1e-4f;
     speed = std::max(speed, 0.0f);
     const float after = model.After(speed, first, upTo);
     if (speed <= target + kSlack && after <= target + kSlack) return 0.0f;
     float run = speed * ticks.untilNext;
-    // Each later tick brakes; the speed holds between ticks.
-    for (float v = after; v > target + kSlack; v -= model.BrakeDrop()) run += v * ticks.period;
+    // Each later tick brakes or coasts; the speed holds between ticks.
+    const float drop = then == Throttle::Coast ? model.CoastDrop() : model.BrakeDrop();
+    if (drop <= 0.0f) return kNoCeiling;
+    for (float v = after; v > target + kSlack; v -= drop) run += v * ticks.period;
     return run;
 }
 

@@ -39,8 +39,9 @@ struct TickTiming {
 inline constexpr float kNoCeiling = std::numeric_limits<float>::infinity();
 
 // Metres run from now until the speed is at most `target` m/s, when the next tick does `first` (a rise
-// stopping at `upTo`) and every later tick brakes. 0 when the speed never goes above the target.
+// stopping at `upTo`) and every later tick does `then` (brakes, or coasts). 0 when the speed never goes
+// above the target.
 float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Throttle first, float target,
-             float upTo = kNoCeiling);
+             float upTo = kNoCeiling, Throttle then = Throttle::Brake);
 
 }  // namespace tw::drive

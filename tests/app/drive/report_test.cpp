@@ -39,9 +39,10 @@ TEST(Report, JudgesTheMarginTheBestLocomotiveAndTheScoresOfEachLevel) {
         {"untimed runs measure only", 100.0f, 150.0f, 500, 900, true, {}},
     };
     for (const Case& c : cases) {
-        std::vector<RunResult> runs = {Result(3, 0, Policy::Careful, Outcome::Won, c.carefulUsed, c.carefulScore),
-                                       Result(3, 3, Policy::Careful, Outcome::Won, c.bestUsed, 0),
-                                       Result(3, 0, Policy::Fast, Outcome::Won, 90.0f, c.fastScore)};
+        std::vector<RunResult> runs = {
+            Result(3, 0, Policy::Careful, Outcome::Won, c.carefulUsed, c.carefulScore),
+            Result(3, 3, Policy::Careful, Outcome::Won, c.bestUsed, 0),
+            Result(3, 0, Policy::Fast, Outcome::Won, 90.0f, c.fastScore)};
         for (RunResult& r : runs) r.spec.untimed = c.untimed;
         const std::vector<std::string> faults = BalanceFaults(runs);
         ASSERT_EQ(faults.size(), c.faults.size()) << c.what << ": " << ::testing::PrintToString(faults);
@@ -61,12 +62,15 @@ TEST(Report, TheLevelTableHasOneRowPerLevelWithItsRuns) {
                                    Result(13, 4, Policy::Careful, Outcome::TimedOut, 200.0f, 10)};
     runs[4].reached = 0.81f;
     const std::string table = LevelTable(runs);
-    EXPECT_NE(table.find("| 12 | Here - There | 1234 m | 2 | 200 s | 30 s (15 %) | - | 140 s (70 %) | 640 | 5 | "
-                         "0.0 | 1 of 2 |\n"),
-              std::string::npos)
+    EXPECT_NE(
+        table.find("| 12 | Here - There | 1234 m | 2 | 200 s | 30 s (15 %) | - | 140 s (70 %) | 640 | 5 | "
+                   "0.0 | 1 of 2 |\n"),
+        std::string::npos)
         << table;
-    EXPECT_NE(table.find("| 13 | Here - There | 1234 m | 2 | 200 s | time out at 81% of the line | - | - | 10 | - |"),
-              std::string::npos)
+    EXPECT_NE(
+        table.find(
+            "| 13 | Here - There | 1234 m | 2 | 200 s | time out at 81% of the line | - | - | 10 | - |"),
+        std::string::npos)
         << table;
 }
 

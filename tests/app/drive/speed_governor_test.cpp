@@ -74,8 +74,10 @@ TEST(SpeedGovernor, KeepsThePostedLimitAndIsWithinALowerOneByItsBoard) {
             const int limit = past ? 30 : 60;
             std::vector<SpeedTarget> targets{{0.0f, SpeedWithin(limit)}};
             if (!past) targets.push_back({kBoard - train.s, SpeedWithin(30)});
-            const float upTo = SpeedShowing(limit);
-            train.Frame(ChooseThrottle(train.model, train.SpeedHigh(), train.Ticks(), targets, upTo), upTo);
+            float upTo = SpeedShowing(limit);
+            const Throttle move =
+                ChooseThrottle(train.model, train.SpeedHigh(), train.Ticks(), targets, upTo, &upTo);
+            train.Frame(move, upTo);
             (past ? highestAfter : highestBefore) =
                 std::max(past ? highestAfter : highestBefore, train.Shown());
             if (shownWellBefore < 0 && train.s >= kBoard - 120.0f) shownWellBefore = train.Shown();
@@ -135,18 +137,31 @@ TEST(SpeedGovernor, RunOutCountsTheRunUntilEachBrakingTick) {
 }
 
 TEST(SpeedGovernor, ARisingStepIsTakenOnlyWhenTheRoundedReadoutCannotPassTheLimit) {
-    const TrainModel loco = TrainModel::Of(1);  // 15 km/h a step
+    const TrainModel loco = TrainModel::Of(1);  // 16.5 km/h a step
     const std::vector<SpeedTarget> limit40{{0.0f, SpeedWithin(40)}};
     const TickTiming ticks{0.5f, 1.0f};
     // The handle on the limit: a step from 35 stops on 40.
     EXPECT_EQ(ChooseThrottle(loco, 3.55f, ticks, limit40, SpeedShowing(40)), Throttle::Up);
     EXPECT_EQ(ChooseThrottle(loco, 4.05f, ticks, limit40, SpeedShowing(40)), Throttle::Up);
-    // The handle at full: 24 shown is at most 24.5, a step makes at most 39.5, which shows 40; from 26
-    // a step may show 41, so the throttle holds.
-    EXPECT_EQ(ChooseThrottle(loco, 2.45f, ticks, limit40), Throttle::Up);
-    EXPECT_EQ(ChooseThrottle(loco, 2.65f, ticks, limit40), Throttle::Hold);
+    // The handle at full: 23 shown is at most 23.5, a step (16.5) makes at most 40. From 26 a step may
+    // show 43: the rise stops on the limit instead.
+    float riseTo = 0.0f;
+    EXPECT_EQ(ChooseThrottle(loco, 2.35f, ticks, limit40, kNoCeiling, &riseTo), Throttle::Up);
+    EXPECT_FLOAT_EQ(riseTo, kNoCeiling);
+    EXPECT_EQ(ChooseThrottle(loco, 2.65f, ticks, limit40, kNoCeiling, &riseTo), Throttle::Up);
+    EXPECT_NEAR(riseTo, SpeedShowing(40), 1e-4f);
     // Over the limit (a board just passed): brake at once.
     EXPECT_EQ(ChooseThrottle(loco, 4.3f, ticks, limit40), Throttle::Brake);
+}
+
+TEST(SpeedGovernor, FromAStandARiseStopsOnALowerLimitAboutToTakeEffect) {
+    // A strong locomotive braked to a stand just before a 30 board while 40 is posted: a rise onto 40
+    // would pass 30 (a step is 32.5), so the handle goes where the readout shows 30, not nowhere.
+    const TrainModel loco = TrainModel::Of(3);
+    const std::vector<SpeedTarget> targets{{0.0f, SpeedWithin(40)}, {0.0f, SpeedWithin(30)}};
+    float riseTo = 0.0f;
+    EXPECT_EQ(ChooseThrottle(loco, 0.05f, {0.5f, 1.0f}, targets, SpeedShowing(40), &riseTo), Throttle::Up);
+    EXPECT_NEAR(riseTo, SpeedShowing(30), 1e-4f);
 }
 
 }  // namespace

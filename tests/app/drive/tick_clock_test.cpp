@@ -37,8 +37,8 @@ TEST(TickClock, NeverExpectsTicksCloserThanTheyComeThroughHoldsAndStrayChanges) 
         double stray;     // a change between ticks this long after one of them (0: none)
     };
     // A stray change comes soon after a tick the readout showed (the train stopped from elsewhere).
-    for (const Case c : {Case{"every tick", 1, 0.0}, Case{"long holds", 25, 0.0}, Case{"a stray change", 1, 0.3},
-                         Case{"stray changes between holds", 7, 0.45}}) {
+    for (const Case c : {Case{"every tick", 1, 0.0}, Case{"long holds", 25, 0.0},
+                         Case{"a stray change", 1, 0.3}, Case{"stray changes between holds", 7, 0.45}}) {
         TickClock clock;
         int shown = 0;
         std::size_t next = 0;
