@@ -23,7 +23,7 @@
 
 namespace {
 
-using namespace tw::drive;
+using namespace app::drive;
 
 double CpuSeconds() {
     return double(std::clock()) / CLOCKS_PER_SEC;

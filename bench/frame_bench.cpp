@@ -64,9 +64,9 @@ double SecondsSinceProcessStart() {
 
 struct Bench {
     std::filesystem::path dataDir;
-    std::unique_ptr<tw::desktop::SoundPrewarmer> prewarmer;
-    std::unique_ptr<tw::desktop::GlContext> context;
-    std::unique_ptr<tw::desktop::GlRenderer> renderer;
+    std::unique_ptr<app::desktop::SoundPrewarmer> prewarmer;
+    std::unique_ptr<app::desktop::GlContext> context;
+    std::unique_ptr<app::desktop::GlRenderer> renderer;
     std::unique_ptr<tw::Runtime> runtime;
     glm::vec3 sceneCameraPosition{0.0f};
     glm::quat sceneCameraRotation{1, 0, 0, 0};
@@ -74,10 +74,10 @@ struct Bench {
     bool Open(std::string& error) {
         // What the game does at start, in its order: sounds render aside while the renderer and the
         // runtime come up.
-        prewarmer = std::make_unique<tw::desktop::SoundPrewarmer>();
-        context = tw::desktop::CreateOffscreenContext(kWidth, kHeight);
+        prewarmer = std::make_unique<app::desktop::SoundPrewarmer>();
+        context = app::desktop::CreateOffscreenContext(kWidth, kHeight);
         if (!context) return error = "no OpenGL offscreen context", false;
-        renderer = std::make_unique<tw::desktop::GlRenderer>(*context);
+        renderer = std::make_unique<app::desktop::GlRenderer>(*context);
         if (!renderer->Ok()) return error = renderer->Error(), false;
         tw::RuntimeOptions options;
         options.dataDir = dataDir;

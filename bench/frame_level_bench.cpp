@@ -53,14 +53,14 @@ double CpuMs(clockid_t clock) {
 
 struct Bench {
     std::filesystem::path dataDir;
-    std::unique_ptr<tw::desktop::GlContext> context;
-    std::unique_ptr<tw::desktop::GlRenderer> renderer;
+    std::unique_ptr<app::desktop::GlContext> context;
+    std::unique_ptr<app::desktop::GlRenderer> renderer;
     std::unique_ptr<tw::Runtime> runtime;
 
     bool Open(std::string& error) {
-        context = tw::desktop::CreateOffscreenContext(kWidth, kHeight);
+        context = app::desktop::CreateOffscreenContext(kWidth, kHeight);
         if (!context) return error = "no OpenGL offscreen context", false;
-        renderer = std::make_unique<tw::desktop::GlRenderer>(*context);
+        renderer = std::make_unique<app::desktop::GlRenderer>(*context);
         if (!renderer->Ok()) return error = renderer->Error(), false;
         tw::RuntimeOptions options;
         options.dataDir = dataDir;

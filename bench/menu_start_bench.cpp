@@ -34,10 +34,10 @@ constexpr int kWidth = 1280, kHeight = 720;
 // The child: start like the game, draw the menu's first frame, say so on `fd`, leave at once.
 int Child(int fd) {
     tw::Log::SetEcho(false);
-    auto prewarmer = std::make_unique<tw::desktop::SoundPrewarmer>();
-    auto context = tw::desktop::CreateOffscreenContext(kWidth, kHeight);
+    auto prewarmer = std::make_unique<app::desktop::SoundPrewarmer>();
+    auto context = app::desktop::CreateOffscreenContext(kWidth, kHeight);
     if (!context) return 3;
-    auto renderer = std::make_unique<tw::desktop::GlRenderer>(*context);
+    auto renderer = std::make_unique<app::desktop::GlRenderer>(*context);
     if (!renderer->Ok()) return 3;
     const std::filesystem::path data =
         std::filesystem::temp_directory_path() / ("trackwright-menu-start-" + std::to_string(getpid()));

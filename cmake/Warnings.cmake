@@ -7,10 +7,11 @@ function(tw_warnings target)
     -Wno-missing-field-initializers $<$<BOOL:${TRACKWRIGHT_WERROR}>:-Werror>)
 endfunction()
 
-# Component types register themselves from static initialisers; engine and game are shared
-# libraries so that every such object is loaded. Kept as a function so the linking rule lives in one place.
-# The program refers to no game symbol by name, so the linker must not drop the library as unneeded.
+# Component types register themselves from static initialisers; every folder library below app is shared
+# so that each such object is loaded. The program refers to no symbol of some of them by name, so each is
+# linked directly and the linker must not drop it as unneeded. One function, so the rule lives in one place.
 function(tw_link_game target)
-  target_link_libraries(${target} PRIVATE game engine)
+  get_property(libraries GLOBAL PROPERTY TW_SHARED_FOLDER_LIBRARIES)
+  target_link_libraries(${target} PRIVATE game ${libraries})
   target_link_options(${target} PRIVATE "LINKER:--no-as-needed")
 endfunction()

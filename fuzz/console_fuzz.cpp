@@ -36,7 +36,7 @@ struct Harness {
     NullBuffer sink;
     std::ostream out{&sink};
     std::unique_ptr<tw::Runtime> rt;
-    std::unique_ptr<tw::console::Console> console;
+    std::unique_ptr<app::console::Console> console;
     int runs = 0;
 
     Harness() {
@@ -51,11 +51,11 @@ struct Harness {
         std::string error;
         const std::filesystem::path assets =
             std::filesystem::path(TRACKWRIGHT_SOURCE_ASSETS).parent_path() / "tests" / "scenarios" / "assets";
-        if (!tw::console::RegisterAssetsFolder(rt->world(), assets, error)) std::abort();
-        tw::console::ConsoleOptions co;
+        if (!app::console::RegisterAssetsFolder(rt->world(), assets, error)) std::abort();
+        app::console::ConsoleOptions co;
         co.maxFramesPerCommand = 8;
         co.allowFiles = false;
-        console = std::make_unique<tw::console::Console>(*rt, out, co);
+        console = std::make_unique<app::console::Console>(*rt, out, co);
         Reset();
     }
 
@@ -69,11 +69,11 @@ struct Harness {
 };
 
 void CheckParser(std::string_view text) {
-    std::vector<tw::console::Word> words, back;
+    std::vector<app::console::Word> words, back;
     std::string error;
-    tw::console::ParseLine(text, words, error);
-    for (const tw::console::Word& w : words) {
-        if (!tw::console::ParseLine(tw::console::QuoteWord(w.text), back, error) || back.size() != 1 ||
+    app::console::ParseLine(text, words, error);
+    for (const app::console::Word& w : words) {
+        if (!app::console::ParseLine(app::console::QuoteWord(w.text), back, error) || back.size() != 1 ||
             back[0].text != w.text)
             __builtin_trap();
     }

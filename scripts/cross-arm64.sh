@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Cross-builds the headless libraries (engine, game, the program without its desktop front end) and
-# every test for 64-bit ARM, then runs the tests under qemu-user: proof that the engine builds and
-# passes without SSE (engine/core/simd.h takes its plain C++ path there).
+# Cross-builds the headless libraries (the engine and the game's folders, the program without its
+# desktop front end) and every test for 64-bit ARM, then runs the tests under qemu-user: proof that the
+# engine builds and passes without SSE (engine/core/simd.h takes its plain C++ path there).
 #
 #   scripts/cross-arm64.sh [--install] [ctest arguments...]
 #

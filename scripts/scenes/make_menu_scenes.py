@@ -1,9 +1,14 @@
 #!/usr/bin/env python3
 """Writes assets/scenes/Menu.json and assets/scenes/Splash.json: the menu scene's screens and showcase,
 laid out here once so that twenty level buttons and seven day tiles stay consistent. Run it after a
-layout change; the JSON it writes is what the game loads."""
+layout change and commit what it writes: the JSON is what the game loads, and the test generated_files
+fails while the two differ.
+
+Usage: make_menu_scenes.py [OUT]   (writes under OUT/assets, default the repository)
+"""
 import json
 import pathlib
+import sys
 
 from loading_hints import HINTS
 
@@ -366,7 +371,9 @@ splash = {"name": "Splash", "objects": [
     {"name": "Splash", "components": [{"type": "SplashVideo", "morvaneSplash": True}]},
 ]}
 
+out_root = pathlib.Path(sys.argv[1]) if len(sys.argv) > 1 else ROOT
+(out_root / "assets" / "scenes").mkdir(parents=True, exist_ok=True)
 for name, doc in (("Menu", menu), ("Splash", splash)):
-    path = ROOT / "assets" / "scenes" / (name + ".json")
+    path = out_root / "assets" / "scenes" / (name + ".json")
     path.write_text(json.dumps(doc, indent=1) + "\n")
     print("wrote", path)

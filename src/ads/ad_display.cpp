@@ -137,8 +137,14 @@ void OfflineAdServiceHost::Awake() {
 }
 
 void OfflineAdServiceHost::Build() {
-    tw::GameObject* self = gameObject();
+    BuildBanners();
+    BuildFullScreen();
+    BuildNativeDialogs();
+    built_ = true;
+}
 
+void OfflineAdServiceHost::BuildBanners() {
+    tw::GameObject* self = gameObject();
     // Banners live on a canvas measured in density-independent units, as the banner sizes are.
     tw::GameObject* banners = ui::MakeCanvas(self, "AdBanners", kAdCanvasOrder);
     banners->GetComponent<tw::Canvas>()->uiScaleMode = tw::Canvas::ScaleMode::ConstantPixelSize;
@@ -180,8 +186,11 @@ void OfflineAdServiceHost::Build() {
     }
     large->SetActive(false);
     bannerLarge_ = large;
+}
 
-    // Full-screen ads on a canvas scaled with the screen.
+// Full-screen ads on a canvas scaled with the screen.
+void OfflineAdServiceHost::BuildFullScreen() {
+    tw::GameObject* self = gameObject();
     tw::GameObject* full = ui::MakeCanvas(self, "AdFullScreen", kAdCanvasOrder + 10);
     {
         tw::GameObject* shade = ui::Node(full, "Backdrop", ui::Fill());
@@ -214,8 +223,11 @@ void OfflineAdServiceHost::Build() {
     }
     full->SetActive(false);
     fullScreen_ = full;
+}
 
-    // The native utility's dialogs, above the ads.
+// The native utility's dialogs, above the ads.
+void OfflineAdServiceHost::BuildNativeDialogs() {
+    tw::GameObject* self = gameObject();
     tw::GameObject* native = ui::MakeCanvas(self, "NativeDialogs", kNativeDialogCanvasOrder);
     {
         tw::GameObject* dialog = ui::Node(native, "ExitDialog", ui::Fill());
@@ -242,7 +254,6 @@ void OfflineAdServiceHost::Build() {
         toast->SetActive(false);
         toast_ = toast;
     }
-    built_ = true;
 }
 
 void OfflineAdServiceHost::Update() {

@@ -49,6 +49,9 @@ public:
 
 private:
     void Build();
+    void BuildBanners();
+    void BuildFullScreen();
+    void BuildNativeDialogs();
     void Sync();
 
     tw::Ref<tw::GameObject> bannerTop_;

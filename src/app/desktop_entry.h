@@ -17,7 +17,7 @@ namespace tw {
 class Runtime;
 }
 
-namespace tw::app {
+namespace app {
 
 // Runs the desktop game until its window closes; `argv` is the program's own (argv[1] == "play",
 // then its options such as `--scene NAME`). Returns the process exit status. Main thread only.
@@ -29,7 +29,7 @@ int RunDesktop(int argc, char** argv);
 // before the runtime. Main thread only.
 class HeadlessScreenshots {
 public:
-    explicit HeadlessScreenshots(Runtime& runtime);
+    explicit HeadlessScreenshots(tw::Runtime& runtime);
     ~HeadlessScreenshots();
     HeadlessScreenshots(const HeadlessScreenshots&) = delete;
     HeadlessScreenshots& operator=(const HeadlessScreenshots&) = delete;
@@ -40,4 +40,4 @@ private:
     std::unique_ptr<Impl> impl_;
 };
 
-}  // namespace tw::app
+}  // namespace app

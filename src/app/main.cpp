@@ -1,5 +1,5 @@
 #include "app/cli/program.h"
 
 int main(int argc, char** argv) {
-    return tw::cli::Main(argc, argv);
+    return app::cli::Main(argc, argv);
 }

@@ -1,6 +1,6 @@
 // The program's version string, shared by --version and the window title.
-namespace tw::app {
+namespace app {
 const char* Version() {
     return "0.1";
 }
-}  // namespace tw::app
+}  // namespace app

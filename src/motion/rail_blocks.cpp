@@ -268,7 +268,7 @@ void RegisterRailBlockTemplates(World& world) {
     add(parts::kRailStraight_1, [](World& w, std::string_view n, int) { return Straight(w, n, 1); });
     for (auto part : {parts::kRailCurve_0, parts::kRailCurve_1, parts::kRailCurve_2, parts::kRailCurve_3})
         add(part, &Curve);
-    for (auto part : {parts::kRailSwich_0, parts::kRailSwich_1, parts::kRailSwich_2, parts::kRailSwich_3})
+    for (auto part : {parts::kRailSwitch_0, parts::kRailSwitch_1, parts::kRailSwitch_2, parts::kRailSwitch_3})
         add(part, &Points);
     add(parts::kRailCross_0, [](World& w, std::string_view n, int) { return Crossing(w, n); });
     add(parts::kRailStation_0, &Station);

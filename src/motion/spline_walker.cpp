@@ -17,6 +17,7 @@
 #include "motion/node_index.h"
 #include "motion/object_helpers.h"
 #include "motion/rail_barriers.h"
+#include "motion/walker_helpers.h"
 
 namespace Vantor::Trackwright {
 
@@ -25,6 +26,9 @@ using tw::Ref;
 using SideType = bNode::SwitchBlockSwitchSideType;
 using CrossDirection = bNode::CrossStrightRailDirection;
 using SwitchState = KXRotateRailSwitch::SwitchState;
+using walker_detail::Contains;
+using walker_detail::Need;
+using walker_detail::RootOf;
 
 namespace {
 
@@ -34,26 +38,8 @@ constexpr float kProbeLength = 30.0f;
 constexpr float kReachedSquared = 0.0001f;
 constexpr float kTurnPerSpeed = 0.25f;
 constexpr float kEqualSquared = 0.0005f;
-// Below this many entry waypoints the plain scan is as quick as the index.
-constexpr std::size_t kScanLimit = 64;
 // Waypoints one step may pass (coincident block ends count); a guard against a runaway speed.
 constexpr int kMaxHopsPerStep = 64;
-
-GameObject* RootOf(const GameObject* g) {
-    return g->transform()->root()->gameObject();
-}
-
-// Every field between separators, empty ones included ("a__b" gives "a", "", "b").
-std::vector<std::string> Split(const std::string& s, char separator) {
-    std::vector<std::string> out;
-    std::size_t from = 0;
-    for (std::size_t at = s.find(separator); at != std::string::npos; at = s.find(separator, from)) {
-        out.push_back(s.substr(from, at - from));
-        from = at + 1;
-    }
-    out.push_back(s.substr(from));
-    return out;
-}
 
 // The lists most recently gathered by any walker. Every vehicle of a layout gathers the same ones, so each
 // gathering that matches the last one shares its buffer instead of holding a copy of its own.
@@ -70,12 +56,6 @@ tw::SharedList<Ref<T>> ShareIfEqual(std::vector<Ref<T>> fresh, tw::SharedList<Re
                                  [](const Ref<T>& a, const Ref<T>& b) { return a.id() == b.id(); });
     if (!same) last = tw::SharedList<Ref<T>>(std::move(fresh));
     return last;
-}
-
-template <class T>
-T* Need(T* p) {
-    if (!p) throw tw::NullReferenceError();
-    return p;
 }
 
 }  // namespace
@@ -402,227 +382,6 @@ void SplineWalker::getBackToRespawnPoint() {
 
 void SplineWalker::stopMove() {
     canMove = false;
-}
-
-// ================================================================ next block
-
-tw::Coroutine SplineWalker::setNewNode() {
-    try {
-        ChooseNextBlock();
-    } catch (const std::exception& e) {
-        LogFailure(e.what());
-        canMove = false;
-    }
-    co_return;
-}
-
-void SplineWalker::ChooseNextBlock() {
-    GameObject* reached = targetWayPoint.get();
-    // A buffer stop ends the line: its far end is no way into another block.
-    pathNodes* finished = tw::At(_pathNodes, currentPathNode).get();
-    if (finished && finished->isRailEndBlock && reached && !reached->CompareTag("railSingleNode")) {
-        EnterEndOfTrack("");
-        return;
-    }
-
-    newPathNodeGO = getClosestNodeFromLastBNode(reached);
-    GameObject* entry = newPathNodeGO.get();
-    if (!entry) {
-        EnterEndOfTrack("no rail block follows " + RootOf(reached)->name);
-        return;
-    }
-    GameObject* root = RootOf(entry);
-    std::vector<pathNodes*> comps = root->GetComponentsInChildren<pathNodes>();
-    if (comps.empty()) {
-        EnterEndOfTrack("the rail block " + root->name + " has no route");
-        return;
-    }
-    const bool enteredAtStart = Contains(entry->name, "(0)");
-    if (comps.size() >= 2)
-        EnterJunction(*root, *entry, comps, enteredAtStart);
-    else
-        EnterSingleRoute(*root, *comps.front(), enteredAtStart);
-    currentWayPoint = 0;
-    canMove = true;
-}
-
-void SplineWalker::EnterJunction(GameObject& root, GameObject& entry, const std::vector<pathNodes*>& routes,
-                                 bool enteredAtStart) {
-    pathNodes* straight = nullptr;
-    pathNodes* turn = nullptr;
-    for (pathNodes* c : routes) {
-        if (c->_nodeSwitchMode == SwitchState::GoAhead) straight = c;
-        if (c->_nodeSwitchMode == SwitchState::GoTurn) turn = c;
-    }
-    KXRotateRailSwitch* sw = root.GetComponentInChildren<KXRotateRailSwitch>();
-    const bNode* m = Need(entry.GetComponent<bNode>());
-    switch (m->switchBlockSwitchSideType) {
-        case SideType::none:
-            EnterCrossing(*m, routes, straight, enteredAtStart);
-            break;
-        case SideType::aloneTurn:
-            ThrowSwitchFor(turn, straight, sw, SwitchState::GoTurn, enteredAtStart);
-            break;
-        case SideType::aloneStraight:
-            ThrowSwitchFor(straight, turn, sw, SwitchState::GoAhead, enteredAtStart);
-            break;
-        case SideType::switchSide:
-            // From the side of the two ways: the switch as it stands decides.
-            currentPathNode =
-                Need(sw)->switchState == SwitchState::GoTurn ? Need(turn)->idx : Need(straight)->idx;
-            if (!enteredAtStart) {
-                checkForNodesOrder(straight);
-                checkForNodesOrder(turn);
-            }
-            break;
-    }
-}
-
-void SplineWalker::EnterCrossing(const bNode& entry, const std::vector<pathNodes*>& routes,
-                                 pathNodes* straight, bool enteredAtStart) {
-    // An end marked with neither track leaves the index alone, so the vehicle turns back to waypoint 0 of
-    // the container it has just finished.
-    if (entry.crossStrightRailDirection == CrossDirection::none) return;
-    const char* track = entry.crossStrightRailDirection == CrossDirection::Horizontal ? "Oriz" : "Vert";
-    pathNodes* chosen = nullptr;
-    for (pathNodes* c : routes)
-        if (Contains(c->name(), track)) chosen = c;
-    if (!chosen) chosen = straight;
-    if (!chosen) return;
-    currentPathNode = chosen->idx;
-    if (!enteredAtStart) checkForNodesOrder(chosen);
-    if (isLocomotor) Sound().playHorn();
-}
-
-void SplineWalker::ThrowSwitchFor(pathNodes* taken, pathNodes* other, KXRotateRailSwitch* sw,
-                                  SwitchState state, bool enteredAtStart) {
-    if (!enteredAtStart) {
-        checkForNodesOrder(taken);
-        checkForNodesOrder(other);
-    }
-    currentPathNode = Need(taken)->idx;
-    if (state == SwitchState::GoTurn)
-        Need(sw)->goTurnSwitch();
-    else
-        Need(sw)->goStraightSwitch();
-    if (m_updateStationPanel) SendSwitchMessage(state, *sw);
-}
-
-void SplineWalker::EnterSingleRoute(GameObject& root, pathNodes& route, bool enteredAtStart) {
-    if (isLocomotor) {
-        if (route.isRoadCrossBlock) {
-            Need(root.GetComponent<KXRailBarriersController>())->animateBarrier(locomotorHasVagons);
-            Sound().playHorn();
-        }
-        if (route.isRailStation && !IsInvoking("stationController")) ArriveAtStation();
-        if (route.isRailEndBlock) {
-            Sound().playStopping();
-            speed = 10.0f;
-            InvokeRepeating("stopTrainOnBlockBarrier", 0.01f, 0.01f);
-        }
-    }
-    if (!enteredAtStart) checkForNodesOrder(&route);
-    currentPathNode = route.idx;
-}
-
-// Slows to station speed, sounds the horn over a silenced running sound and starts the stop's check.
-void SplineWalker::ArriveAtStation() {
-    oldSpeed_ = speed;
-    speed = 10.0f;
-    InvokeRepeating("stationController", 0.1f, 0.1f);
-    KXTrainSoundController& sound = Sound();
-    sound.setBackgroundSound(false);
-    if (tw::AudioSource* background = sound._audioBackground.get()) background->PlayOneShot(sound.hornClip);
-    sound.playStopping();
-}
-
-GameObject* SplineWalker::getClosestNodeFromLastBNode(GameObject* _node) {
-    if (!_node) throw tw::NullReferenceError();
-    const std::vector<Ref<GameObject>>& nodes = allNodes.items();
-    if (nodes.size() < kScanLimit) return detail::ClosestByScan(nodes, _node);
-    if (!nodeIndex_ || nodesRevision_ != allNodes.revision()) {
-        nodesFingerprint_ = detail::FingerprintOf(nodes);
-        nodesRevision_ = allNodes.revision();
-        nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_);
-    }
-    bool stale = false;
-    GameObject* found = nodeIndex_->Closest(nodes, _node, stale);
-    // Searches on live positions cost several times more than on the index's own; after enough of them,
-    // a fresh index is the cheaper way on.
-    if (!stale && nodeIndex_->worn())
-        nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, nodeIndex_.get());
-    if (!stale) return found;
-    // A waypoint has moved since the index was made: make it afresh, and scan if even that is not enough.
-    nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_, nodeIndex_.get());
-    stale = false;
-    found = nodeIndex_->Closest(nodes, _node, stale);
-    return stale ? detail::ClosestByScan(nodes, _node) : found;
-}
-
-void SplineWalker::EnterEndOfTrack(const std::string& why) {
-    deadEnd_.active = true;
-    deadEnd_.pathNode = currentPathNode;
-    deadEnd_.wayPoint = currentWayPoint;
-    pathNodes* p = tw::At(_pathNodes, currentPathNode).get();
-    deadEnd_.container = p ? p->id() : tw::ObjectId{};
-    if (!why.empty()) tw::Log::Warning("SplineWalker: " + name() + " stands at the end of the track: " + why);
-}
-
-// ================================================================ automatic stops
-
-void SplineWalker::stationController() {
-    speed -= 0.15f;
-    if (speed < 0.0f) {
-        CancelInvoke("stationController");
-        speed = 0.0f;
-        InvokeRepeating("restartFromStation", trainTimeToStopAtStation, 0.1f);
-        Sound().playDoors();
-    }
-}
-
-void SplineWalker::restartFromStation() {
-    speed += 0.2f;
-    if (oldSpeed_ <= speed) {
-        CancelInvoke("restartFromStation");
-        speed = oldSpeed_;
-        Sound().setBackgroundSound(true);
-    }
-}
-
-void SplineWalker::stopTrainOnBlockBarrier() {
-    speed -= 0.02f;
-    if (speed < 0.0f) {
-        speed = 0.0f;
-        CancelInvoke("stopTrainOnBlockBarrier");
-    }
-}
-
-// ================================================================ reports
-
-void SplineWalker::updateStationPanel(const std::string& blockName) {
-    GameObject* controller = GameController();
-    std::vector<std::string> fields = Split(blockName, '_');
-    const std::string& blockIndex = tw::At(fields, 1);
-    if (controller) controller->SendMessage("gotTrainChangeRailBlock", gameObject()->name + "#" + blockIndex);
-}
-
-void SplineWalker::SendSwitchMessage(SwitchState state, KXRotateRailSwitch& sw) {
-    KXRotateRailSwitch::SwitchMessageStruct message{state, Ref<GameObject>(RootOf(sw.gameObject()))};
-    if (GameObject* controller = GameController())
-        controller->SendMessage("updateSwitchRotaion", tw::ToValue(message));
-}
-
-GameObject* SplineWalker::GameController() {
-    if (!gameController_) gameController_ = world()->FindWithTag("GameController");
-    return gameController_.get();
-}
-
-KXTrainSoundController& SplineWalker::Sound() {
-    return *Need(soundController.get());
-}
-
-void SplineWalker::LogFailure(const char* what) {
-    tw::Log::Error(std::string(what) + " : " + std::to_string(currentPathNode));
 }
 
 TW_COMPONENT(SplineWalker, tw::Component) {

@@ -13,7 +13,8 @@
 // builder, test scenes) the container of the block under the locomotive, found by a ray straight down, and
 // the waypoint ahead of the locomotive on it.
 //
-// Sections of spline_walker.cpp: creation · physics step · movement · next block · automatic stops · reports.
+// Sections of spline_walker.cpp: creation · physics step · movement; of spline_walker_blocks.cpp: next
+// block · automatic stops · reports.
 #pragma once
 
 #include <cstdint>

@@ -31,10 +31,10 @@ inline constexpr std::string_view kRailCurve_0 = "railCurve_0";
 inline constexpr std::string_view kRailCurve_1 = "railCurve_1";
 inline constexpr std::string_view kRailCurve_2 = "railCurve_2";
 inline constexpr std::string_view kRailCurve_3 = "railCurve_3";
-inline constexpr std::string_view kRailSwich_0 = "railSwich_0";
-inline constexpr std::string_view kRailSwich_1 = "railSwich_1";
-inline constexpr std::string_view kRailSwich_2 = "railSwich_2";
-inline constexpr std::string_view kRailSwich_3 = "railSwich_3";
+inline constexpr std::string_view kRailSwitch_0 = "railSwich_0";
+inline constexpr std::string_view kRailSwitch_1 = "railSwich_1";
+inline constexpr std::string_view kRailSwitch_2 = "railSwich_2";
+inline constexpr std::string_view kRailSwitch_3 = "railSwich_3";
 inline constexpr std::string_view kRailCross_0 = "railCross_0";
 inline constexpr std::string_view kRailStation_0 = "railStation_0";
 inline constexpr std::string_view kRailStation_1 = "railStation_1";
@@ -55,7 +55,7 @@ inline constexpr std::array<std::string_view, 16> kRailStartTrain = {
 // Every block template, in palette order.
 inline constexpr std::array<std::string_view, 35> kAllTrackParts = {
     kRailStraight_0,     kRailStraight_1,     kRailCurve_0,        kRailCurve_1,        kRailCurve_2,
-    kRailCurve_3,        kRailSwich_0,        kRailSwich_1,        kRailSwich_2,        kRailSwich_3,
+    kRailCurve_3,        kRailSwitch_0,       kRailSwitch_1,       kRailSwitch_2,       kRailSwitch_3,
     kRailCross_0,        kRailStation_0,      kRailStation_1,      kRailEnd_0,          kRailEnd_1,
     kRailEnd_2,          kRailEnd_3,          kRoadCross_0,        kRoadCross_1,        kRailStartTrain[0],
     kRailStartTrain[1],  kRailStartTrain[2],  kRailStartTrain[3],  kRailStartTrain[4],  kRailStartTrain[5],

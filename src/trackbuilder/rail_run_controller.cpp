@@ -114,26 +114,7 @@ tw::GameObject* KXRailRunController::BuildTile(OnMouseEventController* tile, int
             mesh->SetEnabled(false);
     }
     const std::string name = block->name;  // part + "(Clone)"
-    if (Contains(name, "Swich")) {
-        CommonStaticData::RotateRailSwitchData record;
-        record.kXRotateRailSwitchScript = block->GetComponentInChildren<KXRotateRailSwitch>(true);
-        record.switchState = SwitchState::GoAhead;
-        record.positionIdx = x;
-        listOfRotateSwitchController.push_back(record);
-        if (x < int(listOfSwitchIndicatorOnStationPanel.size()))
-            if (SpriteRenderer* arrow = listOfSwitchIndicatorOnStationPanel[std::size_t(x)].get()) {
-                arrow->SetEnabled(true);
-                const std::string d = AfterFirstUnderscore(name);
-                float turn = 0.0f;
-                if (d == "3(Clone)")
-                    turn = -90.0f;
-                else if (d == "1(Clone)")
-                    turn = 90.0f;
-                else if (d == "0(Clone)")
-                    turn = -180.0f;
-                arrow->gameObject()->transform()->Rotate(glm::vec3(0.0f, 0.0f, turn));
-            }
-    }
+    if (Contains(name, "Swich")) RegisterSwitch(block, name, x);
     const bool isTrain = Contains(name, "_train");
     const bool isCar = Contains(name, "car");
     block->transform()->SetParent(slot, false);
@@ -147,42 +128,66 @@ tw::GameObject* KXRailRunController::BuildTile(OnMouseEventController* tile, int
         PlaceAt(car, mark ? mark : block->transform());
         car_ = car;
     }
-    if (isTrain && trainPrefab) {
-        const std::string n = FieldAt(name, '@', 1);
-        tw::Transform* locoMark = block->transform()->Find(std::string(parts::kLocomotiveMark));
-        if (!locoMark) {
-            tw::Log::Warning("KXTrainGameController: train block " + std::to_string(x) + " has no \"" +
-                             std::string(parts::kLocomotiveMark) + "\"; no train made");
-            return block;
-        }
-        tw::GameObject* loco = world->Instantiate(*trainPrefab);
-        PlaceAt(loco, locoMark);
-        loco->name = "trainLocomotor_" + std::to_string(x);
-        locomotives_.emplace_back(loco);
-        int count = 0;
-        if (n == "1")
-            count = 1;
-        else if (n == "2")
-            count = 2;
-        else if (n == "3")
-            count = 3;
-        for (int i = 0; i < count && vagonPrefab; ++i) {
-            tw::Transform* mark = block->transform()->Find(std::string(parts::kWagonMarks[std::size_t(i)]));
-            if (!mark) {
-                tw::Log::Warning("KXTrainGameController: train block " + std::to_string(x) + " lacks \"" +
-                                 std::string(parts::kWagonMarks[std::size_t(i)]) + "\"");
-                break;
-            }
-            tw::GameObject* wagon = world->Instantiate(*vagonPrefab);
-            PlaceAt(wagon, mark);
-            if (auto* walker = wagon->GetComponent<SplineWalker>()) {
-                walker->theLocomotor = loco;
-                walker->isLastVagon = i == count - 1;
-            }
-            wagons_.emplace_back(wagon);
-        }
-    }
+    if (isTrain && trainPrefab) MakeTrain(block, name, x);
     return block;
+}
+
+void KXRailRunController::RegisterSwitch(tw::GameObject* block, const std::string& name, int x) {
+    CommonStaticData::RotateRailSwitchData record;
+    record.kXRotateRailSwitchScript = block->GetComponentInChildren<KXRotateRailSwitch>(true);
+    record.switchState = SwitchState::GoAhead;
+    record.positionIdx = x;
+    listOfRotateSwitchController.push_back(record);
+    if (x < int(listOfSwitchIndicatorOnStationPanel.size()))
+        if (SpriteRenderer* arrow = listOfSwitchIndicatorOnStationPanel[std::size_t(x)].get()) {
+            arrow->SetEnabled(true);
+            const std::string d = AfterFirstUnderscore(name);
+            float turn = 0.0f;
+            if (d == "3(Clone)")
+                turn = -90.0f;
+            else if (d == "1(Clone)")
+                turn = 90.0f;
+            else if (d == "0(Clone)")
+                turn = -180.0f;
+            arrow->gameObject()->transform()->Rotate(glm::vec3(0.0f, 0.0f, turn));
+        }
+}
+
+void KXRailRunController::MakeTrain(tw::GameObject* block, const std::string& name, int x) {
+    tw::World* world = gameObject()->world();
+    const std::string n = FieldAt(name, '@', 1);
+    tw::Transform* locoMark = block->transform()->Find(std::string(parts::kLocomotiveMark));
+    if (!locoMark) {
+        tw::Log::Warning("KXTrainGameController: train block " + std::to_string(x) + " has no \"" +
+                         std::string(parts::kLocomotiveMark) + "\"; no train made");
+        return;
+    }
+    tw::GameObject* loco = world->Instantiate(*trainPrefab);
+    PlaceAt(loco, locoMark);
+    loco->name = "trainLocomotor_" + std::to_string(x);
+    locomotives_.emplace_back(loco);
+    int count = 0;
+    if (n == "1")
+        count = 1;
+    else if (n == "2")
+        count = 2;
+    else if (n == "3")
+        count = 3;
+    for (int i = 0; i < count && vagonPrefab; ++i) {
+        tw::Transform* mark = block->transform()->Find(std::string(parts::kWagonMarks[std::size_t(i)]));
+        if (!mark) {
+            tw::Log::Warning("KXTrainGameController: train block " + std::to_string(x) + " lacks \"" +
+                             std::string(parts::kWagonMarks[std::size_t(i)]) + "\"");
+            break;
+        }
+        tw::GameObject* wagon = world->Instantiate(*vagonPrefab);
+        PlaceAt(wagon, mark);
+        if (auto* walker = wagon->GetComponent<SplineWalker>()) {
+            walker->theLocomotor = loco;
+            walker->isLastVagon = i == count - 1;
+        }
+        wagons_.emplace_back(wagon);
+    }
 }
 
 // ---------------------------------------------------------------- starting the run

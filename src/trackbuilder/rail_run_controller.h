@@ -110,6 +110,11 @@ protected:
     tw::Ref<tw::GameObject> car_;
 
 private:
+    // Records the switch block of tile `x` and turns its arrow on the station panel the way the block
+    // faces; `name` is the block's name as copied (part + "(Clone)").
+    void RegisterSwitch(tw::GameObject* block, const std::string& name, int x);
+    // Makes the locomotive of the train block of tile `x` and the wagons that `name` (as copied) counts.
+    void MakeTrain(tw::GameObject* block, const std::string& name, int x);
     void MakeChaseCamera();
     tw::GameObject* SwitchBlockRoot(KXRotateRailSwitch* sw) const;
 };

@@ -40,7 +40,8 @@ T* OnObject(tw::Light* sun) {
 tw::Light* LevelSky::FindSun() const {
     if (auto* gsh = Gameplay_Script_Handler::gsh.get(); gsh && gsh->directionLight)
         if (auto* l = gsh->directionLight->GetComponent<tw::Light>()) return l;
-    if (auto* cycle = world()->FindObjectOfType<DayNightController1>()) return cycle->GetComponent<tw::Light>();
+    if (auto* cycle = world()->FindObjectOfType<DayNightController1>())
+        return cycle->GetComponent<tw::Light>();
     for (tw::Light* l : world()->FindObjectsOfType<tw::Light>())
         if (l->type == tw::LightType::Directional) return l;
     return nullptr;

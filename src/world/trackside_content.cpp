@@ -429,6 +429,7 @@ void RegisterTracksideItems() {
         RegisterJunctionItems();
         RegisterRoadTraffic();
         RegisterLevelSky();
+        RegisterLandmarks();
         return true;
     }();
     (void)done;

@@ -56,6 +56,8 @@ void RegisterTracksideItems();
 // RegisterTracksideItems.
 void RegisterJunctionItems();
 void RegisterRoadTraffic();
+// The moving parts of the landmarks: "harbour" (its boat) and "windfarm" (the turbines).
+void RegisterLandmarks();
 
 // The posted number shown for a board whose scene value is `limit` (a board set to 10 posts 30).
 int PostedLimit(float limit);

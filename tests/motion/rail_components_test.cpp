@@ -16,7 +16,7 @@ using RailComponentsTest = MotionTest;
 using SwitchState = KXRotateRailSwitch::SwitchState;
 
 TEST_F(RailComponentsTest, OwnButtonTogglesAndForcedStatesFireEvenWhenAlreadySet) {
-    GameObject* points = Lay(parts::kRailSwich_2, 0, 0);
+    GameObject* points = Lay(parts::kRailSwitch_2, 0, 0);
     auto* sw = points->GetComponentInChildren<KXRotateRailSwitch>();
     auto* anim = sw->GetComponent<tw::Animator>();
     GameObject* button = sw->controlCanvas->transform()->GetChild(0)->gameObject();
@@ -47,7 +47,7 @@ TEST_F(RailComponentsTest, OwnButtonTogglesAndForcedStatesFireEvenWhenAlreadySet
 }
 
 TEST_F(RailComponentsTest, WithoutManualSwitchingTheButtonIsHiddenButTheSwitchStillChanges) {
-    GameObject* tmpl = world().templates().Find(parts::BlockTemplatePath(parts::kRailSwich_2));
+    GameObject* tmpl = world().templates().Find(parts::BlockTemplatePath(parts::kRailSwitch_2));
     tmpl->GetComponentInChildren<KXRotateRailSwitch>()->useManualSwitching = false;
     GameObject* points = world().Instantiate(*tmpl);
     tmpl->GetComponentInChildren<KXRotateRailSwitch>()->useManualSwitching = true;

@@ -47,7 +47,7 @@ class PointsTest : public MotionTest, public ::testing::WithParamInterface<Point
 
 TEST_P(PointsTest, EntryEndDecidesContainerAndSwitch) {
     const PointsCase& c = GetParam();
-    GameObject* points = Lay(parts::kRailSwich_2, 0, 0, "railBlock_50");
+    GameObject* points = Lay(parts::kRailSwitch_2, 0, 0, "railBlock_50");
     for (auto [col, row] : {std::pair{0, 1}, {0, 2}, {1, 0}, {2, 0}, {0, -1}, {0, -2}})
         if (col != c.col || row != c.row)
             Lay(row == 0 ? parts::kRailStraight_1 : parts::kRailStraight_0, col, row);
@@ -226,7 +226,7 @@ TEST_F(WalkerBlocksTest, ReportsBlocksAndSwitchThrowsAndLogsEveryWaypointOfABloc
     GameObject* start = Lay("railStart_train@0@_2", 0, 0, "railBlock_0");
     Lay(parts::kRailStraight_0, 0, 1, "plain");
     Lay(parts::kRailStraight_0, 0, 2, "railBlock_7");
-    Lay(parts::kRailSwich_0, 0, 3, "railBlock_12");  // entered from the straight end
+    Lay(parts::kRailSwitch_0, 0, 3, "railBlock_12");  // entered from the straight end
     Lay(parts::kRailStraight_0, 0, 4, "railBlock_13");
     Train t = TrainOn(start, 0, "trainLocomotor_3");
     SplineWalker* w = t.walker();

@@ -9,9 +9,9 @@
 
 namespace tw {
 template <>
-struct TypeTraits<console::testbed::ProbeSettings> {
+struct TypeTraits<testbed::ProbeSettings> {
     static TypeDesc Make() {
-        using S = console::testbed::ProbeSettings;
+        using S = testbed::ProbeSettings;
         return StructDesc<S>("ProbeSettings")
             .Field("level", &S::level)
             .Field("gain", &S::gain)
@@ -21,7 +21,7 @@ struct TypeTraits<console::testbed::ProbeSettings> {
 };
 }  // namespace tw
 
-namespace tw::console::testbed {
+namespace tw::testbed {
 
 void ConsoleProbe::Start() {
     StartCoroutine(Count());
@@ -121,4 +121,4 @@ TW_COMPONENT(ConsoleMover, Component) {
     r.Field("speed", &ConsoleMover::speed);
 }
 
-}  // namespace tw::console::testbed
+}  // namespace tw::testbed

@@ -20,7 +20,7 @@ namespace tw {
 class GameObject;
 }
 
-namespace tw::console::testbed {
+namespace tw::testbed {
 
 enum class ProbeMode { Idle, Running, Done };
 TW_ENUM(ProbeMode, "Idle", "Running", "Done")
@@ -85,4 +85,4 @@ public:
     void Update() override;
 };
 
-}  // namespace tw::console::testbed
+}  // namespace tw::testbed

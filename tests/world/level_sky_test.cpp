@@ -1,10 +1,11 @@
 // A level's time of day and weather set the scene's sky through its day-night components: night and
 // dawn through the day-night cycle, an evening through the turning sun and the sun-driven sky, fog and
 // overcast through the mist and the sky's colours; the lamps and the head lights follow.
+#include "world/level_sky.h"
+
 #include "engine/render/render_settings.h"
 #include "level/level_settings.h"
 #include "world/day_night.h"
-#include "world/level_sky.h"
 #include "world_fixture.h"
 
 namespace worldtest {

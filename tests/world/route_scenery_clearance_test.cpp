@@ -5,6 +5,7 @@
 #include <fstream>
 #include <nlohmann/json.hpp>
 
+#include "engine/animation/animator.h"
 #include "engine/render/camera.h"
 #include "engine/render/mesh_renderer.h"
 #include "level/cameras_mileage.h"
@@ -62,14 +63,27 @@ TEST_P(RouteSceneryClearance, LineAndChaseCameraStayOutOfTheScenery) {
     for (const glm::vec3& p : built.line) line.Add(p, {0, 0, 1}, true);
 
     int faults = 0;
-    for (float s = 0.0f; s <= line.Length() && faults < 5; s += 2.0f)
-        for (float above : {0.3f, 3.8f}) {
-            const std::string in = solids.Enclosing(line.At(s).position + glm::vec3(0, above, 0));
-            if (!in.empty() && ++faults)
-                ADD_FAILURE() << "level " << n << ": the line at " << s << " m is in " << in;
-        }
+    // The train's body: its middle and both sides, at the height of its wheels and of its roof.
+    for (float s = 0.0f; s <= line.Length() && faults < 5; s += 2.0f) {
+        const glm::vec3 p = line.At(s).position,
+                        ahead = line.At(s + 1.0f).position - line.At(s - 1.0f).position;
+        const glm::vec3 side =
+            RightOf(glm::length(ahead) > 1e-4f ? glm::normalize(ahead) : glm::vec3(0, 0, 1)) * 1.4f;
+        for (glm::vec3 across : {glm::vec3(0.0f), side, -side})
+            for (float above : {0.3f, 3.8f}) {
+                const std::string in = solids.Enclosing(p + across + glm::vec3(0, above, 0));
+                if (!in.empty() && ++faults)
+                    ADD_FAILURE() << "level " << n << ": the train at " << s << " m is in " << in;
+            }
+    }
 
-    // The trackside cameras stand in the open too.
+    // The opening cut scene glides through the open, and the trackside cameras stand there too.
+    const tw::AnimState& glide = game::level_layout::Find(built.level, Role::CutSceneCamera)
+                                     ->GetComponent<tw::Animator>()
+                                     ->states.front();
+    for (float k = 0.0f; k <= 1.0f; k += 0.05f)
+        EXPECT_EQ(solids.Enclosing(glm::mix(glide.from, glide.to, k)), "")
+            << "level " << n << ": the cut scene";
     for (game::followcamera* volume : built.level->GetComponentsInChildren<game::followcamera>(true)) {
         const glm::vec3 eye =
             volume->gameObject()->GetComponentsInChildren<tw::Camera>(true).front()->transform()->position();

@@ -12,7 +12,8 @@
 #include "engine/core/world.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::cli {
+namespace app::cli {
+using namespace tw;
 namespace {
 
 constexpr float kReportEvery = 5.0f;
@@ -58,4 +59,4 @@ int RunDemo(int argc, char** argv, int first) {
     return 0;
 }
 
-}  // namespace tw::cli
+}  // namespace app::cli

@@ -4,7 +4,8 @@
 
 #include "app/desktop_entry.h"
 
-namespace tw::app {
+namespace app {
+using namespace tw;
 
 int RunDesktop(int, char**) {
     std::fprintf(stderr,
@@ -13,4 +14,4 @@ int RunDesktop(int, char**) {
     return 1;
 }
 
-}  // namespace tw::app
+}  // namespace app

@@ -19,7 +19,8 @@
 #include "engine/runtime/runtime.h"
 #include "level/route/route_templates.h"
 
-namespace tw::cli {
+namespace app::cli {
+using namespace tw;
 namespace {
 
 struct DriveCommandLine {
@@ -154,4 +155,4 @@ int RunDriveCommand(int argc, char** argv, int first) {
     return good ? 0 : 1;
 }
 
-}  // namespace tw::cli
+}  // namespace app::cli

@@ -4,7 +4,7 @@
 
 #include <string>
 
-namespace tw::cli {
+namespace app::cli {
 
 class OptionReader {
 public:
@@ -55,4 +55,4 @@ private:
     bool inlineValue_ = false;
 };
 
-}  // namespace tw::cli
+}  // namespace app::cli

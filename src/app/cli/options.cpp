@@ -7,7 +7,8 @@
 #include "app/cli/option_reader.h"
 #include "app/console/console.h"
 
-namespace tw::cli {
+namespace app::cli {
+using namespace tw;
 namespace {
 
 bool Number(std::string_view text, double& out) {
@@ -92,4 +93,4 @@ std::string UsageText(bool commands) {
     return text;
 }
 
-}  // namespace tw::cli
+}  // namespace app::cli

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::cli {
+namespace app::cli {
 
 struct Options {
     std::vector<std::string> files;                // run: the scenario files, in order
@@ -26,4 +26,4 @@ bool ParseOptions(int argc, char** argv, int first, Options& out, std::string& e
 // The usage text of the program (and, with `commands`, the console's command list).
 std::string UsageText(bool commands);
 
-}  // namespace tw::cli
+}  // namespace app::cli

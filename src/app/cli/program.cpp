@@ -13,11 +13,12 @@
 #include "engine/core/log.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::app {
+namespace app {
+using namespace tw;
 const char* Version();
-}
+}  // namespace app
 
-namespace tw::cli {
+namespace app::cli {
 namespace {
 
 constexpr int kUsageError = 2;
@@ -146,4 +147,4 @@ int Main(int argc, char** argv) {
     return command == "run" ? Run(options) : Interactive(options);
 }
 
-}  // namespace tw::cli
+}  // namespace app::cli

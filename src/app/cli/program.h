@@ -1,7 +1,7 @@
 // The `trackwright` program: its subcommands (play, run, console, demo, drive) and their options.
 #pragma once
 
-namespace tw::cli {
+namespace app::cli {
 
 // The whole program; returns the exit status. `run` and `console` exit 0 only when nothing failed,
 // 1 when something did and 2 for a usage error.
@@ -14,4 +14,4 @@ int RunDemo(int argc, char** argv, int first);
 // only when every run that counts came out as it must, 2 for a usage error.
 int RunDriveCommand(int argc, char** argv, int first);
 
-}  // namespace tw::cli
+}  // namespace app::cli

@@ -9,7 +9,8 @@
 #include "engine/platform/prefs.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::cli {
+namespace app::cli {
+using namespace tw;
 
 TempDir::TempDir() {
     std::error_code ec;
@@ -57,4 +58,4 @@ std::unique_ptr<Runtime> BootRuntime(const Options& options, const std::filesyst
     return rt;
 }
 
-}  // namespace tw::cli
+}  // namespace app::cli

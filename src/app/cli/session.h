@@ -12,7 +12,7 @@ namespace tw {
 class Runtime;
 }
 
-namespace tw::cli {
+namespace app::cli {
 
 // A fresh directory under the system's temporary directory, removed with its contents on destruction,
 // and also when SIGINT or SIGTERM ends the program.
@@ -32,10 +32,10 @@ private:
 
 // Boots a runtime on `dataDir` with the options' seed, frame rate and extra asset folders, after
 // clearing the engine log so that the run's log starts with it. Null with `error` on failure.
-std::unique_ptr<Runtime> BootRuntime(const Options& options, const std::filesystem::path& dataDir,
-                                     std::string& error);
+std::unique_ptr<tw::Runtime> BootRuntime(const Options& options, const std::filesystem::path& dataDir,
+                                         std::string& error);
 
 // Lets go of the files a run holds in its data directory (the preference store) before it is removed.
 void ReleaseDataDir();
 
-}  // namespace tw::cli
+}  // namespace app::cli

@@ -9,7 +9,7 @@
 #include <atomic>
 #include <cstring>
 
-namespace tw::cli {
+namespace app::cli {
 namespace {
 
 constexpr int kSlots = 4;
@@ -94,4 +94,4 @@ void ForgetOnSignal(int slot) {
     if (slot >= 0 && slot < kSlots) gSlots[slot].used.store(false);
 }
 
-}  // namespace tw::cli
+}  // namespace app::cli

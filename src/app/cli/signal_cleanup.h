@@ -4,7 +4,7 @@
 // unlinkat), then lets the signal end the program with its usual status. Main thread registers.
 #pragma once
 
-namespace tw::cli {
+namespace app::cli {
 
 // Registers `path` (an absolute folder) for removal on SIGINT and SIGTERM; installs the handlers once.
 // Returns a slot for Forget, or -1 when every slot is taken.
@@ -12,4 +12,4 @@ int RemoveOnSignal(const char* path);
 // Forgets the folder of `slot` (it is being removed the ordinary way).
 void ForgetOnSignal(int slot);
 
-}  // namespace tw::cli
+}  // namespace app::cli

@@ -1,11 +1,13 @@
 #include "app/console/compare.h"
 
 #include <cmath>
+#include <optional>
 
 #include "engine/core/component.h"
 #include "engine/core/game_object.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 template <class T>
@@ -119,46 +121,13 @@ bool CompareList(const Reading& actual, CompareOp op, std::string_view expected,
     return true;
 }
 
-}  // namespace
-
-bool ParseCompareOp(std::string_view text, CompareOp& op) {
-    if (text == "==")
-        op = CompareOp::Equal;
-    else if (text == "!=")
-        op = CompareOp::NotEqual;
-    else if (text == "<")
-        op = CompareOp::Less;
-    else if (text == "<=")
-        op = CompareOp::LessEqual;
-    else if (text == ">")
-        op = CompareOp::Greater;
-    else if (text == ">=")
-        op = CompareOp::GreaterEqual;
-    else if (text == "~=")
-        op = CompareOp::Approx;
-    else if (text == "contains")
-        op = CompareOp::Contains;
-    else
-        return false;
-    return true;
-}
-
-bool Compare(const Reading& actual, CompareOp op, std::string_view expected, const ObjectLookup& lookup,
-             bool& holds, std::string& error) {
+// A bool, number or text reading against the expected text; nullopt when the reading holds none of those,
+// else whether the comparison could be made.
+std::optional<bool> CompareScalar(const Reading& actual, CompareOp op, std::string_view expected, bool& holds,
+                                  std::string& error) {
+    const Value& v = actual.value;
     const TypeDesc* type = actual.type;
     const Kind kind = type ? type->kind : Kind::Opaque;
-
-    if (type && kind == Kind::List && actual.address)
-        return CompareList(actual, op, expected, lookup, holds, error);
-    if (op == CompareOp::Contains) {
-        holds = Format(actual).find(expected) != std::string::npos;
-        return true;
-    }
-    if (std::holds_alternative<ObjectId>(actual.value) || kind == Kind::ObjectRef ||
-        kind == Kind::ComponentRef)
-        return CompareRefs(actual, op, expected, lookup, holds, error);
-
-    const Value& v = actual.value;
     if (auto b = std::get_if<bool>(&v)) {
         auto e = ParseBool(expected);
         if (!e) {
@@ -212,6 +181,50 @@ bool Compare(const Reading& actual, CompareOp op, std::string_view expected, con
         holds = Ordered(op, *s, std::string(expected));
         return true;
     }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool ParseCompareOp(std::string_view text, CompareOp& op) {
+    if (text == "==")
+        op = CompareOp::Equal;
+    else if (text == "!=")
+        op = CompareOp::NotEqual;
+    else if (text == "<")
+        op = CompareOp::Less;
+    else if (text == "<=")
+        op = CompareOp::LessEqual;
+    else if (text == ">")
+        op = CompareOp::Greater;
+    else if (text == ">=")
+        op = CompareOp::GreaterEqual;
+    else if (text == "~=")
+        op = CompareOp::Approx;
+    else if (text == "contains")
+        op = CompareOp::Contains;
+    else
+        return false;
+    return true;
+}
+
+bool Compare(const Reading& actual, CompareOp op, std::string_view expected, const ObjectLookup& lookup,
+             bool& holds, std::string& error) {
+    const TypeDesc* type = actual.type;
+    const Kind kind = type ? type->kind : Kind::Opaque;
+
+    if (type && kind == Kind::List && actual.address)
+        return CompareList(actual, op, expected, lookup, holds, error);
+    if (op == CompareOp::Contains) {
+        holds = Format(actual).find(expected) != std::string::npos;
+        return true;
+    }
+    if (std::holds_alternative<ObjectId>(actual.value) || kind == Kind::ObjectRef ||
+        kind == Kind::ComponentRef)
+        return CompareRefs(actual, op, expected, lookup, holds, error);
+
+    if (std::optional<bool> done = CompareScalar(actual, op, expected, holds, error)) return *done;
+    const Value& v = actual.value;
     float parts[4];
     std::size_t n = 0;
     if (auto a = std::get_if<glm::vec2>(&v))
@@ -233,4 +246,4 @@ bool Compare(const Reading& actual, CompareOp op, std::string_view expected, con
     return true;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

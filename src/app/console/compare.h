@@ -15,7 +15,7 @@
 
 #include "app/console/value_format.h"
 
-namespace tw::console {
+namespace app::console {
 
 enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, Approx, Contains };
 
@@ -23,7 +23,7 @@ enum class CompareOp { Equal, NotEqual, Less, LessEqual, Greater, GreaterEqual, 
 bool ParseCompareOp(std::string_view text, CompareOp& op);
 
 // Resolves an object form (for references) to the id of its object; false when it names nothing.
-using ObjectLookup = std::function<bool(std::string_view text, ObjectId& object)>;
+using ObjectLookup = std::function<bool(std::string_view text, tw::ObjectId& object)>;
 
 // Sets `holds` to whether `actual OP expected` holds; false with `error` when the two cannot be compared
 // (an ordering of vectors, a number that does not parse...).
@@ -33,4 +33,4 @@ bool Compare(const Reading& actual, CompareOp op, std::string_view expected, con
 // The tolerance of ~=.
 inline constexpr double kApproxTolerance = 0.001;
 
-}  // namespace tw::console
+}  // namespace app::console

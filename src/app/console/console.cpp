@@ -17,7 +17,8 @@
 #include "engine/platform/services.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 struct CommandEntry {
@@ -492,4 +493,4 @@ Outcome Console::Impl::Quit(const Words& w) {
     return Outcome::Quit;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

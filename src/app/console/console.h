@@ -3,7 +3,7 @@
 // scenario files and standard input; the desktop game feeds it its debug console.
 //
 //   tw::Runtime rt(options);  rt.Boot();
-//   tw::console::Console con(rt, std::cout);
+//   app::console::Console con(rt, std::cout);
 //   con.Execute("load MotionTestbed", 1);
 //   con.Execute("expect @Player.active == true", 2);   // prints "ok" or "FAIL: 2: false"
 //
@@ -26,7 +26,7 @@ class Runtime;
 class World;
 }  // namespace tw
 
-namespace tw::console {
+namespace app::console {
 
 struct ConsoleOptions {
     // Folder that relative `assets` paths are read from (a scenario file's own folder); empty: the
@@ -53,7 +53,7 @@ class Console {
 public:
     // `runtime` must be booted and outlive the console; output goes to `out`. Plugs a user-interface
     // system into the runtime when it has none, so that pointer and control commands have one to use.
-    Console(Runtime& runtime, std::ostream& out, ConsoleOptions options = {});
+    Console(tw::Runtime& runtime, std::ostream& out, ConsoleOptions options = {});
     ~Console();
     Console(const Console&) = delete;
     Console& operator=(const Console&) = delete;
@@ -88,6 +88,6 @@ private:
 
 // Registers a content folder: every DIR/prefabs/**.json as a template and every DIR/scenes/*.json as a
 // scene, new scenes appended to the build order in name order. False with `error` when DIR has neither.
-bool RegisterAssetsFolder(World& world, const std::filesystem::path& dir, std::string& error);
+bool RegisterAssetsFolder(tw::World& world, const std::filesystem::path& dir, std::string& error);
 
-}  // namespace tw::console
+}  // namespace app::console

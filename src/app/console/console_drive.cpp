@@ -4,7 +4,8 @@
 #include "app/drive/drive.h"
 #include "level/route/route_templates.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 
 Outcome Console::Impl::Drive(const Words& w) {
     // A bounded console (the fuzzer's) cannot give a whole level the frames it needs.
@@ -17,4 +18,4 @@ Outcome Console::Impl::Drive(const Words& w) {
     return drive::Drive(rt, d, out) ? Outcome::Passed : Outcome::Failed;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

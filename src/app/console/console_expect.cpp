@@ -5,7 +5,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 constexpr double kDefaultUntilTimeout = 600.0;
@@ -162,4 +163,4 @@ Outcome Console::Impl::Until(const Words& w) {
     return Outcome::Done;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -10,13 +10,13 @@
 #include "app/console/line_parser.h"
 #include "app/console/resolve.h"
 
-namespace tw::console {
+namespace app::console {
 
 using Words = std::vector<Word>;
 
 class Console::Impl {
 public:
-    Impl(Runtime& runtime, std::ostream& out, ConsoleOptions options);
+    Impl(tw::Runtime& runtime, std::ostream& out, ConsoleOptions options);
 
     Outcome Execute(std::string_view line, int lineNumber);
 
@@ -39,7 +39,8 @@ public:
     bool SplitComparison(const Words& w, std::size_t first, std::size_t& opAt, CompareOp& op,
                          std::string& error);
     ObjectLookup Lookup();
-    bool ResolveObjectWord(const Word& w, GameObject*& object, Component*& component, std::string& error);
+    bool ResolveObjectWord(const Word& w, tw::GameObject*& object, tw::Component*& component,
+                           std::string& error);
 
     // ---- commands (return the outcome; print their own output)
     Outcome Help(const Words& w);
@@ -83,8 +84,8 @@ public:
     bool PrefsGet(const Words& w, std::size_t first, Reading& out, std::string& error);
     std::size_t LogCountOf(std::string_view text) const;
 
-    Runtime& rt;
-    World& world;
+    tw::Runtime& rt;
+    tw::World& world;
     std::ostream& out;
     ConsoleOptions options;
     Resolver resolver;
@@ -100,4 +101,4 @@ public:
 std::string JoinWords(const Words& w, std::size_t first, std::size_t end = std::string::npos);
 bool AnyQuoted(const Words& w, std::size_t first, std::size_t end = std::string::npos);
 
-}  // namespace tw::console
+}  // namespace app::console

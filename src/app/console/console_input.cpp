@@ -3,7 +3,8 @@
 #include "app/console/ui_input.h"
 #include "engine/core/world.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 
 bool Console::Impl::ResolveObjectWord(const Word& w, GameObject*& object, Component*& component,
                                       std::string& error) {
@@ -80,4 +81,4 @@ Outcome Console::Impl::Key(const Words& w) {
     return Outcome::Done;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -5,7 +5,8 @@
 #include "engine/core/log.h"
 #include "engine/core/world.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 std::string TypeName(const Component& c) {
@@ -27,6 +28,66 @@ void TreeLines(const GameObject& g, int level, int maxDepth, std::vector<std::st
     if (maxDepth >= 0 && level >= maxDepth) return;
     for (const Transform* child : g.transform()->children())
         TreeLines(*child->gameObject(), level + 1, maxDepth, out);
+}
+
+// The component a call names: the one of the form, else the first of the object with the method.
+// False (with the reason) when there is none.
+bool FindCallee(GameObject& g, Component* named, const std::string& method, Component*& comp,
+                const TypeInfo*& info, std::vector<const MethodDesc*>& methods, std::string& error) {
+    comp = nullptr;
+    info = nullptr;
+    if (named) {
+        comp = named;
+        info = TypeRegistry::Get().Of(*named);
+        if (info) methods = info->FindMethods(method);
+    } else {
+        for (const auto& c : g.components()) {
+            const TypeInfo* t = TypeRegistry::Get().Of(*c);
+            if (!t) continue;
+            methods = t->FindMethods(method);
+            if (!methods.empty()) {
+                comp = c.get();
+                info = t;
+                break;
+            }
+        }
+    }
+    if (!methods.empty()) return true;
+    error = named ? (info ? info->name : std::string("the component")) + " has no method \"" + method + "\""
+                  : ObjectPath(g) + " has no component with a method \"" + method + "\"";
+    return false;
+}
+
+// The first overload whose parameters the words from `first` on convert to, with the converted values;
+// null (with the reason) when none fits.
+const MethodDesc* ChooseOverload(const std::vector<const MethodDesc*>& methods, const Resolver& resolver,
+                                 const Words& w, std::size_t first, const std::string& qualified,
+                                 std::vector<Value>& args, std::string& error) {
+    const std::size_t argc = w.size() - first;
+    std::string counts, firstError;
+    for (const MethodDesc* m : methods) {
+        counts += (counts.empty() ? "" : " or ") + std::to_string(m->params.size());
+        if (m->params.size() != argc) continue;
+        std::vector<Value> converted;
+        std::string why;
+        bool ok = true;
+        for (std::size_t i = 0; i < argc && ok; ++i) {
+            Value v;
+            ok = resolver.Parse(*m->params[i], w[first + i].text, w[first + i].quoted, v, why);
+            if (ok)
+                converted.push_back(std::move(v));
+            else
+                why = "argument " + std::to_string(i + 1) + ": " + why;
+        }
+        if (ok) {
+            args = std::move(converted);
+            return m;
+        }
+        if (firstError.empty()) firstError = why;
+    }
+    error = firstError.empty() ? qualified + " takes " + counts + " arguments, not " + std::to_string(argc)
+                               : qualified + ": " + firstError;
+    return nullptr;
 }
 
 }  // namespace
@@ -70,65 +131,14 @@ bool Console::Impl::Invoke(const Words& w, std::size_t targetAt, Reading& result
     Component* named = nullptr;
     if (!resolver.ResolveObject(prefix, g, named, error)) return false;
 
-    // A component named by the form, else the first component of the object that has the method.
     Component* comp = nullptr;
     const TypeInfo* info = nullptr;
     std::vector<const MethodDesc*> methods;
-    if (named) {
-        comp = named;
-        info = TypeRegistry::Get().Of(*named);
-        if (info) methods = info->FindMethods(method);
-    } else {
-        for (const auto& c : g->components()) {
-            const TypeInfo* t = TypeRegistry::Get().Of(*c);
-            if (!t) continue;
-            methods = t->FindMethods(method);
-            if (!methods.empty()) {
-                comp = c.get();
-                info = t;
-                break;
-            }
-        }
-    }
-    if (methods.empty()) {
-        error = named
-                    ? (info ? info->name : std::string("the component")) + " has no method \"" + method + "\""
-                    : ObjectPath(*g) + " has no component with a method \"" + method + "\"";
-        return false;
-    }
+    if (!FindCallee(*g, named, method, comp, info, methods, error)) return false;
     const std::string qualified = info->name + "." + method;
-    const std::size_t argc = w.size() - targetAt - 1;
-    std::string counts;
-    const MethodDesc* chosen = nullptr;
     std::vector<Value> args;
-    std::string firstError;
-    for (const MethodDesc* m : methods) {
-        counts += (counts.empty() ? "" : " or ") + std::to_string(m->params.size());
-        if (m->params.size() != argc || chosen) continue;
-        std::vector<Value> converted;
-        std::string why;
-        bool ok = true;
-        for (std::size_t i = 0; i < argc && ok; ++i) {
-            Value v;
-            ok = resolver.Parse(*m->params[i], w[targetAt + 1 + i].text, w[targetAt + 1 + i].quoted, v, why);
-            if (ok)
-                converted.push_back(std::move(v));
-            else
-                why = "argument " + std::to_string(i + 1) + ": " + why;
-        }
-        if (ok) {
-            chosen = m;
-            args = std::move(converted);
-        } else if (firstError.empty()) {
-            firstError = why;
-        }
-    }
-    if (!chosen) {
-        error = firstError.empty()
-                    ? qualified + " takes " + counts + " arguments, not " + std::to_string(argc)
-                    : qualified + ": " + firstError;
-        return false;
-    }
+    const MethodDesc* chosen = ChooseOverload(methods, resolver, w, targetAt + 1, qualified, args, error);
+    if (!chosen) return false;
     try {
         result.value = chosen->invoke(*comp, args);
     } catch (const std::exception& e) {
@@ -279,4 +289,4 @@ Outcome Console::Impl::LogCount(const Words& w) {
     return Outcome::Done;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -7,7 +7,8 @@
 #include "engine/core/world.h"
 #include "engine/render/render_settings.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 using Table = std::map<std::string, EngineValue, std::less<>>;
@@ -106,4 +107,4 @@ std::vector<std::string> EngineValueNames() {
     return out;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -6,7 +6,7 @@
 // console registers its built-in values (time, scene, render, quality, audio) on first use of the table,
 // each only when nothing registered that name before.
 //
-//   tw::console::RegisterEngineValue("audio.volume", [] { return tw::AudioListener::volume(); },
+//   app::console::RegisterEngineValue("audio.volume", [] { return tw::AudioListener::volume(); },
 //                                    [](float v) { tw::AudioListener::SetVolume(v); });
 #pragma once
 
@@ -19,12 +19,12 @@
 #include "engine/core/reflection.h"
 #include "engine/core/value.h"
 
-namespace tw::console {
+namespace app::console {
 
 struct EngineValue {
-    const TypeDesc* type = nullptr;  // how the value prints, parses and compares
-    std::function<Value()> get;
-    std::function<bool(const Value&)> set;  // empty: read-only; false: the value was refused
+    const tw::TypeDesc* type = nullptr;  // how the value prints, parses and compares
+    std::function<tw::Value()> get;
+    std::function<bool(const tw::Value&)> set;  // empty: read-only; false: the value was refused
 };
 
 // Registers (or replaces) the value under `name`. Main thread only.
@@ -36,15 +36,15 @@ template <class Get, class Set = std::nullptr_t>
 EngineValue MakeEngineValue(Get getter, Set setter = nullptr) {
     using T = std::remove_cvref_t<std::invoke_result_t<Get>>;
     EngineValue v;
-    v.type = &TypeOf<T>();
-    v.get = [getter]() -> Value {
+    v.type = &tw::TypeOf<T>();
+    v.get = [getter]() -> tw::Value {
         T x = getter();
-        return TypeOf<T>().get(&x);
+        return tw::TypeOf<T>().get(&x);
     };
     if constexpr (!std::is_null_pointer_v<Set>) {
-        v.set = [setter](const Value& in) -> bool {
+        v.set = [setter](const tw::Value& in) -> bool {
             T x{};
-            if (!TypeOf<T>().set(&x, in)) return false;
+            if (!tw::TypeOf<T>().set(&x, in)) return false;
             if constexpr (std::is_same_v<std::invoke_result_t<Set, T>, bool>) {
                 return setter(x);
             } else {
@@ -67,4 +67,4 @@ const EngineValue* FindEngineValue(std::string_view name);
 // Every registered name, sorted.
 std::vector<std::string> EngineValueNames();
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -1,6 +1,6 @@
 #include "app/console/line_parser.h"
 
-namespace tw::console {
+namespace app::console {
 namespace {
 
 bool IsBlank(char c) {
@@ -70,4 +70,4 @@ std::string QuoteWord(std::string_view text) {
     return out + "\"";
 }
 
-}  // namespace tw::console
+}  // namespace app::console

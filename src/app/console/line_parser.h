@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-namespace tw::console {
+namespace app::console {
 
 struct Word {
     std::string text;
@@ -25,4 +25,4 @@ bool ParseLine(std::string_view line, std::vector<Word>& words, std::string& err
 // Writes `text` so that ParseLine reads it back as one word: as is when that is already so, else quoted.
 std::string QuoteWord(std::string_view text);
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -12,6 +12,9 @@
 //               platform services (platform.help lists them)
 //
 // Names may contain dots: a step takes the longest name that exists before the next '/' or ':'.
+//
+// The grammar is path_grammar.cpp; reading and writing each kind of place, place_access.cpp; text to
+// values, value_parse.cpp.
 #pragma once
 
 #include <memory>
@@ -27,7 +30,7 @@ class GameObject;
 class World;
 }  // namespace tw
 
-namespace tw::console {
+namespace app::console {
 
 enum class Property {
     Name,
@@ -50,10 +53,10 @@ enum class Property {
 struct Place {
     enum class Kind { Object, Component, Field, Property, Engine, Platform, Count, VectorPart };
     Kind kind = Kind::Object;
-    GameObject* object = nullptr;    // Object; the owner for Component and Property
-    Component* component = nullptr;  // Component; Property::Enabled
-    void* address = nullptr;         // Field: the field; Count: the list
-    const TypeDesc* type = nullptr;  // Field: its description; Count: the list's
+    tw::GameObject* object = nullptr;    // Object; the owner for Component and Property
+    tw::Component* component = nullptr;  // Component; Property::Enabled
+    void* address = nullptr;             // Field: the field; Count: the list
+    const tw::TypeDesc* type = nullptr;  // Field: its description; Count: the list's
     Property property = Property::Name;
     const EngineValue* engine = nullptr;
     std::string platformName;      // Platform: the Query name
@@ -64,13 +67,13 @@ struct Place {
 class Resolver {
 public:
     // `world` must outlive the resolver.
-    explicit Resolver(World& world) : world_(world) {}
+    explicit Resolver(tw::World& world) : world_(world) {}
 
     // Resolves a whole expression; false with a one-line reason.
     bool Resolve(std::string_view expr, Place& out, std::string& error) const;
     // An object form (an object, a component, or a chain ending in a non-empty reference); `component`
     // is null when the form names an object.
-    bool ResolveObject(std::string_view expr, GameObject*& object, Component*& component,
+    bool ResolveObject(std::string_view expr, tw::GameObject*& object, tw::Component*& component,
                        std::string& error) const;
 
     // Reads the current value.
@@ -79,22 +82,22 @@ public:
     bool Write(const Place& place, std::string_view text, bool quoted, std::string& error) const;
     // Converts console text to a value of this description (numbers, true/false, member names,
     // vectors, `null`, object forms for references).
-    bool Parse(const TypeDesc& type, std::string_view text, bool quoted, Value& out,
+    bool Parse(const tw::TypeDesc& type, std::string_view text, bool quoted, tw::Value& out,
                std::string& error) const;
 
     // The description a place's values have (nullptr for objects and components).
-    static const TypeDesc* TypeOfPlace(const Place& place);
+    static const tw::TypeDesc* TypeOfPlace(const Place& place);
     // Turns a place into an object or component: objects and components as they are, references
     // followed; false (with a reason) for anything else or an empty reference.
-    static bool ObjectLike(const Place& place, GameObject*& object, Component*& component,
+    static bool ObjectLike(const Place& place, tw::GameObject*& object, tw::Component*& component,
                            std::string& error);
 
-    World& world() const { return world_; }
+    tw::World& world() const { return world_; }
 
 private:
-    bool WriteValue(const Place& place, const Value& v, std::string& error) const;
+    bool WriteValue(const Place& place, const tw::Value& v, std::string& error) const;
 
-    World& world_;
+    tw::World& world_;
 };
 
-}  // namespace tw::console
+}  // namespace app::console

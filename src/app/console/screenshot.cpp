@@ -1,6 +1,6 @@
 #include "app/console/screenshot.h"
 
-namespace tw::console {
+namespace app::console {
 namespace {
 ScreenshotHook& Hook() {
     static ScreenshotHook hook;
@@ -15,4 +15,4 @@ const ScreenshotHook& GetScreenshotHook() {
     return Hook();
 }
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -7,7 +7,7 @@
 #include <functional>
 #include <string>
 
-namespace tw::console {
+namespace app::console {
 
 // Writes the current frame as PNG to the path; false with `error` set when it could not.
 using ScreenshotHook = std::function<bool(const std::filesystem::path& file, std::string& error)>;
@@ -17,4 +17,4 @@ void SetScreenshotHook(ScreenshotHook hook);
 // The hook in force; empty when no renderer registered one.
 const ScreenshotHook& GetScreenshotHook();
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -16,7 +16,8 @@
 #include "engine/ui/toggle.h"
 #include "engine/ui/ui_system.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 constexpr int kDragSteps = 4;
@@ -151,4 +152,4 @@ bool KeyPress(std::string_view name, int edge, const FrameRunner& frame, std::st
     return true;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

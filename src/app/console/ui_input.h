@@ -15,10 +15,10 @@ class Runtime;
 class World;
 }  // namespace tw
 
-namespace tw::console {
+namespace app::console {
 
 // Plugs a user-interface system into the runtime when it has none yet.
-void EnsureUiSystem(Runtime& runtime);
+void EnsureUiSystem(tw::Runtime& runtime);
 
 // Runs one frame of the console's clock.
 using FrameRunner = std::function<void()>;
@@ -27,18 +27,19 @@ enum class PointerAction { Click, Down, Up };
 
 // A click (press and release), a press or a release over `target` (a user-interface element or a scene
 // object with a collider). Runs the frames that deliver it. False with `error` when it cannot be done.
-bool PointerOn(World& world, PointerAction action, GameObject& target, const FrameRunner& frame,
+bool PointerOn(tw::World& world, PointerAction action, tw::GameObject& target, const FrameRunner& frame,
                std::string& error);
 // Presses on `from`, moves onto `to` and releases there (begin drag, drag, drop, end drag).
-bool DragOnto(World& world, GameObject& from, GameObject& to, const FrameRunner& frame, std::string& error);
+bool DragOnto(tw::World& world, tw::GameObject& from, tw::GameObject& to, const FrameRunner& frame,
+              std::string& error);
 
 enum class ControlKind { Slider, Scrollbar, Toggle, InputField };
 // Sets a control as a user would, raising its change events; `component` is the control when the
 // object form named one. `text` is the value as written (a number, true/false, or the text to type).
-bool SetControl(World& world, ControlKind kind, GameObject& object, Component* component,
+bool SetControl(tw::World& world, ControlKind kind, tw::GameObject& object, tw::Component* component,
                 std::string_view text, const FrameRunner& frame, std::string& error);
 
 // A key press and release (`edge` 0), or only the press (1) or release (-1); runs a frame per edge.
 bool KeyPress(std::string_view name, int edge, const FrameRunner& frame, std::string& error);
 
-}  // namespace tw::console
+}  // namespace app::console

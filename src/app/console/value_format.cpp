@@ -6,7 +6,8 @@
 #include "engine/core/game_object.h"
 #include "engine/core/world.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 template <class F>
@@ -153,6 +154,10 @@ std::string FormatValue(const Value& v, const TypeDesc* type) {
     return std::visit(Visitor{type}, v);
 }
 
+std::string Quoted(std::string_view text) {
+    return "\"" + std::string(text) + "\"";
+}
+
 std::string ObjectPath(const GameObject& object) {
     std::vector<std::string> steps;
     for (const Transform* t = object.transform(); t; t = t->parent()) {
@@ -256,4 +261,4 @@ std::optional<std::int64_t> ParseEnum(std::string_view text, const TypeDesc& typ
     return n;
 }
 
-}  // namespace tw::console
+}  // namespace app::console

@@ -7,7 +7,8 @@
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 namespace {
 
 constexpr std::size_t kScrollback = 2000;
@@ -129,4 +130,4 @@ void ConsoleOverlay::Build(std::vector<UiCommand>& out, glm::vec2 screen, float 
     }
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

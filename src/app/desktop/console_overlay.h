@@ -19,16 +19,16 @@
 namespace tw {
 class Runtime;
 }
-namespace tw::console {
+namespace app::console {
 class Console;
 }
 
-namespace tw::desktop {
+namespace app::desktop {
 
 class ConsoleOverlay {
 public:
     // `runtime` must be booted and outlive the overlay.
-    explicit ConsoleOverlay(Runtime& runtime);
+    explicit ConsoleOverlay(tw::Runtime& runtime);
     ~ConsoleOverlay();
 
     bool open() const { return open_; }
@@ -49,12 +49,12 @@ public:
     bool quitRequested() const { return quit_; }
 
     // The screen rect the panel covers (pointer presses there belong to the console).
-    Rect PanelRect(glm::vec2 screen) const;
+    tw::Rect PanelRect(glm::vec2 screen) const;
     // Appends the panel's commands for a screen of `screen` pixels; `scale` sizes the text (HiDPI).
-    void Build(std::vector<UiCommand>& out, glm::vec2 screen, float scale) const;
+    void Build(std::vector<tw::UiCommand>& out, glm::vec2 screen, float scale) const;
 
 private:
-    Runtime& runtime_;
+    tw::Runtime& runtime_;
     std::ostringstream output_;
     std::unique_ptr<console::Console> console_;
     bool open_ = false;
@@ -67,4 +67,4 @@ private:
     std::size_t scrollUp_ = 0;  // lines scrolled back from the newest
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -32,7 +32,8 @@
 #include "engine/ui/ui_system.h"
 #include "state/pref_keys.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 namespace {
 
 enum PointerPhase { kDown, kMove, kUp };
@@ -87,6 +88,31 @@ DesktopApp::~DesktopApp() {
 
 DesktopApp::OpenResult DesktopApp::Open(std::string& error) {
     opened_ = std::chrono::steady_clock::now();
+    if (OpenResult video = StartVideo(error); video != OpenResult::Ok) return video;
+
+    // The game's generated music renders while the window and the runtime start.
+    prewarmer_ = std::make_unique<SoundPrewarmer>();
+
+    context_ = CreateWindowContext(kTitle, options_.width, options_.height);
+    if (!context_) {
+        error = "cannot open an OpenGL 3.3 window: " + LastLogLine();
+        return OpenResult::Failed;
+    }
+    renderer_ = std::make_unique<GlRenderer>(*context_);
+    if (!renderer_->Ok()) {
+        error = "the renderer did not start: " + renderer_->Error();
+        return OpenResult::Failed;
+    }
+    Log::Info("Renderer: " + context_->Description());
+
+    if (!StartRuntime(error)) return OpenResult::BadScene;
+    ConnectFrontEnd();
+    if (!ChooseFirstScene(error)) return OpenResult::BadScene;
+    if (options_.fullscreen) context_->SetFullscreen(true);
+    return OpenResult::Ok;
+}
+
+DesktopApp::OpenResult DesktopApp::StartVideo(std::string& error) {
     // Touches arrive as touches only, so a tap is not also a mouse click.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
     SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
@@ -112,22 +138,10 @@ DesktopApp::OpenResult DesktopApp::Open(std::string& error) {
         error = std::string("SDL found only its \"") + driver + "\" video driver";
         return OpenResult::NoDisplay;
     }
+    return OpenResult::Ok;
+}
 
-    // The game's generated music renders while the window and the runtime start.
-    prewarmer_ = std::make_unique<SoundPrewarmer>();
-
-    context_ = CreateWindowContext(kTitle, options_.width, options_.height);
-    if (!context_) {
-        error = "cannot open an OpenGL 3.3 window: " + LastLogLine();
-        return OpenResult::Failed;
-    }
-    renderer_ = std::make_unique<GlRenderer>(*context_);
-    if (!renderer_->Ok()) {
-        error = "the renderer did not start: " + renderer_->Error();
-        return OpenResult::Failed;
-    }
-    Log::Info("Renderer: " + context_->Description());
-
+bool DesktopApp::StartRuntime(std::string& error) {
     RuntimeOptions ro;
     if (options_.dataDir) ro.dataDir = std::filesystem::absolute(*options_.dataDir);
     ro.headless = false;
@@ -143,8 +157,11 @@ DesktopApp::OpenResult DesktopApp::Open(std::string& error) {
     runtime_->Boot();
     for (const auto& dir : options_.assets)
         if (!console::RegisterAssetsFolder(runtime_->world(), std::filesystem::absolute(dir), error))
-            return OpenResult::BadScene;
+            return false;
+    return true;
+}
 
+void DesktopApp::ConnectFrontEnd() {
     RenderSystem& render = runtime_->render();
     render.SetRenderer(renderer_.get());
     render.SetUiBuilder([this](std::vector<UiCommand>& out, glm::vec2 size) {
@@ -169,10 +186,6 @@ DesktopApp::OpenResult DesktopApp::Open(std::string& error) {
         Platform().NoteScreenshot(file);
         return true;
     });
-
-    if (!ChooseFirstScene(error)) return OpenResult::BadScene;
-    if (options_.fullscreen) context_->SetFullscreen(true);
-    return OpenResult::Ok;
 }
 
 bool DesktopApp::ChooseFirstScene(std::string& error) {
@@ -302,6 +315,50 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
             break;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
+        case SDL_MOUSEMOTION:
+        case SDL_MOUSEWHEEL:
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP:
+            PointerEvent(e);
+            break;
+        case SDL_KEYDOWN:
+            KeyDown(e.key);
+            break;
+        case SDL_KEYUP: {
+            // Releases always reach the game, so a key held while the console opened is not stuck.
+            std::string name = KeyName(e.key.keysym.sym);
+            if (!name.empty()) Platform().SetKey(name, false);
+            break;
+        }
+        case SDL_TEXTINPUT: {
+            // The console key types its own character; it belongs to neither the console nor the game.
+            if (dropToggleText_) {
+                dropToggleText_ = false;
+                break;
+            }
+            if (console_->open())
+                console_->Type(e.text.text);
+            else if (!overlay_.moviePlaying())
+                runtime_->ui().InjectText(e.text.text);
+            break;
+        }
+        case SDL_CONTROLLERDEVICEADDED:
+        case SDL_CONTROLLERDEVICEREMOVED:
+        case SDL_CONTROLLERBUTTONDOWN:
+        case SDL_CONTROLLERBUTTONUP:
+        case SDL_CONTROLLERAXISMOTION:
+            ControllerEvent(e);
+            break;
+        default:
+            break;
+    }
+}
+
+void DesktopApp::PointerEvent(const SDL_Event& e) {
+    switch (e.type) {
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
             if (e.button.which == SDL_TOUCH_MOUSEID || e.button.button != SDL_BUTTON_LEFT) break;
             mouseDown_ = e.type == SDL_MOUSEBUTTONDOWN;
             Pointer(
@@ -337,27 +394,13 @@ void DesktopApp::HandleEvent(const SDL_Event& e) {
             pointerFinger_.reset();
             Pointer(kUp, TouchToDrawable({e.tfinger.x, e.tfinger.y}, context_->DrawableSize()));
             break;
-        case SDL_KEYDOWN:
-            KeyDown(e.key);
+        default:
             break;
-        case SDL_KEYUP: {
-            // Releases always reach the game, so a key held while the console opened is not stuck.
-            std::string name = KeyName(e.key.keysym.sym);
-            if (!name.empty()) Platform().SetKey(name, false);
-            break;
-        }
-        case SDL_TEXTINPUT: {
-            // The console key types its own character; it belongs to neither the console nor the game.
-            if (dropToggleText_) {
-                dropToggleText_ = false;
-                break;
-            }
-            if (console_->open())
-                console_->Type(e.text.text);
-            else if (!overlay_.moviePlaying())
-                runtime_->ui().InjectText(e.text.text);
-            break;
-        }
+    }
+}
+
+void DesktopApp::ControllerEvent(const SDL_Event& e) {
+    switch (e.type) {
         case SDL_CONTROLLERDEVICEADDED:
         case SDL_CONTROLLERDEVICEREMOVED:
             OpenControllers();
@@ -512,4 +555,4 @@ void DesktopApp::OpenControllers() {
             if (SDL_GameController* c = SDL_GameControllerOpen(i)) controllers_.push_back(c);
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -33,7 +33,7 @@ class Runtime;
 class DesktopPlatformServices;
 }  // namespace tw
 
-namespace tw::desktop {
+namespace app::desktop {
 
 class AudioOutput;
 class ConsoleOverlay;
@@ -68,7 +68,7 @@ public:
     // Handles one SDL event (Step polls them; tests may hand them in).
     void HandleEvent(const SDL_Event& event);
 
-    Runtime& runtime() { return *runtime_; }
+    tw::Runtime& runtime() { return *runtime_; }
     Overlay& overlay() { return overlay_; }
     ConsoleOverlay& console() { return *console_; }
     GlContext& context() { return *context_; }
@@ -84,12 +84,20 @@ public:
     double Now() const;
 
 private:
+    // The steps of Open: SDL's video on a real display, the runtime with the desktop's platform services,
+    // and the renderer, audio, controllers and console wired to the runtime.
+    OpenResult StartVideo(std::string& error);
+    bool StartRuntime(std::string& error);
+    void ConnectFrontEnd();
+    // Mouse, wheel and touch events; game-controller events.
+    void PointerEvent(const SDL_Event& event);
+    void ControllerEvent(const SDL_Event& event);
     void SyncScreenSize();
     void Pointer(int phase, glm::vec2 drawable);
     void KeyDown(const SDL_KeyboardEvent& key);
     void EndMovie();
     // Draws the current frame again without the front end's overlays and reads it back.
-    std::optional<Image> CaptureWithoutOverlays();
+    std::optional<tw::Image> CaptureWithoutOverlays();
     void SaveScreenshot();
     void ShowExitDialog();
     void Vibrate();
@@ -101,7 +109,7 @@ private:
     std::unique_ptr<SoundPrewarmer> prewarmer_;
     std::unique_ptr<GlContext> context_;
     std::unique_ptr<GlRenderer> renderer_;
-    std::unique_ptr<Runtime> runtime_;
+    std::unique_ptr<tw::Runtime> runtime_;
     std::unique_ptr<AudioOutput> audio_;
     std::unique_ptr<ConsoleOverlay> console_;
     Overlay overlay_;
@@ -126,4 +134,4 @@ private:
     bool swallowPress_ = false;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

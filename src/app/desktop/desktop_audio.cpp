@@ -6,7 +6,8 @@
 #include "engine/audio/audio_system.h"
 #include "engine/audio/clip_warmers.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 namespace {
 
 // 512 frames at 44.1 kHz is 11.6 ms a buffer: short enough for a horn to feel instant, long enough that
@@ -62,4 +63,4 @@ SoundPrewarmer::~SoundPrewarmer() {
         if (t.joinable()) t.join();
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -11,7 +11,7 @@ namespace tw {
 class AudioSystem;
 }
 
-namespace tw::desktop {
+namespace app::desktop {
 
 class SdlAudioDevice;
 
@@ -21,7 +21,7 @@ class AudioOutput {
 public:
     // Opens the default output; null (logged) without an audio device, in which case the audio system
     // keeps advancing playback itself and the game runs silent. `audio` must outlive the output.
-    static std::unique_ptr<AudioOutput> Open(AudioSystem& audio);
+    static std::unique_ptr<AudioOutput> Open(tw::AudioSystem& audio);
     // Closes the device (no callback runs after this) and hands playback back to the audio system.
     ~AudioOutput();
     AudioOutput(const AudioOutput&) = delete;
@@ -30,8 +30,8 @@ public:
     int Rate() const;
 
 private:
-    explicit AudioOutput(AudioSystem& audio);
-    AudioSystem& audio_;
+    explicit AudioOutput(tw::AudioSystem& audio);
+    tw::AudioSystem& audio_;
     std::unique_ptr<SdlAudioDevice> device_;
 };
 
@@ -60,4 +60,4 @@ private:
     std::vector<std::thread> workers_;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

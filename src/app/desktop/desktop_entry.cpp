@@ -8,7 +8,8 @@
 #include "app/desktop/play_options.h"
 #include "engine/core/log.h"
 
-namespace tw::app {
+namespace app {
+using namespace tw;
 
 int RunDesktop(int argc, char** argv) {
     desktop::PlayOptions options;
@@ -40,4 +41,4 @@ int RunDesktop(int argc, char** argv) {
     return 1;
 }
 
-}  // namespace tw::app
+}  // namespace app

@@ -7,7 +7,8 @@
 
 #include "engine/platform/services.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 std::string KeyName(SDL_Keycode key) {
     if (key >= SDLK_a && key <= SDLK_z) return std::string(1, static_cast<char>('A' + (key - SDLK_a)));
@@ -112,4 +113,4 @@ glm::vec2 TouchToDrawable(glm::vec2 normalised, glm::ivec2 drawableSize) {
     return {n.x * static_cast<float>(drawableSize.x), (1.0f - n.y) * static_cast<float>(drawableSize.y)};
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

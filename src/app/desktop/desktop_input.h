@@ -10,7 +10,7 @@
 #include <glm/glm.hpp>
 #include <string>
 
-namespace tw::desktop {
+namespace app::desktop {
 
 // The platform key name of an SDL key: letters and digits as themselves ("A", "7"), "Escape" (the
 // back key), "Back" (a device back button), "Return", "Enter" (keypad), "Backspace", "Space", "Tab",
@@ -34,4 +34,4 @@ glm::vec2 WindowToDrawable(glm::vec2 window, glm::ivec2 windowSize, glm::ivec2 d
 // A touch position normalised 0..1 over the window (top-left origin) as drawable pixels (bottom-left).
 glm::vec2 TouchToDrawable(glm::vec2 normalised, glm::ivec2 drawableSize);
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -9,7 +9,8 @@
 #include "app/desktop/gl_context.h"
 #include "engine/core/log.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 
@@ -142,4 +143,4 @@ std::unique_ptr<GlContext> CreateOffscreenContext(int width, int height) {
     return ctx;
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

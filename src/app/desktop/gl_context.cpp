@@ -2,7 +2,7 @@
 
 #include "app/desktop/gl_api.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
 std::string GlContext::Description() const {
     auto str = [](GLenum name) {
@@ -12,4 +12,4 @@ std::string GlContext::Description() const {
     return str(GL_RENDERER) + " | " + str(GL_VERSION);
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

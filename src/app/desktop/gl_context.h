@@ -10,7 +10,7 @@
 
 struct SDL_Window;
 
-namespace tw::desktop {
+namespace app::desktop {
 
 class GlContext {
 public:
@@ -49,4 +49,4 @@ std::unique_ptr<GlContext> CreateOffscreenContext(int width, int height);
 // return; null (and an error in the log) when there is no display or no GL 3.3.
 std::unique_ptr<GlContext> CreateWindowContext(const std::string& title, int width, int height);
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

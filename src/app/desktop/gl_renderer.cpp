@@ -14,7 +14,8 @@
 #include "engine/core/log.h"
 #include "engine/render/frustum.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 
@@ -578,4 +579,4 @@ std::vector<std::uint8_t> GlRenderer::CaptureRGBA(int width, int height) {
     return pixels;
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -15,9 +15,9 @@
 #include "app/desktop/gl_context.h"
 #include "engine/render/renderer.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
-class GlRenderer final : public Renderer {
+class GlRenderer final : public tw::Renderer {
 public:
     // Builds the programs in `context` (which must outlive the renderer); check Ok() after.
     explicit GlRenderer(GlContext& context);
@@ -27,7 +27,7 @@ public:
     bool Ok() const;
     const std::string& Error() const;
 
-    void Render(const RenderFrame& frame, int width, int height) override;
+    void Render(const tw::RenderFrame& frame, int width, int height) override;
     std::vector<std::uint8_t> CaptureRGBA(int width, int height) override;
     const char* Name() const override { return "opengl"; }
 
@@ -36,4 +36,4 @@ private:
     std::unique_ptr<State> state_;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 std::uint8_t ToByte(float v) {
@@ -183,4 +184,4 @@ void GlTextureCache::Clear() {
     white_ = 0;
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

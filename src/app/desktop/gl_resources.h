@@ -11,7 +11,7 @@
 #include "engine/render/mesh.h"
 #include "engine/render/texture.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
 // Interleaved vertex as the mesh shader reads it.
 struct GlVertex {
@@ -23,7 +23,7 @@ struct GlVertex {
 
 // Appends `mesh` (moved by `transform` when given) to a vertex and index list; a mirroring transform
 // keeps the faces' winding.
-void AppendMeshVertices(const Mesh& mesh, const glm::mat4* transform, std::vector<GlVertex>& vertices,
+void AppendMeshVertices(const tw::Mesh& mesh, const glm::mat4* transform, std::vector<GlVertex>& vertices,
                         std::vector<std::uint32_t>& indices);
 
 // One vertex array with its buffers.
@@ -41,7 +41,7 @@ class GlMeshCache {
 public:
     ~GlMeshCache() { Clear(); }
     // The GPU copy of `mesh`, uploaded on first use and again after the mesh changed.
-    const GlGeometry& Get(const MeshRef& mesh);
+    const GlGeometry& Get(const tw::MeshRef& mesh);
     // Frees the copies of meshes that no longer exist.
     void Sweep();
     void Clear();
@@ -49,7 +49,7 @@ public:
 
 private:
     struct Entry {
-        std::weak_ptr<const Mesh> mesh;
+        std::weak_ptr<const tw::Mesh> mesh;
         std::uint32_t version = 0;
         GlGeometry geometry;
     };
@@ -60,14 +60,14 @@ class GlTextureCache {
 public:
     ~GlTextureCache() { Clear(); }
     // The GL texture of `texture` (a 1x1 white one for null), uploaded again after it changed.
-    GLuint Get(const TextureRef& texture);
+    GLuint Get(const tw::TextureRef& texture);
     GLuint White();
     void Sweep();
     void Clear();
 
 private:
     struct Entry {
-        std::weak_ptr<Texture> texture;
+        std::weak_ptr<tw::Texture> texture;
         std::uint32_t version = 0;
         GLuint id = 0;
         int width = 0, height = 0;
@@ -76,4 +76,4 @@ private:
     GLuint white_ = 0;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

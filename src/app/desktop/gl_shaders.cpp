@@ -5,7 +5,8 @@
 
 #include "engine/core/log.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 
@@ -336,4 +337,4 @@ void GlPrograms::Release() {
     }
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

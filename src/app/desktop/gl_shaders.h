@@ -8,7 +8,7 @@
 
 #include "app/desktop/gl_api.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
 constexpr int kMaxDirectionalLights = 4;
 constexpr int kMaxPointLights = 8;
@@ -62,4 +62,4 @@ private:
     bool gles_ = false;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -4,7 +4,8 @@
 #include <glm/glm.hpp>
 #include <unordered_map>
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 
@@ -65,4 +66,4 @@ void SimplifyByClustering(const std::vector<GlVertex>& vertices, const std::vect
     }
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

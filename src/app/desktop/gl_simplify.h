@@ -9,7 +9,7 @@
 
 #include "app/desktop/gl_resources.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
 // `vertices`/`indices` (triangles) simplified with grid cells of edge `cell` into `outVertices`/
 // `outIndices` (which are replaced). Colours, normals and texture coordinates stay those of each
@@ -18,4 +18,4 @@ void SimplifyByClustering(const std::vector<GlVertex>& vertices, const std::vect
                           float cell, std::vector<GlVertex>& outVertices,
                           std::vector<std::uint32_t>& outIndices);
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

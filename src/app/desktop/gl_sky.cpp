@@ -8,7 +8,8 @@
 
 #include "app/desktop/gl_shaders.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 
@@ -250,4 +251,4 @@ void GlSky::Release() {
     domeProgram_ = sunProgram_ = domeVao_ = domeVbo_ = domeIbo_ = sunVao_ = 0;
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -10,11 +10,11 @@
 #include "app/desktop/gl_api.h"
 #include "engine/render/render_frame.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
 // The sky material's colours worked out once, for the colour along many directions.
 struct SkyGradient {
-    explicit SkyGradient(const Environment& env);
+    explicit SkyGradient(const tw::Environment& env);
     // Colour of the sky seen along the unit direction `d` (no sun disc).
     glm::vec3 At(glm::vec3 d) const;
 
@@ -24,11 +24,11 @@ struct SkyGradient {
 };
 
 // Colour of the sky seen along the unit direction `dir` (no sun disc), for clearing orthographic views.
-glm::vec3 SkyColour(const Environment& env, glm::vec3 dir);
+glm::vec3 SkyColour(const tw::Environment& env, glm::vec3 dir);
 // What a perspective view is cleared to before the dome is drawn: the sky straight down, the colour it
 // takes from about 12 degrees below the horizon while the sun is up. The scene's ground covers what lies
 // below the dome's lowest ring.
-glm::vec3 SkyBelowDome(const Environment& env);
+glm::vec3 SkyBelowDome(const tw::Environment& env);
 
 class GlSky {
 public:
@@ -39,7 +39,7 @@ public:
     bool Build(bool gles, std::string& error);
     // Draws the dome and the sun behind everything drawn so far (depth test against the far plane).
     // `tint` (alpha: its weight) is mixed into every colour drawn.
-    void Draw(const Environment& env, const CameraView& camera, const glm::mat4& viewProj,
+    void Draw(const tw::Environment& env, const tw::CameraView& camera, const glm::mat4& viewProj,
               glm::vec4 tint = glm::vec4(0.0f));
     void Release();
 
@@ -57,4 +57,4 @@ private:
     GLuint domeVao_ = 0, domeVbo_ = 0, domeIbo_ = 0, sunVao_ = 0;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -8,7 +8,8 @@
 
 #include "app/desktop/gl_simplify.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 
@@ -80,9 +81,8 @@ void BuildSquareTree(std::vector<Group>& groups) {
     }
 }
 
-}  // namespace
-
-bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
+// Everything about the static items that the batches are built from.
+std::uint64_t Signature(const std::vector<DrawItem>& items) {
     Hasher hash;
     for (const DrawItem& item : items) {
         if (!item.isStatic || !item.mesh) continue;
@@ -99,14 +99,52 @@ bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
         std::uint32_t texVersion = tex ? tex->Version() : 0;
         hash.Value(texVersion);
     }
-    if (built_ && hash.h == signature_) return false;
-    signature_ = hash.h;
-    built_ = true;
-    Release();
+    return hash.h;
+}
 
+// Key: index of the material among those seen, layer, cell.
+using GroupKeys = std::map<std::tuple<std::size_t, int, int, int>, std::size_t>;
+
+// A wide mesh (the ground) is cut by triangle into squares, so what is off screen or out of a lamp's
+// reach is drawn without it.
+void AddInSquares(const DrawItem& item, std::size_t mi, std::vector<Group>& groups, GroupKeys& byKey) {
+    std::vector<GlVertex> v;
+    std::vector<std::uint32_t> idx;
+    AppendMeshVertices(*item.mesh, &item.model, v, idx);
+    bool counted = false;
+    for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
+        const GlVertex* tri[3] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]]};
+        glm::vec3 corner[3];
+        for (int k = 0; k < 3; ++k)
+            corner[k] = glm::vec3(tri[k]->position[0], tri[k]->position[1], tri[k]->position[2]);
+        glm::vec3 mid = (corner[0] + corner[1] + corner[2]) / 3.0f;
+        constexpr float cell = GlStaticBatcher::kSplitCell;
+        constexpr int offset = GlStaticBatcher::kSplitKeyOffset;
+        auto key = std::make_tuple(mi, item.layer, static_cast<int>(std::floor(mid.x / cell)),
+                                   static_cast<int>(std::floor(mid.z / cell)) + offset);
+        auto [it, inserted] = byKey.try_emplace(key, groups.size());
+        if (inserted) {
+            groups.push_back(Group{item.material, item.layer, {}, {}, {}, 0});
+            groups.back().square = true;
+            groups.back().cx = std::get<2>(key);
+            groups.back().cz = std::get<3>(key) - offset;
+            groups.back().materialIndex = mi;
+        }
+        Group& g = groups[it->second];
+        for (int k = 0; k < 3; ++k) {
+            g.indices.push_back(static_cast<std::uint32_t>(g.vertices.size()));
+            g.vertices.push_back(*tri[k]);
+            g.bounds.Add(corner[k]);
+        }
+        if (!counted) ++g.items;
+        counted = true;
+    }
+}
+
+// The static items in groups of one material and layer each: by grid cell, and wide ones in squares.
+std::vector<Group> GroupItems(const std::vector<DrawItem>& items) {
     std::vector<Group> groups;
-    // Key: index of the material among those seen, layer, cell.
-    std::map<std::tuple<std::size_t, int, int, int>, std::size_t> byKey;
+    GroupKeys byKey;
     std::vector<Material> materials;
     for (const DrawItem& item : items) {
         if (!item.isStatic || !item.mesh || item.mesh->indices.empty()) continue;
@@ -114,44 +152,13 @@ bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
         while (mi < materials.size() && !(materials[mi] == item.material)) ++mi;
         if (mi == materials.size()) materials.push_back(item.material);
         Bounds wb = item.mesh->bounds.Transformed(item.model);
-        if (std::max(wb.max.x - wb.min.x, wb.max.z - wb.min.z) > kSplitSize) {
-            // A wide mesh (the ground) is cut by triangle into squares, so what is off screen or out of a
-            // lamp's reach is drawn without it.
-            std::vector<GlVertex> v;
-            std::vector<std::uint32_t> idx;
-            AppendMeshVertices(*item.mesh, &item.model, v, idx);
-            bool counted = false;
-            for (std::size_t t = 0; t + 2 < idx.size(); t += 3) {
-                const GlVertex* tri[3] = {&v[idx[t]], &v[idx[t + 1]], &v[idx[t + 2]]};
-                glm::vec3 corner[3];
-                for (int k = 0; k < 3; ++k)
-                    corner[k] = glm::vec3(tri[k]->position[0], tri[k]->position[1], tri[k]->position[2]);
-                glm::vec3 mid = (corner[0] + corner[1] + corner[2]) / 3.0f;
-                auto key =
-                    std::make_tuple(mi, item.layer, static_cast<int>(std::floor(mid.x / kSplitCell)),
-                                    static_cast<int>(std::floor(mid.z / kSplitCell)) + kSplitKeyOffset);
-                auto [it, inserted] = byKey.try_emplace(key, groups.size());
-                if (inserted) {
-                    groups.push_back(Group{item.material, item.layer, {}, {}, {}, 0});
-                    groups.back().square = true;
-                    groups.back().cx = std::get<2>(key);
-                    groups.back().cz = std::get<3>(key) - kSplitKeyOffset;
-                    groups.back().materialIndex = mi;
-                }
-                Group& g = groups[it->second];
-                for (int k = 0; k < 3; ++k) {
-                    g.indices.push_back(static_cast<std::uint32_t>(g.vertices.size()));
-                    g.vertices.push_back(*tri[k]);
-                    g.bounds.Add(corner[k]);
-                }
-                if (!counted) ++g.items;
-                counted = true;
-            }
+        if (std::max(wb.max.x - wb.min.x, wb.max.z - wb.min.z) > GlStaticBatcher::kSplitSize) {
+            AddInSquares(item, mi, groups, byKey);
             continue;
         }
         glm::vec3 c = wb.Centre();
-        auto cx = static_cast<int>(std::floor(c.x / kCellSize));
-        auto cz = static_cast<int>(std::floor(c.z / kCellSize));
+        auto cx = static_cast<int>(std::floor(c.x / GlStaticBatcher::kCellSize));
+        auto cz = static_cast<int>(std::floor(c.z / GlStaticBatcher::kCellSize));
         auto key = std::make_tuple(mi, item.layer, cx, cz);
         auto [it, inserted] = byKey.try_emplace(key, groups.size());
         if (inserted) groups.push_back(Group{item.material, item.layer, {}, {}, {}, 0});
@@ -161,6 +168,19 @@ bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
         ++g.items;
     }
     BuildSquareTree(groups);
+    return groups;
+}
+
+}  // namespace
+
+bool GlStaticBatcher::Update(const std::vector<DrawItem>& items) {
+    const std::uint64_t signature = Signature(items);
+    if (built_ && signature == signature_) return false;
+    signature_ = signature;
+    built_ = true;
+    Release();
+
+    std::vector<Group> groups = GroupItems(items);
     batches_.resize(groups.size());
     for (std::size_t i = 0; i < groups.size(); ++i) {
         StaticBatch& b = batches_[i];
@@ -196,4 +216,4 @@ void GlStaticBatcher::Release() {
     batches_.clear();
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -11,7 +11,7 @@
 #include "app/desktop/gl_resources.h"
 #include "engine/render/render_frame.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
 // Simplified versions of a batch for the distance: each with grid cells of kFarCells[i] metres, drawn
 // where such a cell covers at most about kFarCellPixels pixels.
@@ -20,9 +20,9 @@ constexpr float kFarCells[kFarLevels] = {1.2f, 2.5f, 5.0f};
 constexpr float kFarCellPixels = 2.0f;
 
 struct StaticBatch {
-    Material material;
+    tw::Material material;
     int layer = 0;
-    Bounds bounds;
+    tw::Bounds bounds;
     GlGeometry geometry;
     int itemCount = 0;
     int triangles = 0;
@@ -51,7 +51,7 @@ public:
 
     ~GlStaticBatcher() { Release(); }
     // Brings the batches up to date with the static items of `items`; returns true when it rebuilt them.
-    bool Update(const std::vector<DrawItem>& items);
+    bool Update(const std::vector<tw::DrawItem>& items);
     const std::vector<StaticBatch>& Batches() const { return batches_; }
     void Release();
 
@@ -61,4 +61,4 @@ private:
     std::vector<StaticBatch> batches_;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

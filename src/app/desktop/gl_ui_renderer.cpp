@@ -4,22 +4,14 @@
 #include <cmath>
 #include <cstddef>
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 
 std::uint8_t ToByte(float v) {
     return static_cast<std::uint8_t>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
 }
-
-// One run of quads sharing a texture and a clip rectangle.
-struct Run {
-    TextureRef texture;
-    bool clip = false;
-    Rect clipRect;
-    std::size_t first = 0, count = 0;
-    bool tinted = false;
-};
 
 }  // namespace
 
@@ -39,6 +31,14 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
         font_ = Font::Default();
         fontTried_ = true;
     }
+    std::vector<Run> runs = BuildRuns(commands, fold);
+    if (vertices_.empty()) return 0;
+    Upload();
+    return Submit(runs, width, height, program, textures, fold);
+}
+
+std::vector<GlUiRenderer::Run> GlUiRenderer::BuildRuns(const std::vector<UiCommand>& commands,
+                                                       const UiTintFold& fold) {
     // Lay out all text first: a later string may grow an atlas, which moves every earlier glyph's
     // texture coordinates, so they are computed only once the atlases are final for this frame.
     std::vector<TextLayout> layouts(commands.size());
@@ -87,8 +87,10 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
             run.count += vertices_.size() - before;
         }
     }
-    if (vertices_.empty()) return 0;
+    return runs;
+}
 
+void GlUiRenderer::Upload() {
     if (!vao_) {
         glGenVertexArrays(1, &vao_);
         glGenBuffers(1, &vbo_);
@@ -107,7 +109,10 @@ int GlUiRenderer::Draw(const std::vector<UiCommand>& commands, int width, int he
     glBindBuffer(GL_ARRAY_BUFFER, vbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(Vertex)),
                  vertices_.data(), GL_STREAM_DRAW);
+}
 
+int GlUiRenderer::Submit(const std::vector<Run>& runs, int width, int height, const UiProgram& program,
+                         GlTextureCache& textures, const UiTintFold& fold) {
     glUseProgram(program.id);
     glUniform2f(program.screen, static_cast<float>(width), static_cast<float>(height));
     glUniform1i(program.texture, 0);
@@ -157,4 +162,4 @@ void GlUiRenderer::Release() {
     vao_ = vbo_ = 0;
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

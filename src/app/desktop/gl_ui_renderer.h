@@ -10,7 +10,7 @@
 #include "engine/render/font.h"
 #include "engine/render/render_frame.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
 // A full-window see-through rect mixed into what is drawn before it instead of being drawn itself: the
 // command at `index` is left out and the commands ahead of it are mixed with `tint`.
@@ -23,7 +23,7 @@ class GlUiRenderer {
 public:
     ~GlUiRenderer() { Release(); }
     // Draws `commands` in order into the bound framebuffer of width x height; returns the draw calls made.
-    int Draw(const std::vector<UiCommand>& commands, int width, int height, const UiProgram& program,
+    int Draw(const std::vector<tw::UiCommand>& commands, int width, int height, const UiProgram& program,
              GlTextureCache& textures, UiTintFold fold = {});
     void Release();
 
@@ -32,12 +32,25 @@ private:
         float x, y, u, v;
         std::uint8_t colour[4];
     };
-    void Quad(const Rect& screen, const Rect& uv, glm::vec4 colour);
+    // One run of quads sharing a texture and a clip rectangle.
+    struct Run {
+        tw::TextureRef texture;
+        bool clip = false;
+        tw::Rect clipRect;
+        std::size_t first = 0, count = 0;
+        bool tinted = false;
+    };
+    void Quad(const tw::Rect& screen, const tw::Rect& uv, glm::vec4 colour);
+    // Fills vertices_ with the quads of `commands`, in runs that one draw call each can draw.
+    std::vector<Run> BuildRuns(const std::vector<tw::UiCommand>& commands, const UiTintFold& fold);
+    void Upload();
+    int Submit(const std::vector<Run>& runs, int width, int height, const UiProgram& program,
+               GlTextureCache& textures, const UiTintFold& fold);
 
-    std::shared_ptr<Font> font_;
+    std::shared_ptr<tw::Font> font_;
     bool fontTried_ = false;
     std::vector<Vertex> vertices_;
     GLuint vao_ = 0, vbo_ = 0;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -13,7 +13,8 @@
 #include "engine/render/render_system.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::app {
+namespace app {
+using namespace tw;
 
 struct HeadlessScreenshots::Impl {
     explicit Impl(Runtime& rt) : runtime(rt) {}
@@ -72,4 +73,4 @@ HeadlessScreenshots::~HeadlessScreenshots() {
     }
 }
 
-}  // namespace tw::app
+}  // namespace app

@@ -7,7 +7,8 @@
 #include "engine/platform/movie_screen.h"
 #include "engine/render/font.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 namespace {
 
 // Frames the statistics average over (about one second at 60 fps).
@@ -121,4 +122,4 @@ void Overlay::Build(std::vector<UiCommand>& out, glm::vec2 screen, float scale, 
     }
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

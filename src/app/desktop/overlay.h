@@ -14,7 +14,7 @@
 #include "engine/render/render_frame.h"
 #include "engine/render/renderer.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 
 class Overlay {
 public:
@@ -42,16 +42,16 @@ public:
     bool statsShown() const { return statsShown_; }
     // Records one frame: `workSeconds` spent simulating and drawing it, `intervalSeconds` since the one
     // before, and what the renderer counted.
-    void RecordFrame(double workSeconds, double intervalSeconds, const RenderStats& stats);
+    void RecordFrame(double workSeconds, double intervalSeconds, const tw::RenderStats& stats);
     // The statistics line as shown ("frame 9.8 ms (p95 12.1) | 60 fps | 214 draws | 83.2k tris").
     std::string StatsText() const;
 
     // Appends the movie's title card (when one plays) for a screen of `screen` pixels: it covers the
     // game's picture and user interface, so it comes right after them.
-    void BuildMovieCard(std::vector<UiCommand>& out, glm::vec2 screen) const;
+    void BuildMovieCard(std::vector<tw::UiCommand>& out, glm::vec2 screen) const;
     // Appends the statistics and the toast, the topmost layer; `scale` is drawable pixels per window unit
     // (HiDPI), which sizes the text.
-    void Build(std::vector<UiCommand>& out, glm::vec2 screen, float scale, double now);
+    void Build(std::vector<tw::UiCommand>& out, glm::vec2 screen, float scale, double now);
 
 private:
     struct PendingToast {
@@ -67,7 +67,7 @@ private:
     bool statsShown_ = false;
     std::deque<double> work_;
     std::deque<double> intervals_;
-    RenderStats lastStats_;
+    tw::RenderStats lastStats_;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

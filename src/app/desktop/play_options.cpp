@@ -5,7 +5,7 @@
 
 #include "app/cli/option_reader.h"
 
-namespace tw::desktop {
+namespace app::desktop {
 namespace {
 
 bool Whole(std::string_view text, std::int64_t& out) {
@@ -91,4 +91,4 @@ std::string PlayUsage() {
            "keys: F11 full screen, F3 frame times, F12 screenshot, ` (back-quote) console, Escape = back\n";
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

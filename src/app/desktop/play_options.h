@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace tw::desktop {
+namespace app::desktop {
 
 struct PlayOptions {
     // --scene NAME: the first scene; unset: build index 0 (the splash, which hands over to the menu).
@@ -35,4 +35,4 @@ bool ParsePlayOptions(int argc, char** argv, int first, PlayOptions& out, std::s
 // The usage text of `trackwright play`.
 std::string PlayUsage();
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

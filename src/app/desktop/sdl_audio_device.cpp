@@ -7,7 +7,8 @@
 
 #include "engine/core/log.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 std::unique_ptr<SdlAudioDevice> SdlAudioDevice::Open(AudioCallback callback, int bufferFrames) {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
@@ -56,4 +57,4 @@ void SdlAudioDevice::Trampoline(void* self, unsigned char* stream, int bytes) {
     if (dev->callback_) dev->callback_(out, frames, dev->channels_, dev->rate_);
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -7,7 +7,7 @@
 #include <functional>
 #include <memory>
 
-namespace tw::desktop {
+namespace app::desktop {
 
 using AudioCallback = std::function<void(float* out, int frames, int channels, int rate)>;
 
@@ -36,4 +36,4 @@ private:
     int channels_ = 2;
 };
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

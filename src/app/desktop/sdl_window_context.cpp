@@ -8,7 +8,8 @@
 #include "app/desktop/gl_context.h"
 #include "engine/core/log.h"
 
-namespace tw::desktop {
+namespace app::desktop {
+using namespace tw;
 
 namespace {
 
@@ -96,4 +97,4 @@ std::unique_ptr<GlContext> CreateWindowContext(const std::string& title, int wid
     return ctx;
 }
 
-}  // namespace tw::desktop
+}  // namespace app::desktop

@@ -7,7 +7,8 @@
 #include "engine/platform/services.h"
 #include "engine/ui/ui_system.h"
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 
 bool Controls::Bind(World& world, std::string& error) {
     ui_ = UiSystem::Of(&world);
@@ -71,4 +72,4 @@ void Controls::Release() {
     Hold("H", false, hornHeld_);
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

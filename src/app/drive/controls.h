@@ -15,7 +15,7 @@ class World;
 class UiSystem;
 }  // namespace tw
 
-namespace tw::drive {
+namespace app::drive {
 
 enum class Button { None, ObjectiveOk, OpenDoor, OtherDoor };
 
@@ -36,7 +36,7 @@ public:
     Controls& operator=(const Controls&) = delete;
 
     // Finds the controls in the loaded scene; false with `error` when one is missing.
-    bool Bind(World& world, std::string& error);
+    bool Bind(tw::World& world, std::string& error);
     // Gives the commands for the frame that runs next. A click takes two frames (press, release); a
     // click asked for meanwhile waits.
     void Apply(const Commands& c);
@@ -45,13 +45,13 @@ public:
 
 private:
     void Hold(const char* key, bool down, bool& held);
-    void Click(GameObject* button);
+    void Click(tw::GameObject* button);
 
-    UiSystem* ui_ = nullptr;
-    Ref<Slider> throttle_;
-    Ref<GameObject> objectiveOk_, openDoor_, otherDoor_;
+    tw::UiSystem* ui_ = nullptr;
+    tw::Ref<tw::Slider> throttle_;
+    tw::Ref<tw::GameObject> objectiveOk_, openDoor_, otherDoor_;
     bool brakeHeld_ = false, leftHeld_ = false, rightHeld_ = false, hornHeld_ = false;
     std::optional<glm::vec2> pointerDown_;
 };
 
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -7,7 +7,8 @@
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 
 namespace {
 
@@ -153,4 +154,4 @@ Display DisplayReader::Read() const {
     return d;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -13,7 +13,7 @@ namespace tw {
 class World;
 }
 
-namespace tw::drive {
+namespace app::drive {
 
 // The next-stop label: "NEXT STOP 350 m" (an intermediate stop), "STATION 120 m" (the final station).
 struct NextStopLabel {
@@ -42,7 +42,7 @@ struct Display {
 };
 
 // The object at `path` ("/Canvas/Dialogs/LevelFailed"), shown or hidden; nullptr when there is none.
-GameObject* FindInScene(World& world, std::string_view path);
+tw::GameObject* FindInScene(tw::World& world, std::string_view path);
 
 // Parses the next-stop label; Kind::None for anything else (an empty label).
 NextStopLabel ParseNextStop(const std::string& text);
@@ -52,21 +52,21 @@ int ParseCountdown(const std::string& text);
 class DisplayReader {
 public:
     // Finds the display's objects in the loaded scene; false with `error` naming the first one missing.
-    bool Bind(World& world, std::string& error);
+    bool Bind(tw::World& world, std::string& error);
     Display Read() const;
 
 private:
     struct Label {
-        Ref<GameObject> object;
-        Ref<Text> text;
+        tw::Ref<tw::GameObject> object;
+        tw::Ref<tw::Text> text;
     };
-    bool Find(World& world, const char* path, Ref<GameObject>& out, std::string& error);
-    bool FindLabel(World& world, const char* path, Label& out, std::string& error);
+    bool Find(tw::World& world, const char* path, tw::Ref<tw::GameObject>& out, std::string& error);
+    bool FindLabel(tw::World& world, const char* path, Label& out, std::string& error);
     static std::string TextOf(const Label& l);
 
-    Ref<GameObject> throttle_, lever_, horn_, objective_, openDoor_, otherDoor_, turnPrompt_, brakePrompt_,
-        complete_, rateUs_, failed_;
+    tw::Ref<tw::GameObject> throttle_, lever_, horn_, objective_, openDoor_, otherDoor_, turnPrompt_,
+        brakePrompt_, complete_, rateUs_, failed_;
     Label speed_, limit_, mileage_, timer_, score_, nextStop_, failReason_;
 };
 
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -10,7 +10,8 @@
 #include "app/drive/route_map.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 
 namespace {
 
@@ -161,4 +162,4 @@ bool Drive(Runtime& runtime, const DriveOptions& options, std::ostream& out, con
     return good;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -24,7 +24,7 @@ namespace tw {
 class Runtime;
 }
 
-namespace tw::drive {
+namespace app::drive {
 
 struct DriveOptions {
     std::vector<int> levels;  // the levels asked for, in order (every level with --all)
@@ -51,11 +51,11 @@ bool PlannedRuns(const DriveOptions& options, const std::filesystem::path& asset
 
 // Plays the runs on `runtime` and prints them to `out`; true when every run that counts came out as it
 // must: a careful run wins, a wrong branch crashes, and a fast run wins when fast was asked for by name.
-bool Drive(Runtime& runtime, const DriveOptions& options, std::ostream& out,
+bool Drive(tw::Runtime& runtime, const DriveOptions& options, std::ostream& out,
            const ProgressHook& progress = {});
 
 // The progress line of one moment of a run: "t=35s  at 412 m of 1630 m  speed 38 km/h  limit 40  time
 // left 04:25  driving".
 std::string ProgressLine(const Progress& p);
 
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 
 namespace route = game::route;
 
@@ -142,4 +143,4 @@ Commands Driver::Decide(const Display& d, const Estimate& e) {
     return c;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

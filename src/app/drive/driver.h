@@ -18,7 +18,7 @@
 #include "app/drive/route_map.h"
 #include "app/drive/speed_governor.h"
 
-namespace tw::drive {
+namespace app::drive {
 
 enum class Policy { Careful, Fast, WrongBranch };
 const char* PolicyName(Policy p);
@@ -67,4 +67,4 @@ private:
     std::string doing_ = "loading";
 };
 
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 
 namespace {
 
@@ -121,4 +122,4 @@ void Estimator::Update(const Display& d, float now, Throttle move) {
     lastTime_ = now;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

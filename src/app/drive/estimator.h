@@ -11,7 +11,7 @@
 #include "app/drive/tick_clock.h"
 #include "app/drive/train_model.h"
 
-namespace tw::drive {
+namespace app::drive {
 
 struct Estimate {
     float s = 0.0f;          // metres along the line
@@ -54,4 +54,4 @@ private:
 bool SolveAlong(const game::route::Polyline& line, glm::vec3 target, float metres, float near, float window,
                 float& s);
 
-}  // namespace tw::drive
+}  // namespace app::drive

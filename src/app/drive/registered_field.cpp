@@ -5,7 +5,8 @@
 #include "engine/core/reflection.h"
 #include "engine/core/world.h"
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 
 namespace {
 
@@ -50,4 +51,4 @@ bool AddToRegisteredNumber(World& world, std::string_view type, std::string_view
     return false;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

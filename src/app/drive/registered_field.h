@@ -11,14 +11,14 @@ namespace tw {
 class World;
 }
 
-namespace tw::drive {
+namespace app::drive {
 
 // The whole-number field `field` of the first active component of type `type`; nullopt when there is
 // none, the field is missing or holds no whole number.
-std::optional<std::int64_t> RegisteredInt(World& world, std::string_view type, std::string_view field);
+std::optional<std::int64_t> RegisteredInt(tw::World& world, std::string_view type, std::string_view field);
 
 // Adds `delta` to the number field `field` of the first active component of type `type`; false when
 // there is no such field.
-bool AddToRegisteredNumber(World& world, std::string_view type, std::string_view field, double delta);
+bool AddToRegisteredNumber(tw::World& world, std::string_view type, std::string_view field, double delta);
 
-}  // namespace tw::drive
+}  // namespace app::drive

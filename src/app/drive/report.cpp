@@ -3,7 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 
 namespace {
 
@@ -180,4 +181,4 @@ std::string Summary(const std::vector<RunResult>& runs) {
     return out;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

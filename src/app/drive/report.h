@@ -7,7 +7,7 @@
 
 #include "app/drive/runner.h"
 
-namespace tw::drive {
+namespace app::drive {
 
 // "level 1 train 0 careful: won, 211 / 300 s, score 120, coins 130, 0.0 s over the limit"; a run that
 // did not win adds how far it got; a wrong-branch run names its branch.
@@ -41,4 +41,4 @@ bool AsExpected(const RunResult& r);
 // "careful: won 3 of 20; fast: won 20 of 20; wrong-branch: crashed 44 of 44" over the policies present.
 std::string Summary(const std::vector<RunResult>& runs);
 
-}  // namespace tw::drive
+}  // namespace app::drive

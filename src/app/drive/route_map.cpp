@@ -5,7 +5,8 @@
 #include "level/route/route_items.h"
 #include "level/route/route_templates.h"
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 
 namespace route = game::route;
 
@@ -78,4 +79,4 @@ int RouteMap::LimitAt(float s) const {
     return limit;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

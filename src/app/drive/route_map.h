@@ -14,7 +14,7 @@
 #include "level/route/route_description.h"
 #include "level/route/route_layout.h"
 
-namespace tw::drive {
+namespace app::drive {
 
 struct LimitBoard {
     float s = 0.0f;  // where the board stands
@@ -67,4 +67,4 @@ inline constexpr int kOpeningLimit = 30;
 // first, plus a little room for the bot's own estimate of where it is.
 inline constexpr float kBoardReach = 6.0f;
 
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -9,7 +9,8 @@
 #include "engine/platform/prefs.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 
 namespace {
 
@@ -138,4 +139,4 @@ RunResult PlayRun(Runtime& rt, const RunSpec& spec, const ProgressHook& progress
     return result;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

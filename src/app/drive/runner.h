@@ -14,7 +14,7 @@ namespace tw {
 class Runtime;
 }
 
-namespace tw::drive {
+namespace app::drive {
 
 enum class Outcome {
     Won,        // the level-complete dialog
@@ -81,6 +81,6 @@ struct Progress {
 using ProgressHook = std::function<void(const Progress&)>;
 
 // Plays one run on `runtime` (booted, with the game's content). Never throws.
-RunResult PlayRun(Runtime& runtime, const RunSpec& spec, const ProgressHook& progress = {});
+RunResult PlayRun(tw::Runtime& runtime, const RunSpec& spec, const ProgressHook& progress = {});
 
-}  // namespace tw::drive
+}  // namespace app::drive

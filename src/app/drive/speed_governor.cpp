@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <functional>
 
-namespace tw::drive {
+namespace app::drive {
 
 namespace {
 
@@ -61,4 +61,4 @@ void AddStopTargets(std::vector<SpeedTarget>& out, const TickTiming& ticks, floa
     out.push_back({toCentre + std::min(usable, 0.5f * speed * ticks.period), 0.0f});
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -8,7 +8,7 @@
 
 #include "app/drive/train_model.h"
 
-namespace tw::drive {
+namespace app::drive {
 
 // From `distance` metres ahead on, the speed must be at most `speed` m/s.
 struct SpeedTarget {
@@ -38,4 +38,4 @@ inline constexpr float kStopMargin = 2.5f;
 void AddStopTargets(std::vector<SpeedTarget>& out, const TickTiming& ticks, float speed, float toCentre,
                     float halfWindow);
 
-}  // namespace tw::drive
+}  // namespace app::drive

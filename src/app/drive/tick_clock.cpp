@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-namespace tw::drive {
+namespace app::drive {
 
 namespace {
 
@@ -64,4 +64,4 @@ bool TickClock::TickBetween(float from, float to) const {
     return seen_ && due > from && due <= to;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

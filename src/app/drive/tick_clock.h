@@ -7,7 +7,7 @@
 
 #include "app/drive/train_model.h"
 
-namespace tw::drive {
+namespace app::drive {
 
 class TickClock {
 public:
@@ -43,4 +43,4 @@ public:
     static constexpr float kSettledGap = 0.95f;
 };
 
-}  // namespace tw::drive
+}  // namespace app::drive

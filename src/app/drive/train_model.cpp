@@ -4,7 +4,7 @@
 
 #include "level/locomotives.h"
 
-namespace tw::drive {
+namespace app::drive {
 
 namespace {
 
@@ -53,4 +53,4 @@ float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Thro
     return run;
 }
 
-}  // namespace tw::drive
+}  // namespace app::drive

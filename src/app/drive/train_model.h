@@ -7,7 +7,7 @@
 
 #include <limits>
 
-namespace tw::drive {
+namespace app::drive {
 
 // What the next throttle tick does.
 enum class Throttle { Up, Hold, Coast, Brake };
@@ -44,4 +44,4 @@ inline constexpr float kNoCeiling = std::numeric_limits<float>::infinity();
 float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Throttle first, float target,
              float upTo = kNoCeiling, Throttle then = Throttle::Brake);
 
-}  // namespace tw::drive
+}  // namespace app::drive

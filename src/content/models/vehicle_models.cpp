@@ -98,24 +98,14 @@ tw::Mesh MakeLocomotiveHeadlightLensMesh() {
     return b.Build();
 }
 
-tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
-    MeshBuilder b;
-    const glm::vec4 stripe = StripeFor(body);
-    const glm::vec4 roof = Shade(body, 0.55f);
-    const float frontEnd = kLocomotiveLength * 0.5f - 0.2f, rearEnd = -frontEnd;
+namespace {
 
-    Bogie(b, 1.55f);
-    Bogie(b, -1.55f);
-    // Frame and walkway, fuel tank slung between the bogies.
-    b.Box({0, (kFrameBottom + kDeck) * 0.5f, 0}, {1.56f, kDeck - kFrameBottom, frontEnd * 2.0f},
-          Shade(kDarkMetal, 1.2f));
-    b.Box({0, kDeck - 0.02f, 0}, {1.6f, 0.04f, frontEnd * 2.0f}, Shade(body, 0.7f));
-    b.Box({0, 0.42f, 0}, {1.2f, 0.3f, 1.4f}, kDarkMetal);
-    Buffers(b, frontEnd, 1.0f, kWarningRed);
-    Buffers(b, rearEnd, -1.0f, kWarningRed);
+// The cab stands between the long hood (behind it) and the short nose (in front).
+constexpr float kCabZ0 = 0.45f, kCabZ1 = 1.7f;
 
-    // Long hood behind the cab.
-    const float hoodZ0 = rearEnd + 0.12f, hoodZ1 = 0.45f, hoodTop = 1.85f, hoodHalf = 0.58f;
+// Long hood behind the cab, from `hoodZ0` to the cab, with its fans, stack and handrails.
+void LocomotiveHood(MeshBuilder& b, glm::vec4 body, glm::vec4 stripe, glm::vec4 roof, float hoodZ0) {
+    const float hoodZ1 = kCabZ0, hoodTop = 1.85f, hoodHalf = 0.58f;
     b.Box({0, (kDeck + hoodTop) * 0.5f, (hoodZ0 + hoodZ1) * 0.5f},
           {hoodHalf * 2, hoodTop - kDeck, hoodZ1 - hoodZ0}, body);
     b.Box({0, hoodTop + 0.04f, (hoodZ0 + hoodZ1) * 0.5f}, {hoodHalf * 1.7f, 0.08f, hoodZ1 - hoodZ0 - 0.1f},
@@ -141,9 +131,10 @@ tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
             b.Box({x, 1.08f, z}, {0.03f, 0.47f, 0.03f}, kWhite);
         }
     }
+}
 
-    // Cab.
-    const float cabZ0 = 0.45f, cabZ1 = 1.7f, cabTop = 2.15f, cabHalf = 0.75f;
+void LocomotiveCab(MeshBuilder& b, glm::vec4 body, glm::vec4 stripe, glm::vec4 roof) {
+    const float cabZ0 = kCabZ0, cabZ1 = kCabZ1, cabTop = 2.15f, cabHalf = 0.75f;
     b.Box({0, (kDeck + cabTop) * 0.5f, (cabZ0 + cabZ1) * 0.5f}, {cabHalf * 2, cabTop - kDeck, cabZ1 - cabZ0},
           body);
     b.Box({0, cabTop + 0.05f, (cabZ0 + cabZ1) * 0.5f}, {cabHalf * 2 + 0.1f, 0.1f, cabZ1 - cabZ0 + 0.14f},
@@ -161,9 +152,11 @@ tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
     // Horn on the cab roof.
     b.Cylinder({0.3f, cabTop + 0.1f, cabZ0 + 0.3f}, {0.3f, cabTop + 0.14f, cabZ0 + 0.75f}, 0.05f, kDarkMetal,
                6);
+}
 
-    // Short nose in front of the cab, with the headlights.
-    const float noseZ0 = cabZ1, noseZ1 = kNoseFront, noseTop = 1.45f, noseHalf = 0.58f;
+// Short nose in front of the cab, with the headlights; the rear lamps on the hood's end at `hoodZ0`.
+void LocomotiveNose(MeshBuilder& b, glm::vec4 body, glm::vec4 stripe, glm::vec4 roof, float hoodZ0) {
+    const float noseZ0 = kCabZ1, noseZ1 = kNoseFront, noseTop = 1.45f, noseHalf = 0.58f;
     b.Box({0, (kDeck + noseTop) * 0.5f, (noseZ0 + noseZ1) * 0.5f},
           {noseHalf * 2, noseTop - kDeck, noseZ1 - noseZ0}, body);
     b.Box({0, noseTop + 0.03f, (noseZ0 + noseZ1) * 0.5f}, {noseHalf * 1.8f, 0.06f, noseZ1 - noseZ0 - 0.06f},
@@ -179,7 +172,31 @@ tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
         EndPanel(b, hoodZ0 - 0.06f, x - 0.07f, x + 0.07f, 1.145f, 1.255f, kLamp);
     }
     // Number board above the cab's front windows.
-    EndPanel(b, cabZ1, -0.3f, 0.3f, 2.05f, 2.12f, kDarkMetal);
+    EndPanel(b, kCabZ1, -0.3f, 0.3f, 2.05f, 2.12f, kDarkMetal);
+}
+
+}  // namespace
+
+tw::Mesh MakeLocomotiveMesh(glm::vec4 body) {
+    MeshBuilder b;
+    const glm::vec4 stripe = StripeFor(body);
+    const glm::vec4 roof = Shade(body, 0.55f);
+    const float frontEnd = kLocomotiveLength * 0.5f - 0.2f, rearEnd = -frontEnd;
+
+    Bogie(b, 1.55f);
+    Bogie(b, -1.55f);
+    // Frame and walkway, fuel tank slung between the bogies.
+    b.Box({0, (kFrameBottom + kDeck) * 0.5f, 0}, {1.56f, kDeck - kFrameBottom, frontEnd * 2.0f},
+          Shade(kDarkMetal, 1.2f));
+    b.Box({0, kDeck - 0.02f, 0}, {1.6f, 0.04f, frontEnd * 2.0f}, Shade(body, 0.7f));
+    b.Box({0, 0.42f, 0}, {1.2f, 0.3f, 1.4f}, kDarkMetal);
+    Buffers(b, frontEnd, 1.0f, kWarningRed);
+    Buffers(b, rearEnd, -1.0f, kWarningRed);
+
+    const float hoodZ0 = rearEnd + 0.12f;
+    LocomotiveHood(b, body, stripe, roof, hoodZ0);
+    LocomotiveCab(b, body, stripe, roof);
+    LocomotiveNose(b, body, stripe, roof, hoodZ0);
     return b.Build();
 }
 

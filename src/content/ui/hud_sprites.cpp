@@ -69,7 +69,8 @@ void Register(const std::string& name, int w, int h, Shade shade) {
                                            [name, w, h, shade] { return Paint("ui_" + name, w, h, shade); });
 }
 
-void RegisterHudSprites() {
+// Panels, discs and the signs and coin of the readouts.
+void RegisterShapes() {
     // Rounded panel: aspect 2:1, corners about a fifth of the height.
     Register("panel", 192, 96, [](glm::vec2 p) {
         const glm::vec2 q(p.x * 2.0f, p.y);
@@ -103,6 +104,10 @@ void RegisterHudSprites() {
             if (std::abs(p.y - gy) < 0.07f && std::abs(p.x) < 0.6f) a *= 0.35f;
         return White(a);
     });
+}
+
+// The icons of the driving buttons.
+void RegisterButtonIcons() {
     // Horn: a flared bell on a short pipe.
     Register("horn", 128, 128, [](glm::vec2 p) {
         const float bell = Triangle(p, {-0.2f, 0.0f}, {0.75f, -0.62f}, {0.75f, 0.62f});
@@ -182,6 +187,11 @@ void RegisterHudSprites() {
         const float caliper = Box(p - glm::vec2(0.0f, 0.7f), {0.34f, 0.16f}, 0.08f);
         return White(Cover(std::min({disc, hub, caliper})));
     });
+}
+
+void RegisterHudSprites() {
+    RegisterShapes();
+    RegisterButtonIcons();
 }
 
 }  // namespace

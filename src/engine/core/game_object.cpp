@@ -132,22 +132,22 @@ void Component::StopAllCoroutines() {
 }
 
 void Component::Invoke(std::string method, float delay) {
-    world()->scheduler().Invoke(*this, std::move(method), delay, 0);
+    world()->invokes().Invoke(*this, std::move(method), delay, 0);
 }
 void Component::InvokeRepeating(std::string method, float firstDelay, float repeatRate) {
-    world()->scheduler().Invoke(*this, std::move(method), firstDelay, repeatRate > 0 ? repeatRate : 0);
+    world()->invokes().Invoke(*this, std::move(method), firstDelay, repeatRate > 0 ? repeatRate : 0);
 }
 void Component::CancelInvoke() {
-    world()->scheduler().CancelInvoke(*this);
+    world()->invokes().CancelInvoke(*this);
 }
 void Component::CancelInvoke(std::string_view method) {
-    world()->scheduler().CancelInvoke(*this, method);
+    world()->invokes().CancelInvoke(*this, method);
 }
 bool Component::IsInvoking() const {
-    return world()->scheduler().IsInvoking(*this);
+    return world()->invokes().IsInvoking(*this);
 }
 bool Component::IsInvoking(std::string_view method) const {
-    return world()->scheduler().IsInvoking(*this, method);
+    return world()->invokes().IsInvoking(*this, method);
 }
 
 void Component::SendMessage(std::string_view method, Value arg, SendMessageOptions options) {

@@ -241,13 +241,6 @@ void Scheduler::RunFrameWaits() {
         else
             conditions_.push_back(std::move(c));
     }
-
-    // Calls by name due by now, in order of time and then of scheduling.
-    while (!invokeHeap_.empty() && invokeHeap_.top().when <= now + 1e-9) {
-        InvokeTimed t = invokeHeap_.top();
-        invokeHeap_.pop();
-        CallInvocation(t.invocation);
-    }
 }
 
 void Scheduler::RunFixedWaits() {
@@ -260,92 +253,6 @@ void Scheduler::RunEndOfFrame() {
     std::vector<Timed> v;
     v.swap(endOfFrame_);
     for (const Timed& t : v) Resume(t.id, t.token);
-}
-
-// ---------------------------------------------------------------- calls by method name
-void Scheduler::Invoke(Component& target, std::string method, double delay, double repeatRate) {
-    std::uint64_t key = nextInvocation_++;
-    double when = world_.clock().time + std::max(0.0, delay);
-    Invocation inv{Ref<Component>(&target), target.id().Packed(), std::move(method), when, repeatRate};
-    invocations_.emplace(key, std::move(inv));
-    invocationsByTarget_[target.id().Packed()].push_back(key);
-    invokeHeap_.push(InvokeTimed{when, seq_++, key});
-}
-
-void Scheduler::CallInvocation(std::uint64_t key) {
-    auto it = invocations_.find(key);
-    if (it == invocations_.end()) return;
-    Component* c = it->second.target.get();
-    std::string method = it->second.method;
-    if (!c) {
-        invocations_.erase(it);
-        return;
-    }
-    const TypeInfo* info = c->typeInfo();
-    const MethodDesc* m = nullptr;
-    if (info)
-        for (const MethodDesc* cand : info->FindMethods(method))
-            if (cand->params.empty()) {
-                m = cand;
-                break;
-            }
-    // Repeat bookkeeping before the call, so the called method may cancel itself.
-    bool repeat = it->second.rate > 0;
-    if (repeat) {
-        it->second.when += it->second.rate;
-        invokeHeap_.push(InvokeTimed{it->second.when, seq_++, key});
-    } else {
-        auto& list = invocationsByTarget_[it->second.targetKey];
-        list.erase(std::remove(list.begin(), list.end(), key), list.end());
-        invocations_.erase(it);
-    }
-    if (!m) {
-        Log::Error("Trying to Invoke method: " + (info ? info->name : std::string("?")) + "." + method +
-                   " couldn't be called.");
-        return;
-    }
-    try {
-        m->invoke(*c, {});
-    } catch (const std::exception& ex) {
-        LogHookError(c, method.c_str(), ex.what());
-    }
-}
-
-void Scheduler::CancelInvoke(const Component& target) {
-    auto it = invocationsByTarget_.find(target.id().Packed());
-    if (it == invocationsByTarget_.end()) return;
-    for (std::uint64_t key : it->second) invocations_.erase(key);
-    invocationsByTarget_.erase(it);
-}
-
-void Scheduler::CancelInvoke(const Component& target, std::string_view method) {
-    auto it = invocationsByTarget_.find(target.id().Packed());
-    if (it == invocationsByTarget_.end()) return;
-    auto& list = it->second;
-    list.erase(std::remove_if(list.begin(), list.end(),
-                              [&](std::uint64_t key) {
-                                  auto inv = invocations_.find(key);
-                                  if (inv == invocations_.end()) return true;
-                                  if (inv->second.method != method) return false;
-                                  invocations_.erase(inv);
-                                  return true;
-                              }),
-               list.end());
-}
-
-bool Scheduler::IsInvoking(const Component& target) const {
-    auto it = invocationsByTarget_.find(target.id().Packed());
-    return it != invocationsByTarget_.end() && !it->second.empty();
-}
-
-bool Scheduler::IsInvoking(const Component& target, std::string_view method) const {
-    auto it = invocationsByTarget_.find(target.id().Packed());
-    if (it == invocationsByTarget_.end()) return false;
-    for (std::uint64_t key : it->second) {
-        auto inv = invocations_.find(key);
-        if (inv != invocations_.end() && inv->second.method == method) return true;
-    }
-    return false;
 }
 
 // ---------------------------------------------------------------- awaitables

@@ -1,4 +1,4 @@
-// The scheduler of timed sequences (coroutines) and of calls by method name (Invoke).
+// The scheduler of timed sequences (coroutines); calls by method name wait in the InvokeQueue.
 //
 // Waiting entries cost nothing per frame: timed waits sit in heaps ordered by wake time, and only the
 // due ones are touched. Stale heap entries (of stopped coroutines or cancelled calls) are skipped by
@@ -7,7 +7,6 @@
 
 #include <cstdint>
 #include <functional>
-#include <string>
 #include <unordered_map>
 #include <vector>
 
@@ -48,15 +47,8 @@ public:
     bool WaitFor(CoroutineId waiter, CoroutineId target);
     Component* OwnerOf(CoroutineId id) const;
 
-    // ---- calls by method name, in scaled time
-    void Invoke(Component& target, std::string method, double delay, double repeatRate);
-    void CancelInvoke(const Component& target);
-    void CancelInvoke(const Component& target, std::string_view method);
-    bool IsInvoking(const Component& target) const;
-    bool IsInvoking(const Component& target, std::string_view method) const;
-
     // ---- phases of the frame (called by the World)
-    void RunFrameWaits();  // due scaled/real timers, next-frame waits, conditions, due invokes
+    void RunFrameWaits();  // due scaled/real timers, next-frame waits, conditions
     void RunFixedWaits();  // after each fixed step
     void RunEndOfFrame();
 
@@ -84,19 +76,6 @@ private:
         std::uint32_t token;
         std::function<bool()> condition;
     };
-    struct Invocation {
-        Ref<Component> target;
-        std::uint64_t targetKey;
-        std::string method;
-        double when;
-        double rate;  // <= 0: once
-    };
-    struct InvokeTimed {
-        double when;
-        std::uint64_t seq;
-        std::uint64_t invocation;
-        bool operator>(const InvokeTimed& o) const { return when != o.when ? when > o.when : seq > o.seq; }
-    };
     template <class T>
     using MinHeap = QuadHeap<T, std::greater<T>>;
 
@@ -106,7 +85,6 @@ private:
     void Finish(CoroutineId id);
     void Release(CoroutineId id);
     std::uint32_t NextToken(CoroutineId id);
-    void CallInvocation(std::uint64_t key);
 
     World& world_;
     std::vector<Entry> entries_{Entry{}};
@@ -120,11 +98,6 @@ private:
     std::unordered_map<std::uint64_t, std::vector<CoroutineId>> byObject_;
     // Few coroutines wait for another; keeping their lists aside keeps the entry table small.
     std::unordered_map<std::uint32_t, std::vector<CoroutineId>> waiters_;
-
-    std::uint64_t nextInvocation_ = 1;
-    std::unordered_map<std::uint64_t, Invocation> invocations_;
-    std::unordered_map<std::uint64_t, std::vector<std::uint64_t>> invocationsByTarget_;
-    MinHeap<InvokeTimed> invokeHeap_;
 };
 
 }  // namespace tw

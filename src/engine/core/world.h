@@ -1,5 +1,5 @@
-// The World: every object of the running game, the frame loop, the clock, the scheduler, the scene
-// manager and the registry of templates.
+// The World: every object of the running game, the frame loop, the clock, the coroutine scheduler and
+// the queue of calls by name, the scene manager and the registry of templates.
 //
 // One World is current at a time (the one constructed last and still alive); the static helpers game
 // code uses (Instantiate, Destroy, FindWithTag, Time, Random...) act on it.
@@ -9,7 +9,7 @@
 //   2. fixed steps, as many as fit in scaled time: FixedUpdate, systems' AfterFixedUpdate (physics),
 //      fixed-step waits
 //   3. systems' ProcessInput (input and user-interface events)
-//   4. Start of new components, Update, due timed calls and coroutine resumptions, LateUpdate
+//   4. Start of new components, Update, coroutine resumptions, due calls by name, LateUpdate
 //   5. systems' Render, end-of-frame waits
 //   6. destructions and the scene load requested during the frame
 #pragma once
@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "engine/core/game_object.h"
+#include "engine/core/invoke_queue.h"
 #include "engine/core/random.h"
 #include "engine/core/scene_manager.h"
 #include "engine/core/scheduler.h"
@@ -84,6 +85,7 @@ public:
     Pcg32& random() { return random_; }
 
     Scheduler& scheduler() { return scheduler_; }
+    InvokeQueue& invokes() { return invokes_; }
     SceneManager& scenes() { return scenes_; }
     Templates& templates() { return templates_; }
 
@@ -158,6 +160,7 @@ private:
     Clock clock_;
     Pcg32 random_;
     Scheduler scheduler_;
+    InvokeQueue invokes_;
     SceneManager scenes_;
     Templates templates_;
     std::vector<EngineSystem*> systems_;

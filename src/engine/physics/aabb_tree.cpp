@@ -301,6 +301,47 @@ void AabbTree::Rebuild() {
     root_ = BuildRange(leaves, 0, static_cast<int32_t>(leaves.size()), kNullNode, 0, box, height);
 }
 
+int32_t AabbTree::SahCut(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t hi, int axis,
+                         const Aabb& centres) {
+    constexpr int kBins = 16;
+    Aabb binBox[kBins];
+    int32_t binCount[kBins] = {};
+    const float scale = kBins / (centres.max[axis] - centres.min[axis]);
+    auto binOf = [&](const BuildLeaf& l) {
+        return std::min(kBins - 1, static_cast<int>((l.centre[axis] - centres.min[axis]) * scale));
+    };
+    for (int32_t i = lo; i < hi; ++i) {
+        const int b = binOf(leaves[i]);
+        binBox[b] = binCount[b] == 0 ? leaves[i].aabb : Union(binBox[b], leaves[i].aabb);
+        ++binCount[b];
+    }
+    float rightCost[kBins] = {};
+    Aabb acc;
+    int32_t count = 0;
+    for (int b = kBins - 1; b > 0; --b) {
+        if (binCount[b] > 0) acc = count == 0 ? binBox[b] : Union(acc, binBox[b]);
+        count += binCount[b];
+        rightCost[b] = count == 0 ? 0.0f : HalfArea(acc) * static_cast<float>(count);
+    }
+    float best = std::numeric_limits<float>::infinity();
+    int bestCut = -1;
+    count = 0;
+    for (int b = 0; b < kBins - 1; ++b) {
+        if (binCount[b] > 0) acc = count == 0 ? binBox[b] : Union(acc, binBox[b]);
+        count += binCount[b];
+        if (count == 0 || count == hi - lo) continue;
+        const float cost = HalfArea(acc) * static_cast<float>(count) + rightCost[b + 1];
+        if (cost < best) {
+            best = cost;
+            bestCut = b + 1;
+        }
+    }
+    if (bestCut < 0) return -1;
+    return static_cast<int32_t>(std::partition(leaves.begin() + lo, leaves.begin() + hi,
+                                               [&](const BuildLeaf& l) { return binOf(l) < bestCut; }) -
+                                leaves.begin());
+}
+
 // Builds the subtree over leaves[lo, hi). A node is allocated before its children, so a subtree occupies
 // one contiguous run of nodes and a descent stays in nearby memory.
 int32_t AabbTree::BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t hi, int32_t parent,
@@ -327,47 +368,11 @@ int32_t AabbTree::BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t
     int32_t mid = lo + (hi - lo) / 2;
     bool median = spread[axis] <= 0.0f || depth > 48;
     if (!median) {
-        constexpr int kBins = 16;
-        Aabb binBox[kBins];
-        int32_t binCount[kBins] = {};
-        const float scale = kBins / spread[axis];
-        auto binOf = [&](const BuildLeaf& l) {
-            return std::min(kBins - 1, static_cast<int>((l.centre[axis] - centres.min[axis]) * scale));
-        };
-        for (int32_t i = lo; i < hi; ++i) {
-            const int b = binOf(leaves[i]);
-            binBox[b] = binCount[b] == 0 ? leaves[i].aabb : Union(binBox[b], leaves[i].aabb);
-            ++binCount[b];
-        }
-        float rightCost[kBins] = {};
-        Aabb acc;
-        int32_t count = 0;
-        for (int b = kBins - 1; b > 0; --b) {
-            if (binCount[b] > 0) acc = count == 0 ? binBox[b] : Union(acc, binBox[b]);
-            count += binCount[b];
-            rightCost[b] = count == 0 ? 0.0f : HalfArea(acc) * static_cast<float>(count);
-        }
-        float best = std::numeric_limits<float>::infinity();
-        int bestCut = -1;
-        count = 0;
-        for (int b = 0; b < kBins - 1; ++b) {
-            if (binCount[b] > 0) acc = count == 0 ? binBox[b] : Union(acc, binBox[b]);
-            count += binCount[b];
-            if (count == 0 || count == hi - lo) continue;
-            const float cost = HalfArea(acc) * static_cast<float>(count) + rightCost[b + 1];
-            if (cost < best) {
-                best = cost;
-                bestCut = b + 1;
-            }
-        }
-        if (bestCut < 0) {
+        const int32_t cut = SahCut(leaves, lo, hi, axis, centres);
+        if (cut < 0)
             median = true;
-        } else {
-            mid =
-                static_cast<int32_t>(std::partition(leaves.begin() + lo, leaves.begin() + hi,
-                                                    [&](const BuildLeaf& l) { return binOf(l) < bestCut; }) -
-                                     leaves.begin());
-        }
+        else
+            mid = cut;
     }
     if (median) {
         std::nth_element(

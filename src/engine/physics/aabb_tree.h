@@ -135,6 +135,10 @@ private:
     // Builds the subtree over leaves[lo, hi) below `parent`; returns its reference, bounds and height.
     int32_t BuildRange(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t hi, int32_t parent, int depth,
                        Aabb& box, int& height);
+    // Partitions leaves[lo, hi) at the binned cut along `axis` of least summed area x count; returns the
+    // first index of the right side, or -1 when no cut leaves both sides filled.
+    static int32_t SahCut(std::vector<BuildLeaf>& leaves, int32_t lo, int32_t hi, int axis,
+                          const Aabb& centres);
 
     std::vector<Node> nodes_;
     std::vector<Leaf> leaves_;  // by proxy index

@@ -23,9 +23,11 @@
 
 #include "engine/core/log.h"
 #include "engine/platform/prefs.h"
+#include "engine/platform/sqlite_support.h"
 
 namespace tw {
 namespace fs = std::filesystem;
+using namespace sqlite_support;
 
 namespace {
 
@@ -52,79 +54,6 @@ constexpr const char* kUpsertKept =
     "excluded.stamp";
 constexpr const char* kDeleteKept = "DELETE FROM prefs WHERE key = ?1 AND stamp <= ?2";
 constexpr const char* kDeleteAllKept = "DELETE FROM prefs WHERE stamp <= ?1";
-
-enum class OpenOutcome { Ok, Busy, Damaged, Failed };
-
-bool IsDamageCode(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT;
-}
-
-bool IsBusyCode(int rc) {
-    int primary = rc & 0xff;
-    return primary == SQLITE_BUSY || primary == SQLITE_LOCKED;
-}
-
-OpenOutcome OutcomeOf(int rc) {
-    return IsDamageCode(rc) ? OpenOutcome::Damaged : IsBusyCode(rc) ? OpenOutcome::Busy : OpenOutcome::Failed;
-}
-
-// What the player is told: the cause in everyday words.
-std::string PlainReason(int rc, const std::string& detail) {
-    switch (rc & 0xff) {
-        case SQLITE_FULL:
-            return "the disk is full";
-        case SQLITE_READONLY:
-        case SQLITE_PERM:
-            return "the data folder cannot be written";
-        case SQLITE_BUSY:
-        case SQLITE_LOCKED:
-            return "another program holds the save file";
-        case SQLITE_CANTOPEN:
-            return "the save file cannot be opened";
-        case SQLITE_IOERR:
-            return "the disk reported an error";
-        default:
-            return detail;
-    }
-}
-
-std::int64_t NowMs() {
-    return std::chrono::duration_cast<std::chrono::milliseconds>(
-               std::chrono::system_clock::now().time_since_epoch())
-        .count();
-}
-
-std::string UtcStamp() {
-    std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
-    std::tm tm{};
-    gmtime_r(&now, &tm);
-    char buf[32];
-    std::strftime(buf, sizeof buf, "%Y%m%d-%H%M%S", &tm);
-    return buf;
-}
-
-fs::path WithSuffix(const fs::path& p, std::string_view suffix) {
-    fs::path out = p;
-    out += std::string(suffix);
-    return out;
-}
-
-// A file: URI for sqlite3_open_v2, every byte outside the unreserved set percent-encoded.
-std::string FileUri(const fs::path& p, const char* query) {
-    static const char* hex = "0123456789ABCDEF";
-    std::string out = "file:";
-    for (unsigned char c : fs::absolute(p).string()) {
-        if (std::isalnum(c) || c == '/' || c == '-' || c == '.' || c == '_' || c == '~') {
-            out += static_cast<char>(c);
-        } else {
-            out += '%';
-            out += hex[c >> 4];
-            out += hex[c & 15];
-        }
-    }
-    return out + "?" + query;
-}
 
 // One change, in the order it was made. `deferred` once a write of it failed: it then yields to newer rows.
 struct Change {

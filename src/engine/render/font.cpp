@@ -159,30 +159,17 @@ std::size_t Font::GlyphCount(float pixelSize) const {
     return it == impl_->atlases.end() ? 0 : it->second.glyphs.size();
 }
 
-TextLayout Font::Layout(std::string_view utf8, float pixelSize, const Rect& rect, TextAlign alignment,
-                        bool wrap) {
-    int px = SizeKey(pixelSize);
-    Impl& f = *impl_;
-    Atlas& atlas = f.AtlasFor(px);
-    float scale = f.Scale(px);
-    float lineHeight = LineHeight(pixelSize);
-    std::vector<std::uint32_t> cps = DecodeUtf8(utf8);
+namespace {
 
-    // Break into lines: at '\n', and with wrapping at the last space that keeps the line in the rect.
-    struct Line {
-        std::size_t begin, end;
-        float width;
-    };
-    std::vector<Line> lines;
-    auto advanceOf = [&](std::size_t i) {
-        float a = f.GlyphFor(atlas, px, cps[i]).advance;
-        if (i + 1 < cps.size() && cps[i + 1] != '\n') {
-            a += stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cps[i]),
-                                               static_cast<int>(cps[i + 1])) *
-                 scale;
-        }
-        return a;
-    };
+struct TextLine {
+    std::size_t begin, end;
+    float width;
+};
+
+// Breaks `cps` into lines: at '\n', and when `maxWidth` > 0 at the last space that keeps a line within it.
+template <class Advance>
+std::vector<TextLine> BreakLines(const std::vector<std::uint32_t>& cps, float maxWidth, Advance advanceOf) {
+    std::vector<TextLine> lines;
     std::size_t start = 0;
     float width = 0;
     std::size_t lastSpace = std::string_view::npos;
@@ -196,7 +183,7 @@ TextLayout Font::Layout(std::string_view utf8, float pixelSize, const Rect& rect
             continue;
         }
         float a = advanceOf(i);
-        if (wrap && rect.width > 0 && width + a > rect.width && i > start) {
+        if (maxWidth > 0 && width + a > maxWidth && i > start) {
             if (cps[i] == ' ') {
                 lines.push_back({start, i, width});
                 start = i + 1;
@@ -223,11 +210,35 @@ TextLayout Font::Layout(std::string_view utf8, float pixelSize, const Rect& rect
         width += a;
     }
     lines.push_back({start, cps.size(), width});
+    return lines;
+}
+
+}  // namespace
+
+TextLayout Font::Layout(std::string_view utf8, float pixelSize, const Rect& rect, TextAlign alignment,
+                        bool wrap) {
+    int px = SizeKey(pixelSize);
+    Impl& f = *impl_;
+    Atlas& atlas = f.AtlasFor(px);
+    float scale = f.Scale(px);
+    float lineHeight = LineHeight(pixelSize);
+    std::vector<std::uint32_t> cps = DecodeUtf8(utf8);
+
+    auto advanceOf = [&](std::size_t i) {
+        float a = f.GlyphFor(atlas, px, cps[i]).advance;
+        if (i + 1 < cps.size() && cps[i + 1] != '\n') {
+            a += stbtt_GetCodepointKernAdvance(&f.info, static_cast<int>(cps[i]),
+                                               static_cast<int>(cps[i + 1])) *
+                 scale;
+        }
+        return a;
+    };
+    std::vector<TextLine> lines = BreakLines(cps, wrap && rect.width > 0 ? rect.width : 0, advanceOf);
 
     TextLayout out;
     out.atlas = atlas.texture;
     float blockHeight = lineHeight * static_cast<float>(lines.size());
-    for (const Line& l : lines) out.size.x = std::max(out.size.x, l.width);
+    for (const TextLine& l : lines) out.size.x = std::max(out.size.x, l.width);
     out.size.y = blockHeight;
 
     int column = static_cast<int>(alignment) % 3;  // 0 left, 1 centre, 2 right
@@ -238,7 +249,7 @@ TextLayout Font::Layout(std::string_view utf8, float pixelSize, const Rect& rect
     float ascent = f.ascent * scale;
 
     for (std::size_t li = 0; li < lines.size(); ++li) {
-        const Line& l = lines[li];
+        const TextLine& l = lines[li];
         float penX = rect.x;
         if (column == 1) penX = rect.x + (rect.width - l.width) * 0.5f;
         if (column == 2) penX = rect.x + rect.width - l.width;

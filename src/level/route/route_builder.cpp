@@ -79,6 +79,15 @@ void Builder::MakeLevelObject(bool asTemplate) {
         AddAt(parent ? Part(*parent) : root, std::string(level_layout::NameOf(role)));
     }
     segments_ = MainSegments(layout_);
+    for (const RouteItem& item : route_.items)
+        if (item.kind == "bridge") {
+            const float s =
+                layout_
+                    .pieceEnd[std::size_t(std::clamp(item.afterPiece, 0, int(layout_.pieceEnd.size()) - 1))] +
+                item.at;
+            bridgeSpans_.push_back(
+                {s, s + std::clamp(float(item.params.Number("length", 60.0)), 10.0f, 600.0f)});
+        }
 }
 
 void Builder::LayRouteAndStart() {
@@ -134,16 +143,18 @@ void Builder::LayBranches() {
 }
 
 void Builder::MakeWrittenItems() {
-    // Water and hills first, so that written trees and houses keep off them.
+    // Water, hills and the big landmarks first, so that written trees and houses keep off them.
+    static const std::set<std::string> first = {"lake", "hill",    "harbour", "town",
+                                                "yard", "cutting", "bridge",  "windfarm"};
     for (const RouteItem& item : route_.items)
-        if (item.kind == "lake" || item.kind == "hill") WrittenItem(item);
+        if (first.count(item.kind)) WrittenItem(item);
     for (const RouteItem& item : route_.items)
-        if (item.kind != "lake" && item.kind != "hill") WrittenItem(item);
+        if (!first.count(item.kind)) WrittenItem(item);
 }
 
 void Builder::GrowLineScenery() {
     SceneryContext ctx = Scenery();
-    GrowSurroundings(ctx, route_.cargo ? glm::vec4(0.50f, 0.56f, 0.32f, 1) : palette::kGrass);
+    GrowSurroundings(ctx);
     GrowScenery(ctx);
 }
 
@@ -220,7 +231,7 @@ void Builder::TrackMesh(const Polyline& line, const std::string& name, float s0,
         model_parts::TrackParts bed;
         bed.sleepers = false;
         model_parts::Track(mb, path, bed);
-        Embankment(mb, piece);
+        Embankment(mb, piece, name == "mainTrack" && &line == &layout_.main ? a : -1.0f);
         model_parts::TrackParts ties;
         ties.ballast = ties.rails = false;
         ties.sleeperPitch = 0.65f;
@@ -233,13 +244,17 @@ void Builder::TrackMesh(const Polyline& line, const std::string& name, float s0,
 }
 
 // Sloped banks under track that runs above the ground.
-void Builder::Embankment(tw::MeshBuilder& mb, const Polyline& piece) {
+void Builder::Embankment(tw::MeshBuilder& mb, const Polyline& piece, float from) const {
     const glm::vec4 bank = glm::mix(palette::kGrass, glm::vec4(0.55f, 0.47f, 0.33f, 1.0f), 0.45f),
                     top = model_parts::Shade(palette::kBallast, 0.75f);
     for (std::size_t i = 1; i < piece.samples.size(); ++i) {
         const LineSample& a = piece.samples[i - 1];
         const LineSample& b = piece.samples[i];
         if (a.position.y < 0.05f && b.position.y < 0.05f) continue;
+        if (from >= 0.0f && std::any_of(bridgeSpans_.begin(), bridgeSpans_.end(), [&](const auto& span) {
+                return from + b.s > span.first && from + a.s < span.second;
+            }))
+            continue;
         for (float side : {-1.0f, 1.0f}) {
             glm::vec3 ra = RightOf(a.tangent) * side, rb = RightOf(b.tangent) * side;
             glm::vec3 ta = a.position + ra * 1.9f, tb = b.position + rb * 1.9f;
@@ -300,7 +315,8 @@ void Builder::FillOwnObject(const char* kind, GameObject* object, glm::vec3 at) 
 }
 
 SceneryContext Builder::Scenery() {
-    return SceneryContext{w_, route_, layout_, Part(Role::Scenery), Part(Role::Landscape), planner_};
+    return SceneryContext{w_,       route_,        layout_, Part(Role::Scenery), Part(Role::Landscape),
+                          planner_, LookOf(route_)};
 }
 
 void Builder::WrittenItem(const RouteItem& item) {
@@ -316,7 +332,7 @@ void Builder::WrittenItem(const RouteItem& item) {
     ItemPlacement place = onLine ? PlaceOnLine(s, std::nullopt, 0.0f) : PlaceOnLine(s, side, offset);
     if (onLine) place.lineSide = item.side.value_or(Side::Right);
     SceneryContext ctx = Scenery();
-    if (PlaceScenery(ctx, item, place)) return;
+    if (PlaceScenery(ctx, item, place) || PlaceLandmark(item, place, s)) return;
     if (item.kind == "crossing") {
         if (place.linePoint.y > kRailTopHeight + 0.05f) {
             Error(item.line, "a level crossing must be where the line is at ground level");

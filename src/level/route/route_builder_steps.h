@@ -68,7 +68,9 @@ private:
     // A pathNodes on `c` with one waypoint "node (i)" per node sample of the line, at rail-top height.
     Vantor::Trackwright::pathNodes* Fill(tw::GameObject* c, const Polyline& line);
     void TrackMesh(const Polyline& line, const std::string& name, float s0, float s1);
-    static void Embankment(tw::MeshBuilder& mb, const Polyline& piece);
+    // Banks under the track where it runs above the ground, except over a bridge's span; `from` is where
+    // the piece starts along the main line (negative for other lines, which have no bridges).
+    void Embankment(tw::MeshBuilder& mb, const Polyline& piece, float from) const;
     void BufferAt(const LineSample& s, tw::GameObject* parent);
 
     // ---- items (route_builder.cpp)
@@ -84,6 +86,18 @@ private:
     void CameraSpot(const RouteItem& item, ItemPlacement& place, float s);
     void ParallelRoad(const RouteItem& item, ItemPlacement& place, float s);
     SceneryContext Scenery();
+    // route_landmarks.cpp: the landmarks a route writes (harbour, yard, town, church, lighthouse,
+    // windfarm, rocks, cutting, bridge); false for any other kind. `s` is the item's point on the line.
+    bool PlaceLandmark(const RouteItem& item, ItemPlacement& place, float s);
+    void Harbour(const RouteItem& item, ItemPlacement& place);
+    void Yard(const RouteItem& item, const ItemPlacement& place, float s);
+    void Town(const RouteItem& item, const ItemPlacement& place, float s);
+    void Cutting(const RouteItem& item, float s);
+    void Bridge(const RouteItem& item, float s);
+    void Standing(const char* name, tw::MeshRef mesh, glm::vec3 at, glm::vec3 facing, float clearance,
+                  bool landscape = false);
+    // The bridges' spans along the main line (no embankment under them), from the written items.
+    std::vector<std::pair<float, float>> bridgeSpans_;
 
     // ---- junctions (route_junctions.cpp)
     void JunctionSigns();
@@ -98,7 +112,15 @@ private:
                 int seed);
     tw::GameObject* Person(tw::GameObject* parent, glm::vec3 at, glm::vec3 facing,
                            const std::vector<glm::vec3>& walk, int variant);
+    // route_opening.cpp: the opening cut scene's camera glide in the route's framing (`opening view=`),
+    // and on cargo levels a trackside camera in the same framing that films the train setting off.
+    struct Framing {
+        glm::vec3 from{0.0f}, to{0.0f};  // the glide
+        glm::vec3 look{0.0f};            // what it looks at first
+    };
+    Framing OpeningFraming(const PlatformLayout& p) const;
     void CutScene(tw::GameObject* camera, const PlatformLayout& p);
+    void DepartureCamera(const PlatformLayout& p);
 
     tw::World& w_;
     const RouteDescription& route_;

@@ -77,6 +77,13 @@ struct SunAngles {
     float yaw = 0.0f;
 };
 
+// How the opening cut scene frames the train (`opening view=`): gliding along it from the platform, from
+// the air, from the line ahead, from the fields across the line, or from behind and above.
+enum class OpeningView { Platform, Aerial, Front, Field, Behind };
+
+// The kind of country the line runs through (`country`): what grows and stands beside it.
+enum class Country { Farmland, Moor, Mountain, Town, Industrial };
+
 // The time of day a level is played at (`time`) and its weather (`weather`).
 enum class TimeOfDay { Day, Dawn, Evening, Night };
 enum class Weather { Clear, Overcast, Rain, Fog };
@@ -88,6 +95,8 @@ struct RouteDescription {
     float countdown = 0.0f;  // seconds
     bool water = false;      // rain (with the water overlay and mist) while the level is played
     TimeOfDay time = TimeOfDay::Day;
+    OpeningView opening = OpeningView::Platform;
+    Country country = Country::Farmland;
     Weather weather = Weather::Clear;  // Rain whenever `water` is set
     std::optional<SunAngles> sun;      // unset: the scene's sun stays as it is
     // Seconds the opening station's doors take to open, and the boarding after them (`boarding=`).

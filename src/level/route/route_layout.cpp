@@ -6,6 +6,8 @@
 #include <cmath>
 #include <glm/gtc/constants.hpp>
 
+#include "content/models/station_style_models.h"
+
 namespace game::route {
 namespace {
 
@@ -139,6 +141,7 @@ void LayPlatform(RouteLayout& out, const RouteDescription& route, Cursor& c, con
     p.s0 = s0;
     p.s1 = line.Length();
     p.side = piece.params.Text("side") == "right" ? Side::Right : Side::Left;
+    p.style = std::max(0, StationStyleNamed(piece.params.Text("style"), route.cargo));
     out.platforms.push_back(p);
     if (piece.kind == PieceKind::Final) {
         out.endS = line.Length() - kBufferClearance;

@@ -43,6 +43,7 @@ struct PlatformLayout {
     std::string name;
     float s0 = 0.0f, s1 = 0.0f;  // along the main line
     Side side = Side::Left;
+    int style = 0;  // the building's style (station_style_models.h): a station's or a goods shed's
 };
 
 struct WrongBranchLayout {

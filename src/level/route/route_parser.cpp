@@ -6,6 +6,7 @@
 #include <set>
 #include <sstream>
 
+#include "content/models/station_style_models.h"
 #include "level/route/route_description.h"
 
 namespace game::route {
@@ -13,8 +14,9 @@ namespace {
 
 // Track-side item kinds that may be written bare; any other kind is written "item KIND ...".
 const std::set<std::string, std::less<>> kItemWords = {
-    "board", "signal", "crossing", "tutorial", "ambient", "windmill", "blinkingBoard",
-    "trees", "houses", "lake",     "hill",     "camera",  "hardstop", "road"};
+    "board",  "signal", "crossing",   "tutorial", "ambient",  "windmill", "blinkingBoard", "trees",
+    "houses", "lake",   "hill",       "camera",   "hardstop", "road",     "harbour",       "yard",
+    "town",   "church", "lighthouse", "windfarm", "rocks",    "cutting",  "bridge"};
 
 constexpr std::size_t kMaxLineLength = 4096;
 
@@ -62,6 +64,15 @@ public:
         if (finalCount_ > 1) Error("the route has more than one 'final' piece");
         if (stationCount_ > 1) Error("the route has more than one opening 'station'");
         if (junctionCount_ == 0) Error("the route has no junction");
+        for (const TrackPiece& p : route_.pieces) {
+            if (!p.params.Has("style")) continue;
+            line_ = p.line;
+            if (StationStyleNamed(p.params.Text("style"), route_.cargo) < 0)
+                Error(std::string("style must be ") + StationStyleNames(route_.cargo) + " on a " +
+                      (route_.cargo ? "cargo" : "passenger") + " level, not '" + p.params.Text("style") +
+                      "'");
+        }
+        line_ = 0;
         // Rain falls only from an overcast sky: water brings the rain, `weather` may say so too.
         if (route_.water && sawWeather_ && route_.weather != Weather::Rain &&
             route_.weather != Weather::Overcast)
@@ -264,6 +275,24 @@ private:
             int k = 0;
             if (!Positionals(w, pos, 1, 1) || !OneOf("time", pos[0], kTimes, k)) return true;
             route_.time = TimeOfDay(k);
+        } else if (w == "country") {
+            static const char* const kCountries[] = {"farmland", "moor", "mountain", "town", "industrial"};
+            if (!Positionals(w, pos, 1, 1)) return true;
+            int k = 0;
+            while (k < 5 && pos[0] != kCountries[k]) ++k;
+            if (k == 5)
+                return Fail("country must be farmland, moor, mountain, town or industrial, not '" + pos[0] +
+                            "'");
+            route_.country = Country(k);
+        } else if (w == "opening") {
+            static const char* const kViews[] = {"platform", "aerial", "front", "field", "behind"};
+            if (!Positionals(w, pos, 0, 0)) return true;
+            const std::string view = params.Text("view", "platform");
+            int k = 0;
+            while (k < 5 && view != kViews[k]) ++k;
+            if (k == 5)
+                return Fail("view must be platform, aerial, front, field or behind, not '" + view + "'");
+            route_.opening = OpeningView(k);
         } else if (w == "weather") {
             static const char* const kWeathers[] = {"clear", "overcast", "rain", "fog"};
             int k = 0;

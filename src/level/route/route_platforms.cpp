@@ -7,6 +7,7 @@
 #include "content/models/model_parts.h"
 #include "content/models/route_models.h"
 #include "content/models/scenery_models.h"
+#include "content/models/station_style_models.h"
 #include "engine/animation/animator.h"
 #include "engine/core/world.h"
 #include "engine/render/camera.h"
@@ -92,25 +93,29 @@ void Builder::Platform(const PlatformLayout& p, GameObject* parent) {
     }
 }
 
-// The station building (a goods shed with its container yard on cargo lines) and the shelter.
+// The station building (a goods shed with its container yard on cargo lines) in the platform's style,
+// and the shelter.
 void Builder::PlatformBuilding(const PlatformLayout& p, GameObject* parent, glm::quat frame, glm::vec3 away) {
-    static const tw::MeshRef building =
-        tw::ShareMesh(MakeStationBuildingMesh({0.86f, 0.74f, 0.56f, 1}, {0.48f, 0.2f, 0.16f, 1}));
-    static const tw::MeshRef depot = tw::ShareMesh(MakeWarehouseMesh({0.62f, 0.58f, 0.52f, 1}));
+    // How far each style's building stands back from the platform's back edge (its half depth and more).
+    static const float kStationSetBack[kStationStyles] = {4.0f, 4.0f, 3.3f, 4.5f, 4.0f, 1.6f};
+    static const float kGoodsSetBack[kGoodsStyles] = {7.5f, 6.5f, 7.5f, 5.0f, 8.5f};
+    static std::map<int, tw::MeshRef> meshes;
     static const tw::MeshRef shelter = tw::ShareMesh(MakeShelterMesh());
+    const bool cargo = route_.cargo;
+    const int key = (cargo ? 100 : 0) + p.style;
+    if (!meshes[key])
+        meshes[key] = tw::ShareMesh(cargo ? MakeGoodsShedMesh(p.style) : MakeStationStyleMesh(p.style));
     const LineSample a = layout_.main.At(p.s0), b = layout_.main.At(p.s1);
     const glm::vec3 f = a.tangent, mid = (a.position + b.position) * 0.5f;
     const float length = p.s1 - p.s0, back = kPlatformEdge + kPlatformWidth;
-    const bool cargo = route_.cargo;
+    const float setBack = cargo ? kGoodsSetBack[p.style] : kStationSetBack[p.style];
+    GameObject* house = AddAt(parent, "stationBuilding", mid + away * (back + setBack), frame);
     // The final station is the big one of the line.
-    const bool terminus = p.kind == PieceKind::Final;
-    GameObject* house = AddAt(parent, "stationBuilding",
-                              mid + away * (back + (cargo      ? 7.5f
-                                                    : terminus ? 5.2f
-                                                               : 4.0f)),
-                              frame);
-    if (terminus && !cargo) house->transform()->SetLocalScale({1.3f, 1.25f, 1.6f});
-    DrawStatic(house, cargo ? depot : building);
+    if (p.kind == PieceKind::Final && !cargo && p.style <= 3)
+        house->transform()->SetLocalScale({1.3f, 1.25f, 1.6f});
+    DrawStatic(house, meshes[key]);
+    for (float z = -14.0f; z <= 14.0f; z += 7.0f)
+        planner_.Block(mid + away * (back + setBack) + f * z, setBack + 4.0f);
     if (cargo) {
         // Containers waiting beside the goods shed.
         DrawStatic(AddAt(parent, "containerYard", mid + away * (back + 22.0f) - f * 14.0f, frame),
@@ -205,35 +210,6 @@ GameObject* Builder::Person(GameObject* parent, glm::vec3 at, glm::vec3 facing,
     int i = 0;
     for (glm::vec3 q : walk) AddAt(path, "p (" + std::to_string(i++) + ")", q);
     return p;
-}
-
-void Builder::CutScene(GameObject* camera, const PlatformLayout& p) {
-    const bool left = p.side == Side::Left;
-    const LineSample front = layout_.main.At(layout_.startS + 6.0f);
-    const LineSample rear = layout_.main.At(layout_.startS - WagonBehind(kPassengerCoaches - 1) - 4.0f);
-    const glm::vec3 away = RightOf(front.tangent) * (left ? -1.0f : 1.0f);
-    // Over the platform's front, between its edge and the waiting people, a little above their heads:
-    // further out the lamp posts and the station building's eaves stood right in front of the lens.
-    const glm::vec3 a = front.position + away * 3.4f + glm::vec3(0, 3.4f, 0);
-    const glm::vec3 b = rear.position + away * 3.4f + glm::vec3(0, 3.4f, 0);
-    // Looking back along the train from the platform, then gliding down its length.
-    glm::vec3 look = glm::normalize((front.position + rear.position) * 0.5f + glm::vec3(0, 1.0f, 0) - a);
-    camera->transform()->SetPosition(a);
-    camera->transform()->SetRotation(glm::quatLookAtLH(look, glm::vec3(0, 1, 0)));
-    auto* cam = camera->AddComponent<tw::Camera>();
-    cam->depth = 2.0f;
-    cam->fieldOfView = 50.0f;
-    auto* anim = camera->AddComponent<tw::Animator>();
-    tw::AnimState s;
-    s.name = "CutScene";
-    s.motion = tw::MotionKind::Move;
-    s.from = a;  // the cut scene's parent sits at the origin, so local = world
-    s.to = b;
-    s.duration = 5.0f;
-    anim->states.push_back(s);
-    anim->defaultState = "CutScene";
-    anim->SetEnabled(false);
-    FillOwnObject("cutscene", camera, a);
 }
 
 }  // namespace game::route

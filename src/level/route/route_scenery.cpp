@@ -158,6 +158,13 @@ SceneryDefaults DefaultsFor(std::string_view kind) {
     if (kind == "hill") return {Side::Left, 200.0f};
     if (kind == "ambient") return {Side::Left, 9.0f};
     if (kind == "road") return {Side::Right, 24.0f};
+    if (kind == "harbour") return {Side::Left, 30.0f};
+    if (kind == "yard") return {Side::Right, 14.0f};
+    if (kind == "town") return {Side::Right, 26.0f};
+    if (kind == "church") return {Side::Left, 45.0f};
+    if (kind == "lighthouse") return {Side::Left, 60.0f};
+    if (kind == "windfarm") return {Side::Left, 300.0f};
+    if (kind == "rocks") return {Side::Right, 16.0f};
     return {Side::Right, 0.0f};
 }
 
@@ -276,20 +283,21 @@ void NearScenery(SceneryContext& ctx, Chunks& chunks) {
     const float length = line.Length();
     SceneryPlanner& rnd = ctx.planner;
     const bool cargo = ctx.route.cargo;
+    const CountryLook& look = ctx.look;
     // Single trees and copses near the line, woods further out.
     for (float s = 0.0f; s < length; s += 9.0f) {
         LineSample at = line.At(s);
         glm::vec3 r = RightOf(at.tangent);
         for (float side : {-1.0f, 1.0f}) {
-            if (rnd.Uniform(0, 1) < (cargo ? 0.38f : 0.45f))
+            if (rnd.Uniform(0, 1) < (cargo ? 0.38f : 0.45f) * look.trees)
                 Trees(ctx, chunks, at.position + r * side * rnd.Uniform(11.0f, 50.0f), at.tangent, 4.0f, r,
-                      3.0f, 1);
-            if (std::fmod(s, 54.0f) < 9.0f && rnd.Uniform(0, 1) < 0.6f)
+                      3.0f, 1, look.conifers);
+            if (std::fmod(s, 54.0f) < 9.0f && rnd.Uniform(0, 1) < 0.6f * look.woods)
                 Trees(ctx, chunks, at.position + r * side * rnd.Uniform(60.0f, 150.0f), at.tangent, 14.0f, r,
                       14.0f, int(rnd.Uniform(3, 7)), true);
         }
-        // Cargo country has its works: a factory or a container yard now and then.
-        if (cargo && std::fmod(s, 260.0f) < 9.0f && rnd.Uniform(0, 1) < 0.8f) {
+        // Cargo and industrial country has its works: a factory or a container yard now and then.
+        if (look.works && std::fmod(s, 260.0f) < 9.0f && rnd.Uniform(0, 1) < 0.8f) {
             float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
             glm::vec3 at0 = at.position + r * side * rnd.Uniform(40.0f, 90.0f);
             at0.y = 0.0f;
@@ -304,7 +312,8 @@ void NearScenery(SceneryContext& ctx, Chunks& chunks) {
             }
         }
         // A farm or a cottage now and then, facing the line.
-        if (std::fmod(s, 180.0f) < 9.0f && rnd.Uniform(0, 1) < (cargo ? 0.4f : 0.7f)) {
+        if (std::fmod(s, 180.0f / std::max(1.0f, look.houses)) < 9.0f &&
+            rnd.Uniform(0, 1) < (cargo ? 0.4f : 0.7f) * std::min(1.0f, look.houses)) {
             float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
             glm::vec3 h = at.position + r * side * rnd.Uniform(30.0f, 75.0f);
             if (House(ctx, chunks, h, at.position)) {
@@ -323,7 +332,7 @@ void FarWoods(SceneryContext& ctx) {
     SceneryPlanner& rnd = ctx.planner;
     // Woods further out, drawn from afar, so the country beyond the near trees is not bare.
     int woods = 0;
-    for (int tries = 0; tries < 80 && woods < int(length / 90.0f); ++tries) {
+    for (int tries = 0; tries < 80 && woods < int(length / 90.0f * ctx.look.woods); ++tries) {
         LineSample at = line.At(rnd.Uniform(0.0f, length));
         float side = rnd.Uniform(0, 1) < 0.5f ? -1.0f : 1.0f;
         float radius = rnd.Uniform(22.0f, 45.0f);
@@ -353,11 +362,11 @@ void EndHills(SceneryContext& ctx) {
             c.y = 0.0f;
             if (!rnd.Free(c, radius + 20.0f)) continue;
             rnd.Block(c, radius);
-            glm::vec4 colour = cargo ? glm::vec4(0.55f, 0.56f, 0.36f, 1)
-                                     : model_parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
+            glm::vec4 colour = model_parts::Shade(ctx.look.hills, cargo ? 1.0f : rnd.Uniform(0.75f, 0.95f));
             Draw(ctx, "hill",
-                 MakeHillMesh(radius, rnd.Uniform(20.0f, 55.0f), colour, ctx.route.seed + 100 + tries), c,
-                 0.0f);
+                 MakeHillMesh(radius, rnd.Uniform(20.0f, 55.0f) * ctx.look.hillHeight, colour,
+                              ctx.route.seed + 100 + tries),
+                 c, 0.0f);
             ++k;
         }
     }
@@ -379,10 +388,11 @@ void HorizonHills(SceneryContext& ctx) {
         c.y = 0.0f;
         if (!rnd.Free(c, radius + 20.0f)) continue;
         rnd.Block(c, radius);
-        glm::vec4 colour = cargo ? glm::vec4(0.55f, 0.56f, 0.36f, 1)
-                                 : model_parts::Shade(palette::kGrass, rnd.Uniform(0.75f, 0.95f));
-        Draw(ctx, "hill", MakeHillMesh(radius, rnd.Uniform(14.0f, 38.0f), colour, ctx.route.seed + tries), c,
-             0.0f);
+        glm::vec4 colour = model_parts::Shade(ctx.look.hills, cargo ? 1.0f : rnd.Uniform(0.75f, 0.95f));
+        Draw(ctx, "hill",
+             MakeHillMesh(radius, rnd.Uniform(14.0f, 38.0f) * ctx.look.hillHeight, colour,
+                          ctx.route.seed + tries),
+             c, 0.0f);
         ++hills;
     }
 }
@@ -392,7 +402,8 @@ void HorizonHills(SceneryContext& ctx) {
 void GrowScenery(SceneryContext& ctx) {
     Chunks chunks;
     TelegraphLine(ctx, chunks);
-    if (!ctx.route.cargo) Hedges(ctx, chunks);
+    if (!ctx.route.cargo && ctx.look.hedges) Hedges(ctx, chunks);
+    GrowCountryExtras(ctx);
     NearScenery(ctx, chunks);
     FarWoods(ctx);
     EndHills(ctx);

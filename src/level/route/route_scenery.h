@@ -48,6 +48,21 @@ struct SceneryDefaults {
 };
 SceneryDefaults DefaultsFor(std::string_view kind);
 
+// What a kind of country grows: shares of the farmland's trees, woods and houses, and what else.
+struct CountryLook {
+    glm::vec4 ground{0.36f, 0.56f, 0.25f, 1.0f};
+    glm::vec4 hills{0.36f, 0.56f, 0.25f, 1.0f};
+    float trees = 1.0f, woods = 1.0f, houses = 1.0f;
+    float hillHeight = 1.0f;
+    bool conifers = false;  // woods and trees mostly conifers
+    bool hedges = true;     // hedgerows between the fields (else the moor's dry-stone walls)
+    bool walls = false;
+    bool heather = false;
+    bool rocks = false;  // boulders scattered over the country
+    bool works = false;  // factories and container yards along the line, as on cargo levels
+};
+CountryLook LookOf(const RouteDescription& route);
+
 struct SceneryContext {
     tw::World& world;
     const RouteDescription& route;
@@ -55,12 +70,15 @@ struct SceneryContext {
     tw::GameObject* parent;     // trees, houses, poles: drawn while near
     tw::GameObject* landscape;  // hills and lakes: always drawn
     SceneryPlanner& planner;
+    CountryLook look;
 };
 
 // Builds the item if it is one of the route's own scenery kinds; false for every other kind.
 bool PlaceScenery(SceneryContext& ctx, const RouteItem& item, const ItemPlacement& place);
 // Trees along the whole line, houses and farms, distant hills: everything not written by hand.
 void GrowScenery(SceneryContext& ctx);
+// The moor's dry-stone walls and heather and the mountains' boulders (route_country.cpp).
+void GrowCountryExtras(SceneryContext& ctx);
 
 // The middle and reach of a level's tracks (main line and wrong branches), on the ground plane.
 struct SurroundingsExtent {
@@ -69,6 +87,6 @@ struct SurroundingsExtent {
 };
 SurroundingsExtent MeasureSurroundings(const RouteLayout& layout);
 // The ground under the whole level and the ring of far hills around it, under Landscape/Surroundings.
-void GrowSurroundings(SceneryContext& ctx, glm::vec4 groundColour);
+void GrowSurroundings(SceneryContext& ctx);
 
 }  // namespace game::route

@@ -64,26 +64,26 @@ SurroundingsExtent MeasureSurroundings(const RouteLayout& layout) {
     return e;
 }
 
-void GrowSurroundings(SceneryContext& ctx, glm::vec4 groundColour) {
-    const bool cargo = ctx.route.cargo;
+void GrowSurroundings(SceneryContext& ctx) {
     const SurroundingsExtent extent = MeasureSurroundings(ctx.layout);
     const glm::vec3 centre(extent.centre.x, 0.0f, extent.centre.y);
     tw::GameObject* root = ctx.world.CreateGameObject("Surroundings", ctx.landscape->transform());
     Drawn(ctx, root, "ground",
-          MakeGroundDiscMesh(extent.radius + kGroundBeyondLine, groundColour, ctx.route.seed), centre);
+          MakeGroundDiscMesh(extent.radius + kGroundBeyondLine, ctx.look.ground, ctx.route.seed), centre);
     const std::vector<glm::vec2> points = TrackPoints(ctx.layout);
     SceneryPlanner& rnd = ctx.planner;
     for (int i = 0; i < kFarHills; ++i) {
         const float a = 6.2831853f * (float(i) + rnd.Uniform(-0.3f, 0.3f)) / float(kFarHills);
         const glm::vec2 dir(std::cos(a), std::sin(a));
-        const float radius = rnd.Uniform(200.0f, 320.0f), height = rnd.Uniform(70.0f, 150.0f);
+        const float radius = rnd.Uniform(200.0f, 320.0f),
+                    height = rnd.Uniform(70.0f, 150.0f) * ctx.look.hillHeight;
         // Out from the middle until the whole hill (its surface wobbles by a tenth) is clear of the tracks.
         float r = 0.0f;
         while (NearestTrack(points, extent.centre + dir * r) < kFarHillClearance + radius * 1.1f) r += 25.0f;
         r += rnd.Uniform(0.0f, 250.0f);
         const glm::vec2 at = extent.centre + dir * r;
-        const glm::vec4 colour = cargo ? glm::vec4(0.50f, 0.47f, 0.38f, 1)
-                                       : model_parts::Shade(palette::kGrass, rnd.Uniform(0.62f, 0.75f));
+        const glm::vec4 colour =
+            model_parts::Shade(ctx.look.hills, ctx.route.cargo ? 0.9f : rnd.Uniform(0.62f, 0.75f));
         Drawn(ctx, root, "farHill", MakeHillMesh(radius, height, colour, ctx.route.seed * 13 + i),
               {at.x, 0.0f, at.y});
         rnd.Block({at.x, 0.0f, at.y}, radius * 1.1f);

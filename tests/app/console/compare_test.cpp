@@ -6,7 +6,8 @@
 #include "engine/core/world.h"
 #include "support/testbed_components.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 using testbed::ProbeMode;
@@ -155,4 +156,4 @@ TEST(Compare, ReferencesCompareByTheObjectTheyName) {
 }
 
 }  // namespace
-}  // namespace tw::console
+}  // namespace app::console

@@ -10,7 +10,8 @@
 #include "engine/core/world.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 // A booted runtime with the console's test scenes, a console writing into `out`, and ConsoleTestbed loaded.
@@ -176,4 +177,4 @@ TEST_F(ConsoleTest, QuitAndBoundedFrames) {
 }
 
 }  // namespace
-}  // namespace tw::console
+}  // namespace app::console

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tw::console {
+namespace app::console {
 namespace {
 
 std::vector<std::string> Texts(const std::vector<Word>& words) {
@@ -77,4 +77,4 @@ TEST(LineParser, QuoteWordReadsBack) {
 }
 
 }  // namespace
-}  // namespace tw::console
+}  // namespace app::console

@@ -6,7 +6,8 @@
 #include "engine/core/world.h"
 #include "support/testbed_components.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 using testbed::ConsoleProbe;
@@ -212,4 +213,4 @@ TEST_F(ResolveTest, EngineValuesAndMalformedNames) {
 }
 
 }  // namespace
-}  // namespace tw::console
+}  // namespace app::console

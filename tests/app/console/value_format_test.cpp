@@ -9,7 +9,8 @@
 #include "engine/core/world.h"
 #include "support/testbed_components.h"
 
-namespace tw::console {
+namespace app::console {
+using namespace tw;
 namespace {
 
 using testbed::ProbeMode;
@@ -105,4 +106,4 @@ TEST(ValueParse, ReadsTypedText) {
 }
 
 }  // namespace
-}  // namespace tw::console
+}  // namespace app::console

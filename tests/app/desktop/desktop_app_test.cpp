@@ -35,9 +35,9 @@
 
 namespace {
 
-using tw::console::testbed::ConsoleProbe;
-using tw::desktop::DesktopApp;
-using tw::desktop::PlayOptions;
+using app::desktop::DesktopApp;
+using app::desktop::PlayOptions;
+using tw::testbed::ConsoleProbe;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;
@@ -339,12 +339,12 @@ TEST(DesktopPlay, WithoutADisplaySaysSoInOneLineAndPointsToTheDemo) {
 
 TEST(DesktopInput, WindowPointsBecomeDrawablePixelsFromTheBottom) {
     // Same size: y flips around the pixel centre.
-    EXPECT_EQ(tw::desktop::WindowToDrawable({0, 0}, {640, 360}, {640, 360}), glm::vec2(0.5f, 359.5f));
-    EXPECT_EQ(tw::desktop::WindowToDrawable({639, 359}, {640, 360}, {640, 360}), glm::vec2(639.5f, 0.5f));
+    EXPECT_EQ(app::desktop::WindowToDrawable({0, 0}, {640, 360}, {640, 360}), glm::vec2(0.5f, 359.5f));
+    EXPECT_EQ(app::desktop::WindowToDrawable({639, 359}, {640, 360}, {640, 360}), glm::vec2(639.5f, 0.5f));
     // HiDPI: one window unit covers two drawable pixels.
-    EXPECT_EQ(tw::desktop::WindowToDrawable({100, 50}, {640, 360}, {1280, 720}), glm::vec2(201, 619));
-    EXPECT_EQ(tw::desktop::TouchToDrawable({0.25f, 0.0f}, {1280, 720}), glm::vec2(320, 720));
-    EXPECT_EQ(tw::desktop::TouchToDrawable({2.0f, 1.0f}, {1280, 720}), glm::vec2(1280, 0)) << "clamped";
+    EXPECT_EQ(app::desktop::WindowToDrawable({100, 50}, {640, 360}, {1280, 720}), glm::vec2(201, 619));
+    EXPECT_EQ(app::desktop::TouchToDrawable({0.25f, 0.0f}, {1280, 720}), glm::vec2(320, 720));
+    EXPECT_EQ(app::desktop::TouchToDrawable({2.0f, 1.0f}, {1280, 720}), glm::vec2(1280, 0)) << "clamped";
 }
 
 TEST(DesktopInput, KeyNames) {
@@ -362,7 +362,7 @@ TEST(DesktopInput, KeyNames) {
         {SDLK_F5, "F5"},
         {SDLK_LSHIFT, "LeftShift"},
     };
-    for (const auto& [key, name] : cases) EXPECT_EQ(tw::desktop::KeyName(key), name) << name;
+    for (const auto& [key, name] : cases) EXPECT_EQ(app::desktop::KeyName(key), name) << name;
 }
 
 }  // namespace

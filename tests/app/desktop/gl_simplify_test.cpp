@@ -8,7 +8,7 @@
 
 namespace {
 
-using tw::desktop::GlVertex;
+using app::desktop::GlVertex;
 
 glm::vec3 At(const GlVertex& v) {
     return {v.position[0], v.position[1], v.position[2]};
@@ -21,13 +21,13 @@ struct Lists {
 
 Lists Of(const tw::Mesh& mesh) {
     Lists l;
-    tw::desktop::AppendMeshVertices(mesh, nullptr, l.vertices, l.indices);
+    app::desktop::AppendMeshVertices(mesh, nullptr, l.vertices, l.indices);
     return l;
 }
 
 Lists Simplified(const Lists& in, float cell) {
     Lists out;
-    tw::desktop::SimplifyByClustering(in.vertices, in.indices, cell, out.vertices, out.indices);
+    app::desktop::SimplifyByClustering(in.vertices, in.indices, cell, out.vertices, out.indices);
     return out;
 }
 

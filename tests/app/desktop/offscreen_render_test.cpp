@@ -35,9 +35,9 @@ extern "C" const char* __lsan_default_options() {
 
 namespace {
 
-using tw::desktop::CreateOffscreenContext;
-using tw::desktop::GlContext;
-using tw::desktop::GlRenderer;
+using app::desktop::CreateOffscreenContext;
+using app::desktop::GlContext;
+using app::desktop::GlRenderer;
 
 constexpr int kWidth = 640;
 constexpr int kHeight = 360;

@@ -7,7 +7,7 @@
 
 namespace {
 
-using tw::desktop::Overlay;
+using app::desktop::Overlay;
 
 TEST(Overlay, ToastsTakeTurnsForTwoSecondsEach) {
     Overlay o;
@@ -70,9 +70,9 @@ TEST(PlayOptions, ParsesAndRefuses) {
     for (const Case& c : cases) {
         std::vector<char*> argv{const_cast<char*>("trackwright"), const_cast<char*>("play")};
         for (const char* a : c.args) argv.push_back(const_cast<char*>(a));
-        tw::desktop::PlayOptions o;
+        app::desktop::PlayOptions o;
         std::string error;
-        EXPECT_EQ(tw::desktop::ParsePlayOptions(static_cast<int>(argv.size()), argv.data(), 2, o, error),
+        EXPECT_EQ(app::desktop::ParsePlayOptions(static_cast<int>(argv.size()), argv.data(), 2, o, error),
                   c.ok)
             << c.args[0];
         EXPECT_EQ(error, c.error);
@@ -87,9 +87,9 @@ TEST(PlayOptions, ParsesAndRefuses) {
     std::vector<char*> argv{const_cast<char*>("trackwright"), const_cast<char*>("play"),
                             const_cast<char*>("--level"),     const_cast<char*>("12"),
                             const_cast<char*>("--train"),     const_cast<char*>("4")};
-    tw::desktop::PlayOptions o;
+    app::desktop::PlayOptions o;
     std::string error;
-    ASSERT_TRUE(tw::desktop::ParsePlayOptions(static_cast<int>(argv.size()), argv.data(), 2, o, error))
+    ASSERT_TRUE(app::desktop::ParsePlayOptions(static_cast<int>(argv.size()), argv.data(), 2, o, error))
         << error;
     EXPECT_EQ(o.level.value_or(0), 12);
     EXPECT_EQ(o.train.value_or(0), 4);

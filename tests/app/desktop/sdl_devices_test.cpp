@@ -18,7 +18,7 @@ TEST(SdlAudioDevice, CallsTheMixerWithStereoFramesAt44100) {
     setenv("SDL_AUDIODRIVER", "dummy", 1);
     std::atomic<int> calls{0};
     std::atomic<int> lastFrames{0}, lastChannels{0}, lastRate{0};
-    auto device = tw::desktop::SdlAudioDevice::Open(
+    auto device = app::desktop::SdlAudioDevice::Open(
         [&](float* out, int frames, int channels, int rate) {
             for (int i = 0; i < frames * channels; ++i) out[i] = 0.25f;
             lastFrames = frames;
@@ -48,14 +48,14 @@ TEST(SdlAudioDevice, CallsTheMixerWithStereoFramesAt44100) {
 
 TEST(SdlWindowContext, OpensDrawsAndReadsBackOnTheOffscreenVideoDriver) {
     setenv("SDL_VIDEODRIVER", "offscreen", 1);
-    auto ctx = tw::desktop::CreateWindowContext("Trackwright test", 320, 200);
+    auto ctx = app::desktop::CreateWindowContext("Trackwright test", 320, 200);
     if (!ctx) GTEST_SKIP() << "SDL's offscreen video driver cannot make a GL 3.3 context here";
     EXPECT_FALSE(ctx->IsOffscreen());
     EXPECT_NE(ctx->Window(), nullptr);
     glm::ivec2 size = ctx->DrawableSize();
     EXPECT_EQ(size, glm::ivec2(320, 200));
     {
-        tw::desktop::GlRenderer renderer(*ctx);
+        app::desktop::GlRenderer renderer(*ctx);
         ASSERT_TRUE(renderer.Ok()) << renderer.Error();
         tw::RenderFrame frame;
         tw::CameraView cam;

@@ -76,9 +76,9 @@ protected:
         runtime_->Boot();
         if (!runtime_->world().scenes().Has("MotionTestbed")) GTEST_SKIP() << "no MotionTestbed scene";
         // Probing first keeps a machine without EGL a skip rather than a failure.
-        if (!tw::desktop::CreateOffscreenContext(16, 16)) GTEST_SKIP() << "no EGL surfaceless OpenGL here";
-        screenshots_ = std::make_unique<tw::app::HeadlessScreenshots>(*runtime_);
-        console_ = std::make_unique<tw::console::Console>(*runtime_, out_);
+        if (!app::desktop::CreateOffscreenContext(16, 16)) GTEST_SKIP() << "no EGL surfaceless OpenGL here";
+        screenshots_ = std::make_unique<app::HeadlessScreenshots>(*runtime_);
+        console_ = std::make_unique<app::console::Console>(*runtime_, out_);
     }
     void TearDown() override {
         console_.reset();
@@ -88,7 +88,7 @@ protected:
         std::filesystem::remove_all(dir_, ec);
     }
     void Run(const std::string& line) {
-        EXPECT_NE(console_->Execute(line, 1), tw::console::Outcome::Error) << line << ": " << out_.str();
+        EXPECT_NE(console_->Execute(line, 1), app::console::Outcome::Error) << line << ": " << out_.str();
     }
     glm::vec2 Project(glm::vec3 world) {
         glm::vec3 p =
@@ -101,8 +101,8 @@ protected:
     std::filesystem::path dir_;
     std::ostringstream out_;
     std::unique_ptr<tw::Runtime> runtime_;
-    std::unique_ptr<tw::app::HeadlessScreenshots> screenshots_;
-    std::unique_ptr<tw::console::Console> console_;
+    std::unique_ptr<app::HeadlessScreenshots> screenshots_;
+    std::unique_ptr<app::console::Console> console_;
 };
 
 TEST_F(TestbedFrame, ScreenshotShowsGroundRailsAndTrainWhereTheCameraLooks) {
@@ -158,8 +158,8 @@ TEST_F(TestbedFrame, ScreenshotWithoutAnOffscreenContextIsAnErrorNotACrash) {
     // Removing the hook is what a build without the front end looks like to the console.
     screenshots_.reset();
     std::ostringstream out;
-    tw::console::Console con(*runtime_, out);
-    EXPECT_EQ(con.Execute("screenshot " + (dir_ / "x.png").string(), 1), tw::console::Outcome::Error);
+    app::console::Console con(*runtime_, out);
+    EXPECT_EQ(con.Execute("screenshot " + (dir_ / "x.png").string(), 1), app::console::Outcome::Error);
     EXPECT_EQ(out.str(), "error: no renderer\n");
 }
 

@@ -8,7 +8,8 @@
 #include "app/drive/drive.h"
 #include "engine/runtime/runtime.h"
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 namespace {
 
 TEST(DriveWords, ReadLevelsPoliciesAndTrainsAndRefuseTheRest) {
@@ -103,4 +104,4 @@ TEST(DisplayLabels, ReadTheNextStopAndTheCountdownAsShown) {
 }
 
 }  // namespace
-}  // namespace tw::drive
+}  // namespace app::drive

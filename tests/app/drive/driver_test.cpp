@@ -5,7 +5,8 @@
 
 #include <gtest/gtest.h>
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 namespace {
 
 namespace route = game::route;
@@ -122,4 +123,4 @@ TEST(Driver, CarefulSlowsForALowerBoardAheadOnlyNearIt) {
 }
 
 }  // namespace
-}  // namespace tw::drive
+}  // namespace app::drive

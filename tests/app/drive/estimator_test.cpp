@@ -7,7 +7,8 @@
 
 #include <cmath>
 
-namespace tw::drive {
+namespace app::drive {
+using namespace tw;
 namespace {
 
 namespace route = game::route;
@@ -93,4 +94,4 @@ TEST(TickClock, LearnsTheShrinkingGapAndRollsOnOverTicksThatChangeNothing) {
 }
 
 }  // namespace
-}  // namespace tw::drive
+}  // namespace app::drive

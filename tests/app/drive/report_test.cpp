@@ -3,7 +3,7 @@
 
 #include <gtest/gtest.h>
 
-namespace tw::drive {
+namespace app::drive {
 namespace {
 
 RunResult Result(int level, int train, Policy policy, Outcome outcome, float used, int score) {
@@ -75,4 +75,4 @@ TEST(Report, TheLevelTableHasOneRowPerLevelWithItsRuns) {
 }
 
 }  // namespace
-}  // namespace tw::drive
+}  // namespace app::drive

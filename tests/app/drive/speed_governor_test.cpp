@@ -9,7 +9,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace tw::drive {
+namespace app::drive {
 namespace {
 
 constexpr float kFrame = 1.0f / 60.0f;
@@ -165,4 +165,4 @@ TEST(SpeedGovernor, FromAStandARiseStopsOnALowerLimitAboutToTakeEffect) {
 }
 
 }  // namespace
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -9,7 +9,7 @@
 #include <cmath>
 #include <vector>
 
-namespace tw::drive {
+namespace app::drive {
 namespace {
 
 constexpr double kFrame = 1.0 / 60.0;
@@ -76,4 +76,4 @@ TEST(TickClock, ATickSeenSetsTheNextOneAGapLater) {
 }
 
 }  // namespace
-}  // namespace tw::drive
+}  // namespace app::drive

@@ -2,12 +2,15 @@
 """Writes the track builder's four scenes (assets/scenes) and its built-in layouts (assets/layouts).
 
 The scenes are data; this script only saves typing the 140 tiles and the palette by hand. Run it again after
-changing it: python3 scripts/make_trackbuilder_scenes.py
+changing it and commit what it writes; the test generated_files fails while they differ.
+
+Usage: make_trackbuilder_scenes.py [OUT]   (writes under OUT/assets, default the repository)
 """
 import json
 import os
+import sys
 
-ROOT = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..")
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 COLS, ROWS = 14, 10
 GRID_Y = -200.0
 
@@ -349,15 +352,18 @@ BUILDERS = {"small_loop": small_loop, "loop_with_siding": siding, "station_and_c
 
 
 def main():
+    out_root = sys.argv[1] if len(sys.argv) > 1 else ROOT
+    for folder in ("layouts", "scenes"):
+        os.makedirs(os.path.join(out_root, "assets", folder), exist_ok=True)
     for name, _ in LAYOUTS:
         cells = BUILDERS[name]()
-        with open(os.path.join(ROOT, "assets", "layouts", name + ".txt"), "w", newline="\n") as f:
+        with open(os.path.join(out_root, "assets", "layouts", name + ".txt"), "w", newline="\n") as f:
             for i in sorted(cells):
                 f.write(f"base({i})#{cells[i]}\n")
     scenes = [menu_scene(), editor_scene(), demo_scene("CreateGameUsingCreatedTrack", False),
               demo_scene("CreateGameUsingCreatedTrackAndChoice", True)]
     for s in scenes:
-        with open(os.path.join(ROOT, "assets", "scenes", s["name"] + ".json"), "w") as f:
+        with open(os.path.join(out_root, "assets", "scenes", s["name"] + ".json"), "w") as f:
             json.dump(s, f, indent=1)
             f.write("\n")
 

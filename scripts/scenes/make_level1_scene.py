@@ -2,16 +2,19 @@
 """Writes assets/scenes/Level1.json: the gameplay scene with its driving display and dialogs.
 
 The scene is data; this script keeps its long user-interface tree readable and consistent (one place for
-colours, sizes and bindings). Run it after changing the layout and commit both files.
+colours, sizes and bindings). Run it after changing the layout and commit both files; the test
+generated_files fails while they differ.
+
+Usage: make_level1_scene.py [OUT]   (writes under OUT/assets, default the repository)
 """
 import json
 import os
 import sys
 
-sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "scenes"))
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from loading_hints import HINTS  # noqa: E402
 
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
 CTRL = "/GameplayController"
 HUD = "/Canvas/DrivingDisplay"
 
@@ -379,14 +382,13 @@ def branches_text(choices):
 def route_facts():
     """Objective and countdown of each level, as its route description states them. An objective's
     "{branches}" becomes the junctions' correct branches in order ("right, then left")."""
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
     objectives, times = [], []
     for n in range(1, 21):
         objective = ("Take the passengers to the last station, stopping where the line asks you to."
                      if n <= 10 else "Haul the freight to the yard before the clock runs out.")
         countdown = 180
         choices = []
-        path = os.path.join(root, "assets", "levels", "level%d.route" % n)
+        path = os.path.join(ROOT, "assets", "levels", "level%d.route" % n)
         if os.path.exists(path):
             for line in open(path):
                 words = line.strip().split(None, 1)
@@ -507,8 +509,9 @@ def scene():
 
 
 def main():
-    root = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-    out = os.path.join(root, "assets", "scenes", "Level1.json")
+    out_root = sys.argv[1] if len(sys.argv) > 1 else ROOT
+    out = os.path.join(out_root, "assets", "scenes", "Level1.json")
+    os.makedirs(os.path.dirname(out), exist_ok=True)
     with open(out, "w") as f:
         json.dump(scene(), f, indent=1)
         f.write("\n")
