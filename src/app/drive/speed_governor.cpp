@@ -8,14 +8,22 @@ namespace app::drive {
 namespace {
 
 // Whether `move` at the next tick keeps every target when the ticks after it brake or, with `gently`,
-// ease off toward a lower limit (a stand still needs the brake).
+// ease onto a lower limit (a stand still needs the brake).
 bool Keeps(const TrainModel& model, float speed, const TickTiming& ticks,
            const std::vector<SpeedTarget>& targets, Throttle move, float upTo, bool gently) {
     // A target already behind the train still holds: the speed must stay within it from here on.
     for (const SpeedTarget& t : targets) {
-        const Throttle then = gently && t.speed > 0.0f ? Throttle::Coast : Throttle::Brake;
+        const Slowing then = gently && t.speed > 0.0f ? Slowing::Ease : Slowing::Brake;
         if (RunOut(model, speed, ticks, move, t.speed, upTo, then) > std::max(0.0f, t.distance)) return false;
     }
+    return true;
+}
+
+// Whether a brake tick now leaves the speed at or above every lower limit it slows for: one that takes
+// it below is a brake too hard. (A stand is braked for in any case.)
+bool BrakesOntoTheLimits(const TrainModel& model, float speed, const std::vector<SpeedTarget>& targets) {
+    for (const SpeedTarget& t : targets)
+        if (t.speed > 0.0f && t.speed < speed && speed - model.BrakeDrop() < t.speed - 0.1f) return false;
     return true;
 }
 
@@ -31,8 +39,8 @@ Throttle ChooseThrottle(const TrainModel& model, float speed, const TickTiming& 
         if (showing > speed && showing < upTo) ceilings.push_back(showing);
     }
     std::sort(ceilings.begin(), ceilings.end(), std::greater<>());
-    // Easing off in time for a lower limit, as a driver who knows the line does, rather than braking
-    // late: a brake tick takes a whole brake step off, far below the limit on a strong locomotive.
+    // Easing onto a lower limit in time, as a driver who knows the line does, rather than braking late:
+    // a brake tick takes a whole brake step off, far below the limit on a strong locomotive.
     for (bool gently : {true, false}) {
         for (float ceiling : ceilings)
             if (Keeps(model, speed, ticks, targets, Throttle::Up, ceiling, gently)) {
@@ -41,6 +49,9 @@ Throttle ChooseThrottle(const TrainModel& model, float speed, const TickTiming& 
             }
         for (Throttle move : {Throttle::Hold, Throttle::Coast})
             if (Keeps(model, speed, ticks, targets, move, upTo, gently)) return move;
+        if (gently && BrakesOntoTheLimits(model, speed, targets) &&
+            Keeps(model, speed, ticks, targets, Throttle::Brake, upTo, true))
+            return Throttle::Brake;
     }
     return Throttle::Brake;
 }

@@ -39,7 +39,7 @@ float TrainModel::After(float speed, Throttle move, float upTo) const {
 }
 
 float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Throttle first, float target,
-             float upTo, Throttle then) {
+             float upTo, Slowing then) {
     // A hair of slack, so that a speed that lands exactly on the target counts as reaching it.
     constexpr float kSlack = 1e-4f;
     speed = std::max(speed, 0.0f);
@@ -47,9 +47,12 @@ float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Thro
     if (speed <= target + kSlack && after <= target + kSlack) return 0.0f;
     float run = speed * ticks.untilNext;
     // Each later tick brakes or coasts; the speed holds between ticks.
-    const float drop = then == Throttle::Coast ? model.CoastDrop() : model.BrakeDrop();
-    if (drop <= 0.0f) return kNoCeiling;
-    for (float v = after; v > target + kSlack; v -= drop) run += v * ticks.period;
+    const float brake = model.BrakeDrop(), coast = model.CoastDrop();
+    if (brake <= 0.0f || (then == Slowing::Ease && coast <= 0.0f)) return kNoCeiling;
+    for (float v = after; v > target + kSlack;) {
+        run += v * ticks.period;
+        v -= then == Slowing::Brake || v - brake >= target ? brake : coast;
+    }
     return run;
 }
 

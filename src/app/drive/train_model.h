@@ -38,10 +38,15 @@ struct TickTiming {
 
 inline constexpr float kNoCeiling = std::numeric_limits<float>::infinity();
 
+// How the ticks after the first slow the train: each brakes, or each brakes while a brake step still
+// leaves the speed at or above the target and coasts the rest of the way (easing onto a lower limit
+// rather than braking far below it).
+enum class Slowing { Brake, Ease };
+
 // Metres run from now until the speed is at most `target` m/s, when the next tick does `first` (a rise
-// stopping at `upTo`) and every later tick does `then` (brakes, or coasts). 0 when the speed never goes
-// above the target.
+// stopping at `upTo`) and the later ticks slow as `then` says. 0 when the speed never goes above the
+// target.
 float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Throttle first, float target,
-             float upTo = kNoCeiling, Throttle then = Throttle::Brake);
+             float upTo = kNoCeiling, Slowing then = Slowing::Brake);
 
 }  // namespace app::drive

@@ -93,6 +93,30 @@ TEST(SpeedGovernor, KeepsThePostedLimitAndIsWithinALowerOneByItsBoard) {
     }
 }
 
+TEST(SpeedGovernor, AStrongLocomotiveEasesOntoALowerLimitRatherThanBrakingFarBelowIt) {
+    // A brake tick of the best locomotive takes 45 off the readout: braking late from 240 for a 90
+    // board would end well below 90. Easing off in time ends on it.
+    constexpr float kBoard = 900.0f;
+    for (const Case& c : Cases()) {
+        if (c.train != 3) continue;
+        Throttled train{TrainModel::Of(c.train), c.gap, 0.0f, c.phase};
+        int lowestNear = 1000;
+        while (train.s < kBoard + 100.0f && train.now < 600.0f) {
+            const bool past = train.s >= kBoard;
+            const int limit = past ? 90 : 240;
+            std::vector<SpeedTarget> targets{{0.0f, SpeedWithin(limit)}};
+            if (!past) targets.push_back({kBoard - train.s, SpeedWithin(90)});
+            float upTo = SpeedShowing(limit);
+            const Throttle move =
+                ChooseThrottle(train.model, train.SpeedHigh(), train.Ticks(), targets, upTo, &upTo);
+            train.Frame(move, upTo);
+            if (train.s > kBoard - 150.0f) lowestNear = std::min(lowestNear, train.Shown());
+        }
+        EXPECT_LE(train.Shown(), 90) << Name(c);
+        EXPECT_GE(lowestNear, 75) << Name(c);
+    }
+}
+
 TEST(SpeedGovernor, StopsInsideTheMarksFromFullSpeed) {
     constexpr float kHalf = 15.0f;  // the shortest marks a stop has
     for (const Case& c : Cases())
