@@ -108,14 +108,26 @@ def pulse(scale=1.15, duration=0.5, enabled=False):
                         "duration": duration, "loop": True}]}
 
 
+def bar_fill(color):
+    """An image filled from the left by its fillAmount (0 empty, 1 full)."""
+    c = image("panel", color, False)
+    c["fillAmount"] = 0
+    c["fillMethod"] = "Horizontal"
+    # The image's own field "type" shares its name with the entry's component type.
+    c["fields"] = {"type": "Filled"}
+    return c
+
+
 def backdrop(name, panel, active=False, alpha=0.6):
     return node(name, [stretch(), image(None, [0.02, 0.04, 0.08, alpha])], [panel], active)
 
 
 def panel(name, size, children, color=NAVY_SOLID, pos=(0, 0), beside_banner=False):
-    # beside_banner: the large banner of the ad step may show with this dialog; the panel then moves
-    # (and shrinks where needed) into the screen left of the banner.
-    comps = [rect((0.5, 0.5), None, pos, size), image("panel", color)]
+    # beside_banner: the large banner of the ad step may show with this dialog; the panel then opens
+    # (shrunk where needed) in the screen left of the banner. Every dialog's buttons wait out a
+    # full-screen ad coming or just gone (AdSafeDialog).
+    comps = [rect((0.5, 0.5), None, pos, size), image("panel", color), {"type": "CanvasGroup"},
+             {"type": "AdSafeDialog"}]
     if beside_banner:
         comps.append({"type": "BannerSideDialog"})
     return node(name, comps, children)
@@ -123,6 +135,8 @@ def panel(name, size, children, color=NAVY_SOLID, pos=(0, 0), beside_banner=Fals
 
 # ---------------------------------------------------------------- driving display
 def accelerator():
+    # The slider's labels stand on a dark backing of their own, so they read over a bright sky, and
+    # clear of the handle at both ends of its travel (the handle reaches 6 units past the track's ends).
     return node("Accelerator", [rect((1, 0), None, (-86, 250), (78, 330)), image("panel", NAVY),
                                 {"type": "Slider", "direction": "BottomToTop", "value": 0,
                                  "fillRect": HUD + "/gp_1/Accelerator/FillArea/Fill",
@@ -134,13 +148,19 @@ def accelerator():
              [node("N%d" % i, [rect((0.5, i / 4), None, (0, 0), (58, 3)), image(None, [1, 1, 1, 0.35], False)])
               for i in range(5)]),
         node("HandleArea", [rect((0, 0), (1, 1), (0, 0), (0, -40))], [
-            node("Handle", [rect((0.5, 0), None, (0, 0), (104, 52)), image("knob", [0.96, 0.97, 1, 1])]),
+            # The slider stretches the handle across the track: 18 units wider than the track in all.
+            node("Handle", [rect((0.5, 0), None, (0, 0), (18, 44)), image("knob", [0.96, 0.97, 1, 1])]),
         ]),
-        label("Title", "THROTTLE", 18, (0, 22), (140, 30), color=SOFT, amin=(0.5, 1)),
-        # Clear of the handle at either end of its travel (left of the top, under the bottom; the brake
-        # button stands left of the bottom), so the handle does not cover its own label.
-        label("Max", "FULL", 14, (-126, -20), (60, 20), "MiddleRight", SOFT, amin=(0.5, 1)),
-        label("Min", "IDLE", 14, (0, -24), (60, 20), "MiddleCenter", SOFT, amin=(0.5, 0)),
+        caption_tag("Title", "THROTTLE", (0, 50), (124, 28), amin=(0.5, 1)),
+        caption_tag("Max", "FULL", (0, 20), (70, 22), amin=(0.5, 1), size=15),
+        caption_tag("Min", "IDLE", (0, -20), (70, 22), amin=(0.5, 0), size=15),
+    ])
+
+
+def caption_tag(name, value, pos, dims, amin=(0.5, 0.5), size=17):
+    """A small caption on a dark pill of its own, readable over sky and scenery alike."""
+    return node(name, [rect(amin, None, pos, dims), image("panel", [0.05, 0.08, 0.15, 0.88], False)], [
+        node("Text", [stretch(), text(value, size, "MiddleCenter", SOFT)]),
     ])
 
 
@@ -164,7 +184,7 @@ def junction_control():
         ]),
         node("LeftArrow", [rect((0, 0.5), None, (-34, 0), (46, 46)), image("arrowLeft", GOLD, False)]),
         node("RightArrow", [rect((1, 0.5), None, (34, 0), (46, 46)), image("arrowRight", GOLD, False)]),
-        label("Title", "JUNCTION", 18, (0, 22), (200, 30), color=SOFT, amin=(0.5, 1)),
+        caption_tag("Title", "JUNCTION", (0, 24), (124, 28), amin=(0.5, 1)),
     ])
 
 
@@ -184,19 +204,36 @@ def readouts():
             node("TimerText", [rect((0.5, 0.5), None, (0, -8), (200, 50)), text("180", 42, "MiddleCenter", WHITE),
                                pulse(1.12, 0.4)]),
         ]),
-        node("NextStopPanel", [rect((0.5, 1), None, (0, -112), (250, 36)), image("panel", [0.98, 0.72, 0.12, 0.92])], [
+        node("NextStopPanel", [rect((0.5, 1), None, (0, -112), (380, 36)), image("panel", [0.98, 0.72, 0.12, 0.92])], [
             node("NextStopText", [stretch(), text("", 20, "MiddleCenter", [0.12, 0.08, 0.02, 1])]),
         ]),
-        # Speedometer and posted limit, bottom centre.
-        node("SpeedPanel", [rect((0.5, 0), None, (-30, 70), (250, 110)), image("panel", NAVY)], [
-            node("SpeedText", [rect((0.5, 0.5), None, (-20, 8), (150, 70)), text("0", 62, "MiddleRight", RED_TEXT)]),
-            label("Unit", "km/h", 20, (78, -4), (70, 30), "MiddleLeft", SOFT),
-            label("SpeedTitle", "SPEED", 15, (0, -38), (160, 22), color=SOFT),
+        # The next stop's stopping window: a bar the train fills as it enters the marks (placed by the
+        # controller, under the junction panel when both show).
+        node("StopWindowPanel", [rect((0.5, 1), None, (0, -166), (380, 58)), image("panel", NAVY)], [
+            node("StopWindowText", [rect((0.5, 1), None, (0, -15), (370, 24)), text("", 17, "MiddleCenter", WHITE)]),
+            node("Bar", [rect((0.5, 0), None, (0, 15), (340, 14)), image("panel", [0.02, 0.04, 0.08, 1], False)], [
+                node("Fill", [stretch(), bar_fill([0.3, 0.9, 0.4, 1])]),
+            ]),
+        ], active=False),
+        # The junction ahead and the route the lever sets there.
+        node("JunctionPanel", [rect((0.5, 1), None, (0, -166), (380, 58)), image("panel", NAVY)], [
+            node("JunctionText", [rect((0.5, 1), None, (0, -15), (370, 24)), text("", 17, "MiddleCenter", WHITE)]),
+            *[node(name, [rect((0.5, 0), None, (x, 16), (112, 24)), image("panel", [0.2, 0.24, 0.32, 0.9], False)],
+                   [node("Text", [stretch(), text(caption, 15, "MiddleCenter", WHITE)])])
+              for name, caption, x in (("Left", "< LEFT", -120), ("Straight", "STRAIGHT", 0), ("Right", "RIGHT >", 120))],
+        ], active=False),
+        # Speedometer and posted limit, bottom centre. The readout is in the same units as the limit
+        # signs (the walker's speed x 10), which are no km/h: no unit stands beside the number, so the
+        # two compare at a glance and neither claims a unit it is not.
+        node("SpeedPanel", [rect((0.5, 0), None, (-40, 66), (230, 112)), image("panel", NAVY)], [
+            label("SpeedTitle", "SPEED", 16, (0, 38), (160, 22), color=SOFT),
+            node("SpeedText", [rect((0.5, 0.5), None, (0, -10), (210, 72)), text("0", 64, "MiddleCenter", RED_TEXT)]),
         ]),
-        node("LimitSign", [rect((0.5, 0), None, (160, 76), (96, 96)), image("limitSign", WHITE, False)], [
-            node("LimitText", [rect((0.5, 0.5), None, (0, 0), (80, 50)),
-                               text("30", 34, "MiddleCenter", [0.08, 0.08, 0.1, 1])]),
-            label("LimitTitle", "LIMIT", 14, (0, -60), (90, 20), color=SOFT),
+        node("LimitSign", [rect((0.5, 0), None, (140, 66), (112, 112)), image("panel", NAVY)], [
+            label("LimitTitle", "LIMIT", 16, (0, 38), (100, 22), color=SOFT),
+            node("Sign", [rect((0.5, 0.5), None, (0, -10), (72, 72)), image("limitSign", WHITE, False)]),
+            node("LimitText", [rect((0.5, 0.5), None, (0, -10), (64, 44)),
+                               text("30", 28, "MiddleCenter", [0.08, 0.08, 0.1, 1])]),
         ]),
     ]
 
@@ -211,7 +248,8 @@ def tutorials():
                     active=False)
     return [
         prompt("AccelerateTutorial", "Push the THROTTLE up to move off", (-300, 330), (1, 0)),
-        prompt("TurnRightTutorial", "Junction ahead: slide the lever RIGHT and hold it", (260, 190), (0, 0)),
+        # Above the lever and clear of the horn beside it.
+        prompt("TurnRightTutorial", "Junction ahead: slide the lever RIGHT and hold it", (440, 215), (0, 0)),
         prompt("BrakeTutorial", "Hold BRAKE to stop inside the yellow platform marks", (-330, 240), (1, 0), True),
     ]
 
@@ -249,6 +287,13 @@ def driving_display():
                          (-160, -56), 84, (1, 1)),
             head_light_button(),
         ]),
+        # Beside the door button, while the people board.
+        node("BoardingPanel", [rect((1, 0.5), None, (-340, 40), (250, 84)), image("panel", NAVY)], [
+            node("BoardingText", [rect((0.5, 1), None, (0, -24), (240, 30)), text("BOARDING", 20, "MiddleCenter", WHITE)]),
+            node("Bar", [rect((0.5, 0), None, (0, 20), (210, 16)), image("panel", [0.02, 0.04, 0.08, 1], False)], [
+                node("Fill", [stretch(), bar_fill([0.3, 0.65, 0.98, 1])]),
+            ]),
+        ], active=False),
         door("OpenDoorButton", call(CTRL, "openDoor"), False),
         door("OtherDoorButton", call(CTRL, "trainStopped_PeopleInit"), False),
         node("SkipButton", [rect((1, 1), None, (-120, -160), (170, 60)), image("panel", [0.1, 0.14, 0.24, 0.88]),
@@ -270,6 +315,20 @@ CONTROLS = ("Keyboard / game controller\n"
             "Confirm the highlighted button: Return  (pad: A)")
 
 
+def volume_slider(name, caption, y):
+    """A volume control of the pause dialog; the level controller connects it to the sound manager."""
+    p = "/Canvas/Dialogs/PauseDialog/Panel/" + name
+    return node(name, [rect((0.5, 0.5), None, (60, y), (400, 26)), image("panel", [0.05, 0.08, 0.15, 0.95]),
+                       {"type": "Slider", "value": 1, "fillRect": p + "/FillArea/Fill",
+                        "handleRect": p + "/HandleArea/Handle"}], [
+        label("Caption", caption, 20, (-280, 0), (140, 30), "MiddleRight", SOFT),
+        node("FillArea", [rect((0, 0), (1, 1), (0, 0), (-8, -8))], [
+            node("Fill", [rect((0, 0), (0, 1), (0, 0), (0, 0)), image("panel", GOLD, False)])]),
+        node("HandleArea", [rect((0, 0), (1, 1), (0, 0), (-24, 0))], [
+            node("Handle", [rect((0, 0.5), None, (0, 0), (30, 12)), image("knob", WHITE)])]),
+    ])
+
+
 def dialog_title(value, color=GOLD, y=None, size=44):
     return label("Title", value, size, (0, y), (600, 60), color=color)
 
@@ -281,13 +340,15 @@ def dialogs():
         button("OkButton", "LET'S GO", call(CTRL, "Ok_dailoug_pressed"), (0, -130), (260, 70)),
     ]))
     # The pause's ad step shows the large banner over the right 40 % of the screen: the dialog keeps left of it.
-    pause = backdrop("PauseDialog", panel("Panel", (720, 560), [
-        dialog_title("PAUSED", y=220),
-        node("Controls", [rect((0.5, 0.5), None, (0, 50), (670, 230)),
+    pause = backdrop("PauseDialog", panel("Panel", (720, 600), [
+        dialog_title("PAUSED", y=250),
+        node("Controls", [rect((0.5, 0.5), None, (0, 90), (670, 230)),
                           text(CONTROLS, 18, "MiddleLeft", SOFT)]),
-        button("ResumeButton", "RESUME", call(CTRL, "resume_game_play"), (-235, -200), (210, 70)),
-        button("RestartButton", "RESTART", call(CTRL, "restart_game_play"), (0, -200), (210, 70), BTN_BLUE),
-        button("HomeButton", "MENU", call(CTRL, "home"), (235, -200), (210, 70), BTN_GREY),
+        volume_slider("VolumeSlider", "VOLUME", -70),
+        volume_slider("MusicSlider", "MUSIC", -125),
+        button("ResumeButton", "RESUME", call(CTRL, "resume_game_play"), (-235, -225), (210, 70)),
+        button("RestartButton", "RESTART", call(CTRL, "restart_game_play"), (0, -225), (210, 70), BTN_BLUE),
+        button("HomeButton", "MENU", call(CTRL, "home"), (235, -225), (210, 70), BTN_GREY),
     ], pos=(-245, 0), beside_banner=True))
     failed = backdrop("LevelFailed", panel("Panel", (700, 380), [
         dialog_title("LEVEL FAILED", RED_TEXT, 120),
@@ -295,26 +356,31 @@ def dialogs():
         button("RestartButton", "TRY AGAIN", call(CTRL, "restart_game_play"), (-140, -110), (250, 70)),
         button("HomeButton", "MENU", call(CTRL, "home"), (140, -110), (250, 70), BTN_GREY),
     ], beside_banner=True), alpha=0.65)
-    complete = backdrop("LevelComplete", panel("Panel", (760, 500), [
-        dialog_title("LEVEL COMPLETE!", y=190, size=48),
-        node("Subtitle", [rect((0.5, 0.5), None, (0, 135), (640, 40)),
+    complete = backdrop("LevelComplete", panel("Panel", (760, 580), [
+        dialog_title("LEVEL COMPLETE!", y=235, size=48),
+        node("Subtitle", [rect((0.5, 0.5), None, (0, 180), (640, 40)),
                           text("All passengers delivered on time", 24, "MiddleCenter", SOFT),
                           {"type": "ModeText", "passengerText": "All passengers delivered on time",
                            "cargoText": "All freight delivered on time"}]),
-        node("CoinRow", [rect((0.5, 0.5), None, (0, 55), (560, 80)), image("panel", [0.05, 0.08, 0.15, 0.9])], [
+        # What this level paid, then the count-up of the coins now owned.
+        node("EarnedRow", [rect((0.5, 0.5), None, (0, 112), (560, 70)), image("panel", [0.05, 0.08, 0.15, 0.9])], [
+            label("EarnedTitle", "EARNED THIS LEVEL", 22, (-40, 0), (300, 40), "MiddleLeft", SOFT),
+            node("EarnedText", [rect((0.5, 0.5), None, (130, 0), (220, 56)), text("+0", 38, "MiddleRight", GREEN_TEXT)]),
+        ]),
+        node("CoinRow", [rect((0.5, 0.5), None, (0, 32), (560, 80)), image("panel", [0.05, 0.08, 0.15, 0.9])], [
             node("CoinIcon", [rect((0, 0.5), None, (48, 0), (56, 56)), image("coin", WHITE, False)]),
-            label("CoinTitle", "COINS", 22, (-130, 0), (140, 40), "MiddleLeft", SOFT),
-            node("CoinText", [rect((0.5, 0.5), None, (110, 0), (260, 60)), text("0", 42, "MiddleRight", GOLD)]),
+            label("CoinTitle", "YOUR COINS", 22, (-90, 0), (200, 40), "MiddleLeft", SOFT),
+            node("CoinText", [rect((0.5, 0.5), None, (130, 0), (220, 60)), text("0", 42, "MiddleRight", GOLD)]),
         ]),
-        node("MileageRow", [rect((0.5, 0.5), None, (0, -35), (560, 80)), image("panel", [0.05, 0.08, 0.15, 0.9])], [
-            label("MileageTitle", "DISTANCE", 22, (-130, 0), (160, 40), "MiddleLeft", SOFT),
-            node("MileageText", [rect((0.5, 0.5), None, (110, 0), (260, 60)), text("0", 42, "MiddleRight", WHITE)]),
+        node("MileageRow", [rect((0.5, 0.5), None, (0, -50), (560, 70)), image("panel", [0.05, 0.08, 0.15, 0.9])], [
+            label("MileageTitle", "MILEAGE", 22, (-90, 0), (200, 40), "MiddleLeft", SOFT),
+            node("MileageText", [rect((0.5, 0.5), None, (130, 0), (220, 56)), text("0", 38, "MiddleRight", WHITE)]),
         ]),
-        node("CongratsText", [rect((0.5, 0.5), None, (0, -100), (640, 40)),
+        node("CongratsText", [rect((0.5, 0.5), None, (0, -115), (640, 40)),
                               text("Mileage bonus! +10000 coins", 26, "MiddleCenter", GREEN_TEXT)], active=False),
-        button("NextButton", "NEXT", call(CTRL, "next_button_pressed"), (220, -180), (220, 70)),
-        button("RestartButton", "REPLAY", call(CTRL, "restart_game_play"), (0, -180), (200, 70), BTN_BLUE),
-        button("HomeButton", "MENU", call(CTRL, "home"), (-210, -180), (200, 70), BTN_GREY),
+        button("NextButton", "NEXT", call(CTRL, "next_button_pressed"), (220, -210), (220, 70)),
+        button("RestartButton", "REPLAY", call(CTRL, "restart_game_play"), (0, -210), (200, 70), BTN_BLUE),
+        button("HomeButton", "MENU", call(CTRL, "home"), (-210, -210), (200, 70), BTN_GREY),
     ], beside_banner=True))
     rate = backdrop("RateUs", panel("Panel", (640, 320), [
         dialog_title("ENJOYING THE RIDE?", y=100, size=38),
@@ -350,7 +416,7 @@ def dialogs():
     loading = node("LoadingScreen", [stretch(), image(None, [0.06, 0.1, 0.2, 1])], [
         node("Glow", [rect((0.5, 0.5), None, (0, 60), (900, 900)), image("glow", [0.2, 0.45, 0.9, 0.35], False)]),
         label("Title", "TRACKWRIGHT", 84, (0, 110), (900, 110), color=WHITE),
-        label("Subtitle", "TRAIN DRIVER", 30, (0, 40), (600, 40), color=GOLD),
+        label("Subtitle", "Railway Driver", 30, (0, 40), (600, 40), color=GOLD),
         node("Bar", [rect((0.5, 0.5), None, (0, -60), (520, 22)), image("panel", [1, 1, 1, 0.15], False)], [
             node("Fill", [rect((0, 0), (1, 1), (0, 0), (0, 0)), image("panel", [0.3, 0.85, 0.45, 1], False),
                           {"type": "Animator", "defaultState": "Grow",
@@ -442,14 +508,25 @@ def scene():
              "TicketCounterCutScene": ["/Canvas/Dialogs/TicketCounterCutScene"],
              "mileageText": HUD + "/ScorePanel/MileageText",
              "Skip": HUD + "/SkipButton",
+             "boardingPanel": HUD + "/BoardingPanel",
+             "boardingText": HUD + "/BoardingPanel/BoardingText",
+             "boardingFill": HUD + "/BoardingPanel/Bar/Fill",
              "HornButton": HUD + "/gp_2/HornButton",
              "congratsText": "/Canvas/Dialogs/LevelComplete/Panel/CongratsText",
              "milageText": "/Canvas/Dialogs/LevelComplete/Panel/MileageRow/MileageText",
              "coinText": "/Canvas/Dialogs/LevelComplete/Panel/CoinRow/CoinText",
+             "coinsEarnedText": "/Canvas/Dialogs/LevelComplete/Panel/EarnedRow/EarnedText",
              "unlockNewTrain": "/Canvas/Dialogs/UnlockNewTrain",
              "hornClip": "Sounds/horn",
              "announcementClip": "Sounds/stationChime",
+             "bufferClip": "Sounds/bufferHit",
              "nextStopText": HUD + "/NextStopPanel/NextStopText",
+             "stopWindowPanel": HUD + "/StopWindowPanel",
+             "stopWindowText": HUD + "/StopWindowPanel/StopWindowText",
+             "stopWindowFill": HUD + "/StopWindowPanel/Bar/Fill",
+             "junctionPanel": HUD + "/JunctionPanel",
+             "junctionText": HUD + "/JunctionPanel/JunctionText",
+             "junctionChoices": [HUD + "/JunctionPanel/" + n for n in ("Left", "Straight", "Right")],
              "levelTemplates": level_templates,
              "trainTemplates": train_templates},
             {"type": "TimeScript", "TimerText": HUD + "/TimerPanel/TimerText", "mm_ss": True},

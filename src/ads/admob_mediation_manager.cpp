@@ -1,9 +1,11 @@
 #include "ads/admob_mediation_manager.h"
 
+#include <algorithm>
 #include <exception>
 
 #include "ads/game_settings.h"
 #include "engine/core/log.h"
+#include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "state/run_long.h"
 
@@ -32,6 +34,7 @@ TW_COMPONENT(AdmobMediationManager, tw::Component) {
     r.Field("InterestitialID", &AdmobMediationManager::InterestitialID);
     r.Field("RewardedID", &AdmobMediationManager::RewardedID);
     r.Field("RewardedcallbackObj", &AdmobMediationManager::RewardedcallbackObj);
+    r.Field("interstitialMinSeconds", &AdmobMediationManager::interstitialMinSeconds);
     r.Field("m_consent", &AdmobMediationManager::m_consent);
     r.Field("is_initialized", &AdmobMediationManager::is_initialized);
     r.Field("banner_is_called_before_init", &AdmobMediationManager::banner_is_called_before_init);
@@ -42,6 +45,7 @@ TW_COMPONENT(AdmobMediationManager, tw::Component) {
     r.Method("hideBigBanner", &AdmobMediationManager::hideBigBanner);
     r.Method("showInterstitialAd", &AdmobMediationManager::showInterstitialAd);
     r.Method("showRewardedAd", &AdmobMediationManager::showRewardedAd);
+    r.Method("interstitialReady", &AdmobMediationManager::interstitialReady);
     r.Method("onApplicationQuit", &AdmobMediationManager::onApplicationQuit);
 }
 
@@ -68,6 +72,7 @@ void AdmobMediationManager::Awake() {
     FillIfEmpty(BigBannerID, s.BigBannerID);
     FillIfEmpty(InterestitialID, s.InterestitialID);
     FillIfEmpty(RewardedID, s.RewardedID);
+    if (interstitialMinSeconds < 0.0f) interstitialMinSeconds = float(s.interstitialMinSeconds);
     if (AppID.size() <= 4)
         tw::Log::Warning("AdmobMediationManager::Ad ids are not configured (AppID is \"" + AppID + "\")");
 
@@ -159,6 +164,7 @@ void AdmobMediationManager::AttachInterstitialHandlers() {
         Weak(this, [](AdmobMediationManager&) { log("HandleAdOpened event received"); }));
     interTokens_[3] = interstitial->OnAdClosed.Add(Weak(this, [](AdmobMediationManager& self) {
         log("HandleAdClosed event received");
+        self.interstitialClosedAt_ = tw::Time::realtimeSinceStartup();
         self.RequestInterstitial();
     }));
 }
@@ -261,9 +267,28 @@ void AdmobMediationManager::hideBigBanner() {
 
 // ---- full-screen ads
 
+float AdmobMediationManager::interstitialHeldFor() const {
+    if (interstitialShownAt_ < 0.0) return 0.0f;
+    // From the end of the last one (from its start while it is still up).
+    const double since =
+        tw::Time::realtimeSinceStartup() - std::max(interstitialShownAt_, interstitialClosedAt_);
+    return std::max(0.0f, interstitialMinSeconds - float(since));
+}
+
+bool AdmobMediationManager::interstitialReady() const {
+    return is_initialized && interstitial && interstitial->IsLoaded() && interstitialHeldFor() <= 0.0f;
+}
+
 void AdmobMediationManager::showInterstitialAd(bool /*isExitAd*/) {
     if (!is_initialized || !interstitial) return;
+    if (interstitialHeldFor() > 0.0f) {
+        log("Interstitial held back: at most one in " + std::to_string(int(interstitialMinSeconds)) +
+            " s of play.");
+        return;
+    }
     if (interstitial->IsLoaded()) {
+        interstitialShownAt_ = tw::Time::realtimeSinceStartup();
+        interstitialClosedAt_ = -1.0;
         interstitial->Show();
     } else {
         log("Interestitial Ad is not Loaded.");

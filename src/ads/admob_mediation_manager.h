@@ -34,6 +34,10 @@ public:
     std::shared_ptr<ads::BannerView> bannerView;
     std::shared_ptr<ads::BannerView> bigBannerView;
 
+    // At most one interstitial in this many seconds of play, counted from the end of the last one;
+    // below 0 (the default) the setting "ads.interstitialMinSeconds" is taken at creation.
+    float interstitialMinSeconds = -1.0f;
+
     bool m_consent = true;
     bool is_initialized = false;
     bool banner_is_called_before_init = false;
@@ -59,7 +63,12 @@ public:
     // The large banner of width x height at (posX, posY), density-independent units.
     void ShowLargeBanner(int width, int height, int posX, int posY);
     void hideBigBanner();
+    // Shows the loaded interstitial, unless one was shown less than interstitialMinSeconds ago.
     void showInterstitialAd(bool isExitAd);
+    // An interstitial asked for now would show: initialised, loaded and not held back by the cap.
+    bool interstitialReady() const;
+    // Seconds of play before the cap lets the next interstitial show (0 when it would now).
+    float interstitialHeldFor() const;
     // Shows a loaded rewarded video whose reward goes to `listener`; false (and a fresh load) when none
     // is ready or the ads are not initialised.
     bool showRewardedAd(tw::Component* listener);
@@ -81,6 +90,9 @@ private:
     void DetachFullScreenHandlers();
     void DropBanner(std::shared_ptr<ads::BannerView>& view, int (&tokens)[2]);
 
+    // Real time of the last interstitial's showing and closing (below 0: none yet).
+    double interstitialShownAt_ = -1.0;
+    double interstitialClosedAt_ = -1.0;
     int interTokens_[4] = {};
     int rewardedTokens_[4] = {};
     int bannerTokens_[2] = {};

@@ -47,6 +47,7 @@ void Apply(const std::filesystem::path& file, GameSettings& s) {
     Take(doc, "ads", "RewardedID", s.RewardedID, name);
     Take(doc, "ads", "fillRate", s.adFillRate, name);
     Take(doc, "ads", "latencySeconds", s.adLatencySeconds, name);
+    Take(doc, "ads", "interstitialMinSeconds", s.interstitialMinSeconds, name);
     Take(doc, "links", "store", s.storeURL, name);
     Take(doc, "links", "publisher", s.publisherURL, name);
     Take(doc, "links", "privacyPolicy", s.privacyLink, name);

@@ -1,5 +1,5 @@
 // The game's settings: ad ids, store, publisher and policy addresses, the offline ads service's fill
-// rate and latency, and the native utility's class name.
+// rate and latency, the interstitials' cap, and the native utility's class name.
 //
 // Read from assets/settings.json, then from $XDG_CONFIG_HOME/trackwright/settings.json (moved by
 // --data-dir), whose keys replace those of the first file one by one. A missing file is no error; a
@@ -25,6 +25,8 @@ struct GameSettings {
     std::string privacyTextLink = "https://vantor.example.com/trackwright/privacy.txt";
     double adFillRate = 1.0;
     double adLatencySeconds = 0.5;
+    // At most one interstitial in this many seconds of play (from the end of the last one); 0: no cap.
+    double interstitialMinSeconds = 90.0;
     std::string nativeUtilityClass = "com.vantor.trackwright.NativeUtility";
 };
 

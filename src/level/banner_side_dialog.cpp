@@ -7,14 +7,22 @@
 #include "engine/platform/services.h"
 #include "engine/ui/canvas.h"
 #include "engine/ui/rect_transform.h"
+#include "level/gameplay_script_handler.h"
 #include "level/level_services.h"
 
 namespace game {
 
+void BannerSideDialog::OnEnable() {
+    // Placed before its first frame is drawn.
+    Update();
+}
+
 void BannerSideDialog::Update() {
+    if (placed_) return;
     auto* rect = GetComponent<tw::RectTransform>();
     tw::Canvas* canvas = gameObject()->GetComponentInParent<tw::Canvas>();
     if (!rect || !canvas) return;
+    placed_ = true;
     if (!known_) {
         known_ = true;
         homePosition_ = rect->anchoredPosition;
@@ -23,7 +31,11 @@ void BannerSideDialog::Update() {
     const tw::ScreenInfo screen = tw::Platform().Screen();
     const float width = float(screen.width);
     const float s = canvas->ScaleFactorFor({width, float(screen.height)});
-    const float edge = level_services::BigBannerLeftEdge(screen);
+    // The banner on the screen now, or the one this scene's ad step may still show.
+    float edge = level_services::BigBannerLeftEdge(screen);
+    Gameplay_Script_Handler* gsh = Gameplay_Script_Handler::gsh.get();
+    if (edge >= width && gsh && gsh->prompts().bigBannerToCome(*gsh))
+        edge = level_services::BigBannerLeftEdgeToCome(screen);
     const float panelWidth = rect->sizeDelta.x * homeScale_.x * s;
     // The panel where it stands of itself: its right edge in screen pixels (centred in a full-screen
     // parent, as the dialogs are).
@@ -41,8 +53,9 @@ void BannerSideDialog::Update() {
 }
 
 void BannerSideDialog::OnDisable() {
-    // A dialog shown again later starts from its own place, whatever the banner did meanwhile.
+    // A dialog shown again later chooses its place afresh.
     GoHome();
+    placed_ = false;
 }
 
 void BannerSideDialog::GoHome() {

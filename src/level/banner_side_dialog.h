@@ -1,7 +1,9 @@
 // BannerSideDialog: on a dialog panel that the large banner may show beside (the pause and outcome
-// dialogs: the ad step puts the banner at the right of the screen). While that banner shows, the panel
-// moves into the screen left of it, and shrinks where it would not fit there, so that none of its buttons
-// lies under the ad; once the banner goes, the panel returns to its own place and size.
+// dialogs: the ad step puts the banner at the right of the screen). When the dialog opens while that
+// banner shows, or while this scene's ad step may still bring it, the panel stands in the screen left of
+// the banner's place (shrunk where it would not fit there), so that none of its buttons lies under the
+// ad; otherwise it keeps its own place. Either way it stays where it opened until it closes: a dialog
+// never moves under the player's finger when the banner comes or goes.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -15,6 +17,7 @@ public:
     // Room kept free at the screen's left edge and beside the banner, in the canvas's units.
     float margin = 16.0f;
 
+    void OnEnable() override;
     void Update() override;
     void OnDisable() override;
 
@@ -23,6 +26,8 @@ public:
 private:
     void GoHome();
 
+    // The place of this showing is chosen; it holds until the dialog closes.
+    bool placed_ = false;
     bool known_ = false;
     bool beside_ = false;
     glm::vec2 homePosition_{0.0f};

@@ -52,8 +52,10 @@ void CalculateMileage::Start() {
 void CalculateMileage::FixedUpdate() {
     const glm::vec3 now = transform()->position();
     mileageCalculated += glm::distance(lastPosition, now) * 0.05f;
+    // The whole units driven, as the level's outcome credits them: a rounded label would show 92 and the
+    // result dialog then 91 for the same run.
     if (auto* gsh = Gameplay_Script_Handler::gsh.get())
-        level_util::SetText(gsh->mileageText, level_util::F0(mileageCalculated));
+        level_util::SetText(gsh->mileageText, std::to_string(int(mileageCalculated)));
     lastPosition = now;
 }
 

@@ -68,9 +68,9 @@ void DrivingKeys::Update() {
     if (Pressed({"H", "PadY"}) && Shown(gsh->HornButton.get())) gsh->playHorn_Sound();
     if (driving && Pressed({"C", "PadX"})) gsh->changeCamera_Angles();
     if (Pressed({"P", "PadStart"})) {
-        if (Shown(gsh->pause_dailoug.get()))
-            gsh->resume_game_play();
-        else if (driving)
+        if (Shown(gsh->pause_dailoug.get())) {
+            if (gsh->prompts().CanResume(*gsh)) gsh->resume_game_play();
+        } else if (driving)
             gsh->pause_game_play();
     }
     if (Pressed({"Return", "Enter", "PadA"}))

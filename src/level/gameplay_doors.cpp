@@ -3,6 +3,7 @@
 #include "engine/animation/animator.h"
 #include "engine/core/log.h"
 #include "engine/ui/graphic.h"
+#include "level/boarding.h"
 #include "level/gameplay_script_handler.h"
 #include "level/level_layout.h"
 #include "level/level_settings.h"
@@ -25,13 +26,8 @@ void PlayDoors() {
         SoundManager_Script::_instance->otherSfx_Sounds(SoundManager_Script::_instance->trainDoors, false);
 }
 
-void SetDoorsOpen(tw::GameObject* locomotive, bool open) {
-    auto* walker = locomotive ? locomotive->GetComponent<Vantor::Trackwright::SplineWalker>() : nullptr;
-    if (!walker) return;
-    for (auto& wagon : walker->allLocomotorVagonsList)
-        if (wagon)
-            if (auto* anim = wagon->GetComponent<tw::Animator>()) anim->SetBool("open_trainDoors", open);
-}
+// Walking pace of the people to the doors.
+constexpr float kWalkSpeed = 1.7f;
 
 void TellPassengers(Gameplay_Script_Handler& g, const char* message) {
     if (tw::GameObject* people = level_layout::Find(g.levelObject(), Role::Passengers))
@@ -61,13 +57,15 @@ void Doors::Toggle(Gameplay_Script_Handler& g) {
 }
 
 tw::Coroutine Doors::Board(Gameplay_Script_Handler& g, float seconds) {
-    if (g.door_Open_button && g.doors.size() > 1)
-        if (auto* img = g.door_Open_button->GetComponent<tw::UiImage>()) img->sprite = g.doors[1];
+    if (g.doors.size() > 1) boarding::SetDoorIcon(g.door_Open_button.get(), g.doors[1]);
     tw::Log::Info("Level number" + std::to_string(g.selectedLevel_Prefs));
     AnnounceStation(g);
+    // The people make for the train's doors and step in once they open.
+    tw::GameObject* people = level_layout::Find(g.levelObject(), Role::Passengers);
+    if (boarding::Send(people, g.player.get(), kWalkSpeed) > 0) TrackBoarding(people);
     TellPassengers(g, "initalize_Movement");
     co_await tw::WaitForSeconds(seconds);
-    SetDoorsOpen(g.player.get(), true);
+    boarding::OpenDoors(g.player.get(), true);
     PlayDoors();
     co_await tw::WaitForSeconds(seconds);
     Show(g.openDoor_button, true);
@@ -76,8 +74,10 @@ tw::Coroutine Doors::Board(Gameplay_Script_Handler& g, float seconds) {
 tw::Coroutine Doors::CloseSoon(Gameplay_Script_Handler& g) {
     co_await tw::WaitForSeconds(1.0f);
     Show(level_layout::Find(g.levelObject(), Role::CutScene), false);
-    SetDoorsOpen(g.player.get(), false);
+    boarding::OpenDoors(g.player.get(), false);
     TellPassengers(g, "disableAll");
+    TrackBoarding(nullptr);
+    Show(g.boardingPanel, false);
     PlayDoors();
     if (g.selectedLevel_Prefs <= 10) g.show_all_game_play_buttons();
     Show(g.openDoor_button, false);
@@ -105,6 +105,22 @@ void Doors::WireStopSlot(Gameplay_Script_Handler& g) {
     if (!pick->trainStop_Person[i]) pick->trainStop_Person[i] = stops.front()->passengers;
     if (!pick->endStopper[i]) pick->endStopper[i] = stops.front()->endStopper;
     if (!pick->doorOpen) pick->doorOpen = g.otherDoor_OpenButton;
+}
+
+void Doors::TrackBoarding(tw::GameObject* group) {
+    boarding_ = group;
+}
+
+void Doors::Update(Gameplay_Script_Handler& g) {
+    const boarding::Progress p = boarding::Count(boarding_.get());
+    const bool shown = p.total > 0 && !p.done();
+    Show(g.boardingPanel, shown);
+    if (!shown) return;
+    level_util::SetText(g.boardingText,
+                        "BOARDING " + std::to_string(p.aboard) + " / " + std::to_string(p.total));
+    if (g.boardingFill)
+        if (auto* image = g.boardingFill->GetComponent<tw::UiImage>())
+            image->fillAmount = float(p.aboard) / float(p.total);
 }
 
 void Doors::AnnounceStation(Gameplay_Script_Handler& g) {

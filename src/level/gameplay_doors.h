@@ -1,9 +1,10 @@
 // The level controller's doors: the ticket-office cut scene, the boarding at the opening station (the
-// people walk, the doors open, the button comes back), closing the doors, and the intermediate stop's
-// slot in the stop handler.
+// people walk to the doors, the doors open, they step in, the button comes back), closing the doors, the
+// boarding panel that counts the people aboard, and the intermediate stop's slot in the stop handler.
 #pragma once
 
 #include "engine/core/coroutine.h"
+#include "engine/core/game_object.h"
 
 namespace game {
 class Gameplay_Script_Handler;
@@ -23,6 +24,10 @@ public:
     // The level's first intermediate stop fills its slot of PickUp_SecondStage, unless the scene did.
     void WireStopSlot(Gameplay_Script_Handler& g);
     void AnnounceStation(Gameplay_Script_Handler& g);
+    // The people of `group` are boarding (nullptr: nobody is): the display shows how many are aboard.
+    void TrackBoarding(tw::GameObject* group);
+    // Every frame: the boarding panel.
+    void Update(Gameplay_Script_Handler& g);
 
     bool open() const { return open_; }
 
@@ -31,6 +36,7 @@ private:
     tw::Coroutine Board(Gameplay_Script_Handler& g, float seconds);
 
     bool open_ = false;
+    tw::Ref<tw::GameObject> boarding_;
 };
 
 }  // namespace game::gameplay

@@ -6,7 +6,6 @@
 #include "engine/animation/animator.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
-#include "engine/physics/collider.h"
 #include "level/gameplay_script_handler.h"
 #include "level/hud.h"
 #include "level/level_util.h"
@@ -119,42 +118,6 @@ void Driving::PlayHorn(Gameplay_Script_Handler& g) {
     }
     if (hornAnimating_) AddScore(g, kHornPoints);
     StopHornPrompt(g);
-}
-
-bool Driving::LeftBehind(const Gameplay_Script_Handler& g, tw::GameObject& stop) const {
-    // A stop the train ran past without stopping: behind the locomotive and clear of its volume, so the
-    // label moves on rather than counting the way back to it.
-    if (!g.player) return false;
-    const tw::Transform* loco = g.player->transform();
-    const glm::vec3 toStop = stop.transform()->position() - loco->position();
-    float reach = 0.0f;
-    if (auto* box = stop.GetComponent<tw::BoxCollider>()) {
-        const glm::vec3 extent = box->size * stop.transform()->lossyScale();
-        reach = 0.5f * std::max({extent.x, extent.y, extent.z});
-    }
-    return glm::dot(loco->forward(), toStop) < 0.0f && glm::length(toStop) > reach + 20.0f;
-}
-
-void Driving::UpdateNextStop(Gameplay_Script_Handler& g) {
-    tw::GameObject* target = nullptr;
-    bool final = false;
-    for (tw::GameObject* stop : g.world()->FindGameObjectsWithTag("Train_Stop"))
-        if (auto* box = stop->GetComponent<tw::BoxCollider>();
-            box && box->enabled() && !LeftBehind(g, *stop)) {
-            target = stop;
-            break;
-        }
-    if (!target) {
-        target = g.world()->FindWithTag("LevelComplete_Call");
-        final = true;
-    }
-    if (!target || !g.player) {
-        g.nextStopDistance = -1.0f;
-        SetText(g.nextStopText, "");
-        return;
-    }
-    g.nextStopDistance = glm::distance(g.player->transform()->position(), target->transform()->position());
-    SetText(g.nextStopText, std::string(final ? "STATION " : "NEXT STOP ") + F0(g.nextStopDistance) + " m");
 }
 
 void Driving::ShowButtons(Gameplay_Script_Handler& g, bool on) {

@@ -1,5 +1,5 @@
 // The level controller's driving: the speed readout and the score it earns, the horn and its prompt, the
-// next-stop label, the driving buttons, the locomotive's row of level/locomotives.h and the respawn point.
+// driving buttons, the locomotive's row of level/locomotives.h and the respawn point.
 #pragma once
 
 #include <glm/glm.hpp>
@@ -26,8 +26,6 @@ public:
     void StartHornPrompt(Gameplay_Script_Handler& g);
     void StopHornPrompt(Gameplay_Script_Handler& g);
     void PlayHorn(Gameplay_Script_Handler& g);
-    // The next-stop label and `nextStopDistance`, every frame.
-    void UpdateNextStop(Gameplay_Script_Handler& g);
     // Shows or hides the three button groups; hiding also releases the brakes.
     void ShowButtons(Gameplay_Script_Handler& g, bool on);
     void SetRespawnPoint(Gameplay_Script_Handler& g);
@@ -41,7 +39,6 @@ public:
 private:
     // The score check of one report: points for keeping to the limit, at most every 5 s.
     tw::Coroutine CheckScore(Gameplay_Script_Handler& g);
-    bool LeftBehind(const Gameplay_Script_Handler& g, tw::GameObject& stop) const;
 
     float shown_ = 0.0f;
     float lastReported_ = 0.0f;

@@ -5,6 +5,7 @@
 #include "engine/core/time.h"
 #include "engine/core/transform.h"
 #include "engine/core/world.h"
+#include "engine/render/mesh_renderer.h"
 #include "engine/render/render_settings.h"
 #include "level/cameras_mileage.h"
 #include "level/gameplay_script_handler.h"
@@ -16,6 +17,7 @@
 #include "level/stations.h"
 #include "level/time_script.h"
 #include "motion/object_helpers.h"
+#include "motion/path_nodes.h"
 #include "state/pref_keys.h"
 #include "state/sound_manager_script.h"
 
@@ -111,6 +113,32 @@ void Opening::ShowLevel(Gameplay_Script_Handler& g) {
     }
     Show(g.selectedLevel_Prefs > 10 ? g.CargoEnviornment : g.TransportEnviornment, true);
     g.loadNextLevel(g.selectedLevel_Prefs);
+    ClearSurroundingsOffTheLine(g, *level);
+}
+
+void Opening::ClearSurroundingsOffTheLine(Gameplay_Script_Handler& g, const tw::GameObject& level) {
+    // The country around the levels is one ring of far hills for all of them; a long line may run into
+    // one, and the train then drives through the inside of a hill. Such a hill is left out for this level.
+    tw::GameObject* surroundings =
+        (g.selectedLevel_Prefs > 10 ? g.CargoEnviornment : g.TransportEnviornment).get();
+    if (!surroundings) return;
+    std::vector<glm::vec2> line;
+    for (auto* container : level.GetComponentsInChildren<Vantor::Trackwright::pathNodes>(true))
+        for (const auto& node : container->nodes)
+            if (node) line.push_back({node->transform()->position().x, node->transform()->position().z});
+    constexpr float kMargin = 40.0f;
+    for (tw::MeshRenderer* r : surroundings->GetComponentsInChildren<tw::MeshRenderer>(true)) {
+        if (r->gameObject()->name != "farHill" || !r->mesh) continue;
+        const glm::vec3 at = r->gameObject()->transform()->position();
+        const float reach = 0.5f * std::max(r->mesh->bounds.Size().x, r->mesh->bounds.Size().z) *
+                                r->gameObject()->transform()->lossyScale().x +
+                            kMargin;
+        for (glm::vec2 p : line)
+            if (glm::distance(p, glm::vec2(at.x, at.z)) < reach) {
+                r->gameObject()->SetActive(false);
+                break;
+            }
+    }
 }
 
 void Opening::ApplyLevelSettings(Gameplay_Script_Handler& g) {

@@ -7,6 +7,10 @@
 
 #include "engine/core/coroutine.h"
 
+namespace tw {
+class GameObject;
+}
+
 namespace game {
 class Gameplay_Script_Handler;
 }
@@ -32,6 +36,8 @@ private:
     void CopyLevelTemplate(Gameplay_Script_Handler& g);
     void ResolveTrainTemplates(Gameplay_Script_Handler& g);
     void ShowLevel(Gameplay_Script_Handler& g);
+    // Leaves out the far hills of the surroundings that the level's line would run into.
+    void ClearSurroundingsOffTheLine(Gameplay_Script_Handler& g, const tw::GameObject& level);
     void ApplyLevelSettings(Gameplay_Script_Handler& g);
     void PlaceTrain(Gameplay_Script_Handler& g);
     void ArmCountdown(Gameplay_Script_Handler& g);

@@ -1,11 +1,14 @@
 #include "level/gameplay_outcome.h"
 
+#include <algorithm>
+
 #include "engine/core/log.h"
 #include "engine/core/random.h"
 #include "engine/core/time.h"
 #include "engine/core/world.h"
 #include "engine/platform/services.h"
 #include "level/cameras_mileage.h"
+#include "level/chase_camera.h"
 #include "level/gameplay_script_handler.h"
 #include "level/hud.h"
 #include "level/level_services.h"
@@ -67,6 +70,7 @@ void Outcome::Complete(Gameplay_Script_Handler& g) {
     g.currentScore += 10 * g.selectedLevel_Prefs;
     g.coinsEarned += g.currentScore;
     SetTotalCoins(TotalCoins() + g.coinsEarned);
+    SetText(g.coinsEarnedText, "+" + std::to_string(g.coinsEarned));
 
     tw::Platform().Vibrate();
     if (SoundManager_Script::_instance) {
@@ -123,7 +127,8 @@ void Outcome::CheckEndOfLine(Gameplay_Script_Handler& g) {
     tw::Log::Info("Gameplay_Script_Handler: the train stands at the end of the line; the level is failed");
     // From here no station volume may take the train in: the level ends as a crash does.
     if (arrival) arrival->once = true;
-    SetFailReason(g, "The train ran off the end of the line.");
+    HitBuffer(g, walker->speed);
+    SetFailReason(g, "The train ran into the buffer stop at the end of the line.");
     g.hide_all_game_play_buttons();
     if (HUD* hud = g._hud.get()) {
         if (hud->accel_Slider) hud->accel_Slider->SetValue(0.0f);
@@ -134,6 +139,18 @@ void Outcome::CheckEndOfLine(Gameplay_Script_Handler& g) {
         if (wagon)
             if (auto* w = wagon->GetComponent<SplineWalker>()) w->speed = 0.0f;
     g.StartCoroutine(EndOfLineFail(g));
+}
+
+void Outcome::HitBuffer(Gameplay_Script_Handler& g, float speed) {
+    // The end of every line is a buffer stop: the player hears the blow and feels it in the view, harder
+    // the faster the train came.
+    const float k = std::clamp(speed / 10.0f, 0.0f, 1.0f);
+    if (tw::AudioSource* src = g.hornSource(); src && g.bufferClip) {
+        src->PlayOneShot(g.bufferClip, 0.5f + 0.5f * k);
+        tw::Log::Info("Gameplay_Script_Handler: the train ran into the buffer stop");
+    }
+    if (auto* camera = g.world()->FindObjectOfType<ChaseCamera>()) camera->Jolt(0.3f + 1.2f * k);
+    tw::Platform().Vibrate();
 }
 
 tw::Coroutine Outcome::EndOfLineFail(Gameplay_Script_Handler& g) {
@@ -206,6 +223,8 @@ tw::Coroutine Outcome::CountUpCoins(Gameplay_Script_Handler& g) {
         co_await tw::WaitForSeconds(0.000000005f);
         i += tw::Random::Range(40, 100);
     }
+    // The steps of 40-99 stop short of the total by up to 99; the count ends on what the player owns.
+    SetText(g.coinText, std::to_string(TotalCoins()));
     if (g.selectedLevel_Prefs != kLevelRunningAfterCoins &&
         !(g.unlockNewTrain && g.unlockNewTrain->activeInHierarchy()))
         tw::Time::SetTimeScale(0.00001f);

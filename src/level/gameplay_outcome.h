@@ -17,8 +17,9 @@ public:
     void Complete(Gameplay_Script_Handler& g);
     void Fail(Gameplay_Script_Handler& g);
     void SetFailReason(Gameplay_Script_Handler& g, std::string reason);
-    // A train that stands at the end of the line can no longer reach the final station: it is stopped
-    // like a crashed one and the level fails 2 s later. Checked every frame.
+    // A train that stands at the end of the line has run into its buffer stop (heard and felt) and can no
+    // longer reach the final station: it is stopped like a crashed one and the level fails 2 s later.
+    // Checked every frame.
     void CheckEndOfLine(Gameplay_Script_Handler& g);
     // The test switches `level_complete_test` / `level_fail_test`, every frame.
     void RunTestSwitches(Gameplay_Script_Handler& g);
@@ -35,6 +36,7 @@ public:
 
 private:
     tw::Coroutine EndOfLineFail(Gameplay_Script_Handler& g);
+    void HitBuffer(Gameplay_Script_Handler& g, float speed);
     tw::Coroutine CountUpCoins(Gameplay_Script_Handler& g);
     tw::Coroutine CountUpMileage(Gameplay_Script_Handler& g);
     void SilenceTrains(Gameplay_Script_Handler& g);

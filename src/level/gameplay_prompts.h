@@ -5,6 +5,7 @@
 
 #include "engine/core/coroutine.h"
 #include "engine/core/game_object.h"
+#include "engine/ui/slider.h"
 
 namespace game {
 class Gameplay_Script_Handler;
@@ -14,11 +15,14 @@ namespace game::gameplay {
 
 class Prompts {
 public:
-    // Takes the sound manager's volume sliders off the driving display (given back on leaving).
-    void TakeSoundSettings();
+    // Hides the sound manager's own volume sliders for the level (given back on leaving) and connects
+    // the pause dialog's pair ("Panel/VolumeSlider", "Panel/MusicSlider") to the sound manager.
+    void TakeSoundSettings(Gameplay_Script_Handler& g);
     void GiveBackSoundSettings();
     // The back key pauses a level in play; behind an outcome or an open pause dialog it does nothing.
     void BackKey(Gameplay_Script_Handler& g);
+    // The pause dialog is open and its resume button may be pressed.
+    bool CanResume(const Gameplay_Script_Handler& g) const;
     void Pause(Gameplay_Script_Handler& g);
     void Resume(Gameplay_Script_Handler& g);
     void Restart(Gameplay_Script_Handler& g);
@@ -38,14 +42,23 @@ public:
     void BrakeTutorial(Gameplay_Script_Handler& g, bool on);
 
     int pauseSerial() const { return pauseSerial_; }
+    // An ad step is under way that will put an interstitial on the screen; the dialogs keep their
+    // buttons from taking a press until it has come and gone.
+    bool adPending() const { return adPending_; }
+    // The ad step of this scene has not shown the large banner yet, and may (the ads are initialised).
+    bool bigBannerToCome(const Gameplay_Script_Handler& g) const;
 
 private:
     void SetTrainSound(Gameplay_Script_Handler& g, bool on);
+    static tw::Slider* PauseSlider(Gameplay_Script_Handler& g, const char* path);
+    void ShowVolumes();
 
     // Each pause gets a new serial; the ad step of a pause freezes only while that pause still stands.
     int pauseSerial_ = 0;
     bool paused_ = false;
+    bool adPending_ = false;
     tw::Ref<tw::GameObject> soundSettings_;
+    tw::Ref<tw::Slider> volume_, music_;
     bool soundSettingsWasShown_ = true;
 };
 

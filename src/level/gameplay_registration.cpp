@@ -38,6 +38,7 @@ void DescribeFields(Describe& r) {
     r.Field("pathN", &G::pathN);
     r.Field("speedText", &G::speedText);
     r.Field("failReasonText", &G::failReasonText);
+    r.Field("bufferClip", &G::bufferClip);
     r.Field("currentScoreText", &G::currentScoreText);
     r.Field("currentLimit", &G::currentLimit);
     r.Field("currentScore", &G::currentScore);
@@ -58,12 +59,16 @@ void DescribeFields(Describe& r) {
     r.Field("breakingFactor", &G::breakingFactor);
     r.Field("mileageText", &G::mileageText);
     r.Field("Skip", &G::Skip);
+    r.Field("boardingPanel", &G::boardingPanel);
+    r.Field("boardingText", &G::boardingText);
+    r.Field("boardingFill", &G::boardingFill);
     r.Field("temp", &G::temp);
     r.Field("coinsEarned", &G::coinsEarned);
     r.Field("HornButton", &G::HornButton);
     r.Field("congratsText", &G::congratsText);
     r.Field("milageText", &G::milageText);
     r.Field("coinText", &G::coinText);
+    r.Field("coinsEarnedText", &G::coinsEarnedText);
     r.Field("unlockNewTrain", &G::unlockNewTrain);
     r.Field("hornClip", &G::hornClip);
     r.Field("announcementClip", &G::announcementClip);
@@ -72,6 +77,14 @@ void DescribeFields(Describe& r) {
     r.Field("trainTemplates", &G::trainTemplates);
     r.Field("nextStopText", &G::nextStopText);
     r.Field("nextStopDistance", &G::nextStopDistance);
+    r.Field("stopWindowPanel", &G::stopWindowPanel);
+    r.Field("stopWindowText", &G::stopWindowText);
+    r.Field("stopWindowFill", &G::stopWindowFill);
+    r.Field("stopWindowShare", &G::stopWindowShare);
+    r.Field("junctionPanel", &G::junctionPanel);
+    r.Field("junctionText", &G::junctionText);
+    r.Field("junctionChoices", &G::junctionChoices);
+    r.Field("nextJunctionDistance", &G::nextJunctionDistance);
 }
 
 void DescribeOperations(Describe& r) {

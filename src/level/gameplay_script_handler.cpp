@@ -21,8 +21,8 @@ void Gameplay_Script_Handler::Awake() {
     link.route = [this] { return pathN; };
     link.displaySpeed = [this](float speed) { displaySpeed(speed); };
     opening_.Begin(*this);
-    // The run's volume sliders belong in the pause dialog here, not over the driving display.
-    prompts_.TakeSoundSettings();
+    // The volume sliders of a level are the pause dialog's own.
+    prompts_.TakeSoundSettings(*this);
 }
 
 void Gameplay_Script_Handler::Start() {
@@ -35,7 +35,8 @@ void Gameplay_Script_Handler::Start() {
 }
 
 void Gameplay_Script_Handler::Update() {
-    driving_.UpdateNextStop(*this);
+    guidance_.Update(*this);
+    doors_.Update(*this);
     outcome_.CheckEndOfLine(*this);
     prompts_.BackKey(*this);
     outcome_.RunTestSwitches(*this);
@@ -53,6 +54,13 @@ void Gameplay_Script_Handler::OnDestroy() {
 }
 
 // ---------------------------------------------------------------- what the parts share
+
+bool Gameplay_Script_Handler::controlsCovered() const {
+    auto shown = [](const tw::Ref<tw::GameObject>& g) { return g && g->activeInHierarchy(); };
+    const bool ticketOffice = !TicketCounterCutScene.empty() && shown(TicketCounterCutScene[0]);
+    return shown(loadingScreenObject) || shown(objective_dailoug) || ticketOffice || shown(pause_dailoug) ||
+           level_services::FullScreenAdShowing();
+}
 
 tw::GameObject* Gameplay_Script_Handler::levelObject() const {
     if (selectedLevel_Prefs < 0 || selectedLevel_Prefs >= int(totalLevels.size())) return nullptr;

@@ -5,8 +5,8 @@
 // job is handed to a part that owns that job's own state, in a file of its own:
 //   gameplay_opening   creation: the level and train copied in, the level's settings and the locomotive's
 //                      row applied, the loading screen, the objective dialog, water and sun
-//   gameplay_driving   the speed readout and the score it earns, the horn, the next-stop label, the
-//                      driving buttons
+//   gameplay_driving   the speed readout and the score it earns, the horn, the driving buttons
+//   gameplay_guidance  the next stop along the track, its stopping window, the set route at a junction
 //   gameplay_doors     the ticket-office cut scene, boarding and the door sequences, the stop's slot
 //   gameplay_cameras   the camera cycle
 //   gameplay_outcome   completion and failure, their rewards, the end of the line, the next level
@@ -27,6 +27,7 @@
 #include "level/gameplay_cameras.h"
 #include "level/gameplay_doors.h"
 #include "level/gameplay_driving.h"
+#include "level/gameplay_guidance.h"
 #include "level/gameplay_opening.h"
 #include "level/gameplay_outcome.h"
 #include "level/gameplay_prompts.h"
@@ -85,11 +86,28 @@ public:
     tw::Ref<tw::GameObject> HornButton;
     // The horn; the controller's own sound source (on its object) plays it.
     tw::ClipRef hornClip;
-    // Where the train must stop next: the label shows "NEXT STOP 350 m" (or "STATION" for the final one).
+
+    // guidance
+    // Where the train must stop next: "NEXT STOP Millbrook 350 m", "STATION Oakridge 120 m" for the final
+    // one, "PASSED Millbrook" for a while after running past a platform.
     tw::Ref<tw::Text> nextStopText;
-    // Straight-line distance from the locomotive to the next stop not yet taken, else to the final
-    // station; -1 when there is neither. Refreshed every frame.
+    // Metres along the track from the locomotive's front to the stopping window of the next stop not yet
+    // taken (else of the final station); 0 inside it; -1 when none lies ahead. Refreshed every frame.
     float nextStopDistance = -1.0f;
+    // The next stop's stopping window: its panel, caption, and the bar's fill (a Filled image whose amount
+    // is the share of the window the train has entered).
+    tw::Ref<tw::GameObject> stopWindowPanel;
+    tw::Ref<tw::Text> stopWindowText;
+    tw::Ref<tw::GameObject> stopWindowFill;
+    // Share (0..1) of that window the train has entered. Refreshed every frame.
+    float stopWindowShare = 0.0f;
+    // The junction ahead: its panel, caption, and one pill per choice (left, straight, right), the one
+    // the lever sets lit.
+    tw::Ref<tw::GameObject> junctionPanel;
+    tw::Ref<tw::Text> junctionText;
+    std::vector<tw::Ref<tw::GameObject>> junctionChoices;
+    // Metres along the track from the locomotive's front to the next junction; -1 when none lies ahead.
+    float nextJunctionDistance = -1.0f;
 
     // doors
     // Opens and closes the doors at the opening station.
@@ -101,6 +119,10 @@ public:
     // Ticket-office cut scene; entry 0 is used.
     std::vector<tw::Ref<tw::GameObject>> TicketCounterCutScene;
     tw::Ref<tw::GameObject> Skip;
+    // Shown while people board: "BOARDING 3 / 8" and a bar (a Filled image) of the share aboard.
+    tw::Ref<tw::GameObject> boardingPanel;
+    tw::Ref<tw::Text> boardingText;
+    tw::Ref<tw::GameObject> boardingFill;
     // The platform chime played when boarding starts and when the train stands at a stop or the final
     // station (over anything else the controller's source plays).
     tw::ClipRef announcementClip;
@@ -122,6 +144,8 @@ public:
     // The failed dialog's line that says why; it keeps its own text (the countdown ran out) unless a
     // crash or the end of the line gives another reason (setFailReason).
     tw::Ref<tw::Text> failReasonText;
+    // The blow of the train running into the buffer stop at the end of the line.
+    tw::ClipRef bufferClip;
     // Mileage of the completed run.
     int totalMillage = 0;
     // Coins paid for the level.
@@ -129,6 +153,8 @@ public:
     // Reward display: the mileage-bonus notice, the two count-up texts and the new-locomotive prompt.
     tw::Ref<tw::GameObject> congratsText;
     tw::Ref<tw::Text> milageText, coinText;
+    // What this level paid ("+110"), beside the count-up of the total.
+    tw::Ref<tw::Text> coinsEarnedText;
     tw::Ref<tw::GameObject> unlockNewTrain;
 
     // prompts
@@ -213,6 +239,10 @@ public:
     int pauseSerial() const { return prompts_.pauseSerial(); }
     float lastDisplayedSpeed() const { return driving_.lastReported(); }
 
+    // Something covers the driving controls: the loading screen, the objective dialog, the ticket
+    // office, the pause dialog or a full-screen ad. The countdown stands still meanwhile.
+    bool controlsCovered() const;
+
     // The level's object (`totalLevels[selectedLevel_Prefs]`), or nullptr.
     tw::GameObject* levelObject() const;
     // The level's own settings, or nullptr for a level object without them.
@@ -233,6 +263,7 @@ public:
 private:
     gameplay::Opening opening_;
     gameplay::Driving driving_;
+    gameplay::Guidance guidance_;
     gameplay::Doors doors_;
     gameplay::Cameras cameras_;
     gameplay::Outcome outcome_;

@@ -58,11 +58,13 @@ void HUD::applyBrakes_Down() {
     if (accel_Slider) accel_Slider->SetValue(0.0f);
     if (auto* w = Walker(player); w && w->speed > 0.0f) slidingIncreaingDecresingFactorForBreak += 0.05f;
     applyBrakesDown = true;
+    brakeHeld_ = true;
 }
 
 void HUD::applyBrakes_Up() {
     if (SoundManager_Script::_instance) SoundManager_Script::_instance->otherSfx_Sounds({}, false);
     applyBrakesDown = false;
+    brakeHeld_ = false;
     if (Gameplay_Script_Handler::gsh)
         slidingIncreaingDecresingFactorForBreak = Gameplay_Script_Handler::gsh->breakingFactor;
 }
@@ -130,6 +132,7 @@ TW_COMPONENT(HUD, tw::Component) {
     r.Method("scrollBar_Up", &HUD::scrollBar_Up);
     r.Method("setJunction", &HUD::setJunction);
     r.Method("tickCount", &HUD::tickCount);
+    r.Method("brakeHeld", &HUD::brakeHeld);
 }
 
 }  // namespace game

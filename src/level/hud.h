@@ -49,9 +49,13 @@ public:
 
     // Number of throttle ticks so far (tests).
     int tickCount() const { return ticks_; }
+    // The player holds the brake: pressed and not yet released (applyBrakesDown is also set by the
+    // throttle loop when the throttle runs out, so it cannot tell).
+    bool brakeHeld() const { return brakeHeld_; }
 
 private:
     int ticks_ = 0;
+    bool brakeHeld_ = false;
 };
 
 }  // namespace game

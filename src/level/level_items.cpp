@@ -26,11 +26,21 @@ namespace {
 using route::ItemPlacement;
 using route::RouteItem;
 
-// The platform marking: a bright strip between the rails with end bars, where the train must stand.
+// The stopping window on the track: a bright strip between the rails, bars across the track at both
+// ends, and at each end a tall marker board on either side, seen from the high camera well before the
+// train gets there (the driving display's bar measures the same window).
 tw::MeshRef Marking(float length, glm::vec4 colour) {
+    const glm::vec4 dark{0.08f, 0.08f, 0.1f, 1.0f}, pole{0.25f, 0.25f, 0.28f, 1.0f};
     tw::MeshBuilder b;
     b.Box({0, 0.02f, 0}, {0.6f, 0.02f, length}, colour);
-    for (float z : {-length * 0.5f, length * 0.5f}) b.Box({0, 0.03f, z}, {2.6f, 0.03f, 0.4f}, colour);
+    for (float z : {-length * 0.5f, length * 0.5f}) {
+        b.Box({0, 0.04f, z}, {3.0f, 0.06f, 0.5f}, colour);
+        for (float x : {-2.4f, 2.4f}) {
+            b.Cylinder({x, 0, z}, {x, 3.2f, z}, 0.07f, pole, 8);
+            b.Box({x, 3.0f, z}, {0.12f, 0.9f, 0.9f}, colour);
+            b.Box({x, 3.0f, z}, {0.14f, 0.9f, 0.2f}, dark);
+        }
+    }
     return b.BuildShared();
 }
 
@@ -63,9 +73,10 @@ void GiveWalkers(tw::GameObject* group) {
     }
 }
 
-void BuildStop(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+void BuildStop(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
     tw::GameObject* g = p.object;
     Volume(g, p, "Train_Stop", {0.98f, 0.82f, 0.12f, 1.0f});
+    g->AddComponent<StationName>()->name = item.params.Text("name");
     // Child 0: the green "train stopped" sign, shown while the train stands here.
     tw::GameObject* sign = AddChild(*g, std::string(level_layout::kStoppedSign), {-3.4f, 0.0f, 0.0f});
     {
@@ -91,8 +102,9 @@ void BuildStop(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteI
     info->endStopper = stopper;
 }
 
-void BuildFinal(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {
+void BuildFinal(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
     Volume(p.object, p, "LevelComplete_Call", {0.95f, 0.95f, 0.95f, 1.0f});
+    p.object->AddComponent<StationName>()->name = item.params.Text("name");
 }
 
 void BuildPassengers(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem&) {

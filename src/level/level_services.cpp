@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ads/admob_mediation_manager.h"
 #include "ads/ads_utility.h"
 #include "ads/custom_analytics.h"
 #include "ads/offline_ads.h"
@@ -26,6 +27,21 @@ float BigBannerLeftEdge(const tw::ScreenInfo& screen) {
     for (const ads::BannerView* b : ads::AdService().VisibleBanners())
         if (!b->layout().smartTop) return float(b->layout().x) * perUnit;
     return float(screen.width);
+}
+float BigBannerLeftEdgeToCome(const tw::ScreenInfo& screen) {
+    const float perUnit = std::max(screen.dpi, 1.0f) / 160.0f;
+    return float(AdsUtility::bigBannerPlace(screen, AdsUtility::BigBannerPosition::Right).x) * perUnit;
+}
+bool AdsInitialised() {
+    AdmobMediationManager* m = AdmobMediationManager::Instance();
+    return m && m->is_initialized;
+}
+bool InterstitialWouldShow() {
+    AdmobMediationManager* m = AdmobMediationManager::Instance();
+    return m && m->interstitialReady();
+}
+bool FullScreenAdShowing() {
+    return ads::AdService().interstitialShowing() || ads::AdService().rewardedShowing();
 }
 void OpenStorePage() {
     AdsUtility::openRateApp();

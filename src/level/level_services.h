@@ -15,6 +15,14 @@ void RequestInterstitial();
 void ShowBigBannerRight();
 // The left edge, in screen pixels, of the large banner while one shows; the screen's width otherwise.
 float BigBannerLeftEdge(const tw::ScreenInfo& screen);
+// Where the large banner's left edge will be when the ad step shows it on this screen (pixels).
+float BigBannerLeftEdgeToCome(const tw::ScreenInfo& screen);
+// The ads are initialised (consent answered): the ad step's banner and interstitial can show.
+bool AdsInitialised();
+// An interstitial asked for now would show (loaded, and not held back by the cap).
+bool InterstitialWouldShow();
+// A full-screen ad (an interstitial or a rewarded video) covers the screen now.
+bool FullScreenAdShowing();
 // AdsUtility.openRateApp: the game's page in the store (the address is a setting of the ads layer).
 void OpenStorePage();
 

@@ -8,6 +8,7 @@
 #include "engine/physics/collider.h"
 #include "engine/render/mesh_renderer.h"
 #include "engine/ui/graphic.h"
+#include "level/boarding.h"
 #include "level/gameplay_script_handler.h"
 #include "level/hud.h"
 #include "level/level_layout.h"
@@ -37,6 +38,23 @@ void ReleaseBrakes() {
     if (auto* gsh = Gameplay_Script_Handler::gsh.get(); gsh && gsh->_hud) gsh->_hud->applyBrakes_Up();
 }
 
+// A train taken in at a platform stands: with the brakes released the throttle would otherwise ease off
+// its last small step over the next few ticks and creep along the platform with the doors open.
+void HoldTrain() {
+    auto* gsh = Gameplay_Script_Handler::gsh.get();
+    if (!gsh || !gsh->_hud) return;
+    gsh->_hud->slidingVal2 = 0.0f;
+    if (gsh->_hud->accel_Slider) gsh->_hud->accel_Slider->SetValue(0.0f);
+}
+
+// How long the people of an intermediate stop may take to board: at least the stop's 4 s, and as long
+// as the last of them needs to reach a door, but no longer than this.
+constexpr float kBoardingAtLeast = 4.0f;
+constexpr float kBoardingAtMost = 12.0f;
+constexpr float kStopWalkSpeed = 2.0f;
+// Those far from the train's doors hurry, so that everyone is at a door this soon.
+constexpr float kStopWalkWithin = 6.0f;
+
 // Switches a stop volume's ground marking and trigger off, so it is taken once.
 void SwitchVolumeOff(tw::GameObject& volume) {
     if (auto* mr = volume.GetComponent<tw::MeshRenderer>()) mr->SetEnabled(false);
@@ -61,11 +79,13 @@ void LevelCompleteCall_Handler::OnTriggerStay(tw::Collider& other) {
         once = true;
         SwitchVolumeOff(*volume);
         ReleaseBrakes();
+        HoldTrain();
         StartCoroutine(delayedLevel_Complete());
     } else if (volume->CompareTag("Train_Stop")) {
         once = true;
         SwitchVolumeOff(*volume);
         ReleaseBrakes();
+        HoldTrain();
         StartCoroutine(delayedPickUpStation_Init(volume));
     }
 }
@@ -113,10 +133,17 @@ void PickUp_SecondStage::trainStopped_PeopleInit() {
         doorOpened = true;
         PlayDoors();
         if (TimeScript* t = Countdown()) t->Stop = true;
-        if (doorOpen && gsh && gsh->doors.size() > 1)
-            if (auto* img = doorOpen->GetComponent<tw::UiImage>()) img->sprite = gsh->doors[1];
-        if (selectedlevel >= 0 && slot < trainStop_Person.size() && trainStop_Person[slot])
-            for (tw::Transform* person : trainStop_Person[slot]->transform()->children()) {
+        if (gsh && gsh->doors.size() > 1) boarding::SetDoorIcon(doorOpen.get(), gsh->doors[1]);
+        tw::GameObject* people =
+            selectedlevel >= 0 && slot < trainStop_Person.size() ? trainStop_Person[slot].get() : nullptr;
+        // The doors open and the people make for them, to step in.
+        if (gsh) {
+            boarding::OpenDoors(gsh->player.get(), true);
+            if (boarding::Send(people, gsh->player.get(), kStopWalkSpeed, kStopWalkWithin) > 0)
+                gsh->doorParts().TrackBoarding(people);
+        }
+        if (people)
+            for (tw::Transform* person : people->transform()->children()) {
                 if (auto* anim = person->gameObject()->GetComponent<tw::Animator>())
                     anim->SetBool("isWalking", true);
                 if (auto* mover = person->gameObject()->GetComponent<tw::PathMover>())
@@ -128,7 +155,11 @@ void PickUp_SecondStage::trainStopped_PeopleInit() {
     if (selectedlevel >= 0 && slot < trainSec_Stops.size())
         Show(FindChild(trainSec_Stops[slot].get(), level_layout::kStoppedSign), false);
     if (selectedlevel >= 0 && slot < endStopper.size()) Show(endStopper[slot], false);
-    if (gsh) gsh->show_all_game_play_buttons();
+    if (gsh) {
+        gsh->show_all_game_play_buttons();
+        boarding::OpenDoors(gsh->player.get(), false);
+        gsh->doorParts().TrackBoarding(nullptr);
+    }
     if (TimeScript* t = Countdown()) t->Stop = false;
     PlayDoors();
     if (gsh && gsh->player)
@@ -136,9 +167,15 @@ void PickUp_SecondStage::trainStopped_PeopleInit() {
 }
 
 tw::Coroutine PickUp_SecondStage::delayedDisabler() {
-    co_await tw::WaitForSeconds(4.0f);
-    Show(doorOpen, true);
+    co_await tw::WaitForSeconds(kBoardingAtLeast);
     const std::size_t slot = std::size_t(selectedlevel);
+    tw::Ref<tw::GameObject> people = selectedlevel >= 0 && slot < trainStop_Person.size()
+                                         ? trainStop_Person[slot]
+                                         : tw::Ref<tw::GameObject>();
+    for (float waited = kBoardingAtLeast; waited < kBoardingAtMost && !boarding::Count(people.get()).done();
+         waited += 0.25f)
+        co_await tw::WaitForSeconds(0.25f);
+    Show(doorOpen, true);
     if (selectedlevel >= 0 && slot < trainStop_Person.size() && trainStop_Person[slot])
         for (tw::Transform* person : trainStop_Person[slot]->transform()->children())
             person->gameObject()->SetActive(false);
@@ -222,5 +259,8 @@ namespace game {
 TW_COMPONENT(LevelStop, tw::Component) {
     r.Field("passengers", &LevelStop::passengers);
     r.Field("endStopper", &LevelStop::endStopper);
+}
+TW_COMPONENT(StationName, tw::Component) {
+    r.Field("name", &StationName::name);
 }
 }  // namespace game

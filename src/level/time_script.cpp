@@ -22,7 +22,8 @@ void TimeScript::OnEnable() {
 }
 
 void TimeScript::Start() {
-    level_util::SetText(TimerText, level_util::F0(TimerVal));
+    // In the form every later tick shows it: "05:00" from the start, not "300" and then "04:59".
+    level_util::SetText(TimerText, mm_ss ? FormatMinutes(TimerVal) : level_util::F0(TimerVal));
 }
 
 void TimeScript::Update() {
@@ -30,10 +31,17 @@ void TimeScript::Update() {
         if (auto* gsh = GetComponent<Gameplay_Script_Handler>()) gsh->level_fail_dailoug();
 }
 
+bool TimeScript::Covered() const {
+    auto* gsh = GetComponent<Gameplay_Script_Handler>();
+    return gsh && gsh->controlsCovered();
+}
+
 tw::Coroutine TimeScript::TimeCounter() {
     for (;;) {
         co_await tw::WaitForSeconds(1.0f);
-        if (!Stop) TimerVal -= 1.0f;
+        // A countdown the player cannot act against does not run: behind the loading screen and the
+        // objective dialog (a cargo level's doors close before they go) or a full-screen ad.
+        if (!Stop && !Covered()) TimerVal -= 1.0f;
         if (mm_ss) {
             minutes = std::floor(TimerVal / 60.0f);
             seconds = std::fmod(TimerVal, 60.0f);

@@ -1,6 +1,8 @@
 // TimeScript: the level's countdown. Counts TimerVal down by one each second of game time while not
 // stopped, shows it on TimerText (plain seconds, or "mm:ss" with mm_ss), turns it red with its warning
-// animation below 30 s, and fails the level when an armed count is exactly 0.
+// animation below 30 s, and fails the level when an armed count is exactly 0. While the level
+// controller on the same object reports its controls covered (a dialog or an ad over them), the count
+// stands still.
 #pragma once
 
 #include "engine/core/component.h"
@@ -29,6 +31,9 @@ public:
     static std::string FormatMinutes(float seconds);
 
 private:
+    // The level controller on this object says the driving controls are covered.
+    bool Covered() const;
+
     float minutes = 0.0f;
     float seconds = 0.0f;
 };

@@ -23,7 +23,8 @@ using namespace trackside;
 void BuildHarbourBoat(tw::World&, tw::GameObject*, const ItemPlacement& p, const RouteItem& item) {
     if (p.path.size() < 3 || item.params.Text("boats") == "0") return;
     tw::GameObject* boat = AddChild(*p.object, "Boat");
-    PlaceWorld(boat, p.path.front(), glm::quatLookAtLH(glm::normalize(p.path[1] - p.path[0]), glm::vec3(0, 1, 0)));
+    PlaceWorld(boat, p.path.front(),
+               glm::quatLookAtLH(glm::normalize(p.path[1] - p.path[0]), glm::vec3(0, 1, 0)));
     Draw(boat, Shared("Models/HarbourBoat", &MakeBoatMesh));
     // The boat's round in the space of its parent, which stands at the level's origin.
     tw::GameObject* holder = p.object;
@@ -45,7 +46,8 @@ void BuildWindFarm(tw::World&, tw::GameObject*, const ItemPlacement& p, const Ro
         glm::vec3 toLine = p.linePoint - p.path[i];
         toLine.y = 0.0f;
         // The rotor's face (the nacelle's front, -Z) toward the line.
-        PlaceWorld(mast, p.path[i], glm::quatLookAtLH(-glm::normalize(toLine + glm::vec3(1e-6f, 0, 0)), glm::vec3(0, 1, 0)));
+        PlaceWorld(mast, p.path[i],
+                   glm::quatLookAtLH(-glm::normalize(toLine + glm::vec3(1e-6f, 0, 0)), glm::vec3(0, 1, 0)));
         Draw(mast, Shared("Models/TurbineMast", &MakeTurbineMastMesh));
         tw::GameObject* rotor = AddChild(*mast, "Rotor");
         rotor->transform()->SetLocalPosition(kTurbineHub);

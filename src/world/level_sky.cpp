@@ -142,7 +142,8 @@ void LevelSky::Night(tw::Light* sun) {
 }
 
 void LevelSky::HeadLightsOn() {
-    if (auto* button = world()->FindObjectOfType<Lightson>()) {
+    // Through the button, hidden with the driving controls until the doors close, so the two agree.
+    for (Lightson* button : world()->FindObjectsOfType<Lightson>(true)) {
         if (!button->_islights_On) button->lights_onoff();
         return;
     }

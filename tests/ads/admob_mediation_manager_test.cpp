@@ -201,6 +201,38 @@ TEST_F(ManagerTest, InterstitialNotLoadedAsksForAnother) {
     EXPECT_TRUE(m->interstitial->IsLoaded());
 }
 
+TEST_F(ManagerTest, AtMostOneInterstitialInTheCapsSecondsOfPlay) {
+    AdmobMediationManager* m = MakeManager();
+    EXPECT_FLOAT_EQ(m->interstitialMinSeconds, 90.0f);  // the setting's default
+    m->initilaizeAds(true);
+    Run(1);
+    ASSERT_TRUE(m->interstitialReady());
+    m->showInterstitialAd(false);
+    EXPECT_EQ(ads::AdService().interstitialsShown(), 1);
+    EXPECT_FALSE(m->interstitialReady());
+    // Up for 20 s; the 90 s count from its end.
+    Run(20);
+    ads::AdService().CloseFullScreen();
+    Run(1);
+    EXPECT_TRUE(m->interstitial->IsLoaded());
+    EXPECT_FALSE(m->interstitialReady());
+    m->showInterstitialAd(false);
+    EXPECT_EQ(ads::AdService().interstitialsShown(), 1);
+    EXPECT_EQ(Lines("Interstitial held back"), 1u);
+    Run(88);
+    EXPECT_FALSE(m->interstitialReady());
+    Run(1.5);
+    EXPECT_TRUE(m->interstitialReady());
+    m->showInterstitialAd(false);
+    EXPECT_EQ(ads::AdService().interstitialsShown(), 2);
+    // A cap of 0 holds nothing back.
+    Run(2);
+    ads::AdService().CloseFullScreen();
+    m->interstitialMinSeconds = 0.0f;
+    Run(1);
+    EXPECT_TRUE(m->interstitialReady());
+}
+
 TEST_F(ManagerTest, OneManagerForTheRun) {
     AdmobMediationManager* first = MakeManager("First");
     EXPECT_EQ(AdmobMediationManager::Instance(), first);

@@ -101,15 +101,15 @@ TEST_F(Outcome, MileageBonusBoundariesAndOncePerInstallation) {
     EXPECT_EQ(game::keys::kTrainMileage.Get(), "Yes");
 }
 
-TEST_F(Outcome, CoinCountUpEndsWithinAStepOfTheTotalAndFreezes) {
+TEST_F(Outcome, CoinCountUpEndsOnTheTotalBesideWhatTheLevelPaidAndFreezes) {
     WithStore(2000);
     Build(9, 0);
-    gsh->currentScore = 410;  // pays 500
+    gsh->coinsEarnedText = Label("Earned");
+    gsh->currentScore = 435;  // pays 525: the steps of 40-99 from 2000 never land on 2525 by themselves
     gsh->level_complete_dailoug();
+    EXPECT_EQ(gsh->coinsEarnedText->text, "+525");
     for (int i = 0; i < 40; ++i) world().Frame(1.0 / 60.0);
-    const int shown = std::stoi(gsh->coinText->text);
-    EXPECT_LE(shown, 2500);
-    EXPECT_GT(shown, 2500 - 100);
+    EXPECT_EQ(gsh->coinText->text, "2525");
     EXPECT_FLOAT_EQ(tw::Time::timeScale(), 0.00001f);
 }
 
@@ -146,9 +146,10 @@ TEST_F(Outcome, CountdownDisplayAndFailureAtZero) {
     timer->initalized = true;
     timer->Stop = true;
     Run(0.1);
-    EXPECT_EQ(timer->TimerText->text, "180");  // plain while boarding
+    // In minutes and seconds from the start, as every tick after shows it.
+    EXPECT_EQ(timer->TimerText->text, "03:00");
     Run(3.0);
-    EXPECT_EQ(timer->TimerText->text, "180");
+    EXPECT_EQ(timer->TimerText->text, "03:00");
     EXPECT_FLOAT_EQ(timer->TimerVal, 180.0f);
     timer->Stop = false;
     Run(1.0);
@@ -200,6 +201,21 @@ TEST_F(Outcome, FrozenOrPausedGameLosesNoTime) {
     EXPECT_FLOAT_EQ(timer->TimerVal, left);
 }
 
+TEST_F(Outcome, CountdownStandsWhileADialogCoversTheControls) {
+    // A released count (a cargo level's doors close in its first second) behind the objective dialog.
+    Build(12, 4);
+    gsh->objective_dailoug = Dialog("Objective");
+    gsh->objective_dailoug->SetActive(true);
+    Run(0.1);
+    timer->Stop = false;
+    const float left = timer->TimerVal;
+    Run(5.0);
+    EXPECT_FLOAT_EQ(timer->TimerVal, left);
+    gsh->objective_dailoug->SetActive(false);
+    Run(2.0);
+    EXPECT_LT(timer->TimerVal, left - 1.0f);
+}
+
 // ---------------------------------------------------------------- odometer
 
 TEST_F(Outcome, OdometerCountsTwentiethsOfTheDistance) {
@@ -215,6 +231,10 @@ TEST_F(Outcome, OdometerCountsTwentiethsOfTheDistance) {
     loco->transform()->SetPosition({0, 0, 92});  // reversing counts too: 4.4 more is 9.4
     Run(0.02);
     odo->mileageCalculated = 4.4f;
+    Run(0.02);
+    EXPECT_EQ(gsh->mileageText->text, "4");
+    // Whole units, as the outcome credits them (a rounded 5 would become 4 in the result dialog).
+    odo->mileageCalculated = 4.6f;
     Run(0.02);
     EXPECT_EQ(gsh->mileageText->text, "4");
 }

@@ -1,5 +1,8 @@
 // Every landmark a route can write, in every kind of country, builds beside the line without a missing
 // builder and keeps the train and its chase camera's line clear; the moving parts move.
+#include <fstream>
+#include <sstream>
+
 #include "engine/animation/path_mover.h"
 #include "level/level_layout.h"
 #include "level/route/route_builder.h"
@@ -50,7 +53,8 @@ TEST_P(Landmarks, BuildBesideTheLineAndKeepItClear) {
     ASSERT_NE(built.level, nullptr) << (built.errors.empty() ? "" : built.errors[0].ToString());
     EXPECT_EQ(tw::Log::CountContaining("has no builder"), 0u);
     Solids solids;
-    const tw::Transform* track = game::level_layout::Find(built.level, game::level_layout::Role::Track)->transform();
+    const tw::Transform* track =
+        game::level_layout::Find(built.level, game::level_layout::Role::Track)->transform();
     for (tw::MeshRenderer* r : built.level->GetComponentsInChildren<tw::MeshRenderer>(true))
         if (!r->transform()->IsChildOf(track)) solids.Add(*r);
     Polyline line;
@@ -69,7 +73,25 @@ TEST_P(Landmarks, BuildBesideTheLineAndKeepItClear) {
     EXPECT_EQ(built.level->GetComponentsInChildren<game::windmill>(true).size(), 5u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Countries, Landmarks, ::testing::Values("farmland", "moor", "mountain", "town", "industrial"));
+// The example in docs/routes.md is a route that builds.
+TEST(RouteDocs, TheExampleBuilds) {
+    std::ifstream in(std::string(TRACKWRIGHT_TEST_DIR) + "/../docs/routes.md");
+    std::stringstream doc;
+    doc << in.rdbuf();
+    const std::string text = doc.str();
+    const std::size_t at = text.find("```\n", text.find("## A small example"));
+    ASSERT_NE(at, std::string::npos);
+    const std::string example = text.substr(at + 4, text.find("```", at + 4) - at - 4);
+    RouteParseResult parsed = ParseRoute(example, "routes.md");
+    ASSERT_TRUE(parsed.route) << parsed.errors[0].ToString();
+    tw::Runtime rt(tw::RuntimeOptions{.persistentPrefs = false});
+    rt.Boot();
+    BuildResult built = BuildRoute(rt.world(), *parsed.route, false);
+    EXPECT_NE(built.level, nullptr) << (built.errors.empty() ? "" : built.errors[0].ToString());
+}
+
+INSTANTIATE_TEST_SUITE_P(Countries, Landmarks,
+                         ::testing::Values("farmland", "moor", "mountain", "town", "industrial"));
 
 }  // namespace
 }  // namespace worldtest

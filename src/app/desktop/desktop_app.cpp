@@ -39,6 +39,8 @@ namespace {
 enum PointerPhase { kDown, kMove, kUp };
 
 constexpr const char* kTitle = "Trackwright";
+// How long the player is told that the game runs without sound (it starts under the splash).
+constexpr double kNoSoundToastSeconds = 6.0;
 
 // Seconds since the kernel started this process (clock ticks, 10 ms on most systems); 0 if unknown.
 double SecondsSinceProcessStart() {
@@ -175,7 +177,11 @@ void DesktopApp::ConnectFrontEnd() {
     SyncScreenSize();
 
     audio_ = AudioOutput::Open(runtime_->audio());
-    if (!audio_) Log::Warning("Audio: no output device; the game runs silent");
+    if (!audio_) {
+        Log::Warning("Audio: no output device; the game runs silent");
+        // The player is told too: silence is otherwise easily taken for a fault of the game.
+        overlay_.Toast("No sound: no audio output device was found", Now(), kNoSoundToastSeconds);
+    }
     if (SDL_InitSubSystem(SDL_INIT_GAMECONTROLLER) == 0) OpenControllers();
 
     console_ = std::make_unique<ConsoleOverlay>(*runtime_);

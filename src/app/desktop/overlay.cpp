@@ -25,9 +25,9 @@ std::string Count(int n) {
 
 }  // namespace
 
-void Overlay::Toast(std::string text, double now) {
+void Overlay::Toast(std::string text, double now, double seconds) {
     CurrentToast(now);
-    toasts_.push_back({std::move(text), -1.0});
+    toasts_.push_back({std::move(text), seconds, -1.0});
     CurrentToast(now);
 }
 
@@ -35,8 +35,8 @@ std::string Overlay::CurrentToast(double now) {
     while (!toasts_.empty()) {
         PendingToast& t = toasts_.front();
         if (t.shownAt < 0) t.shownAt = now;
-        if (now - t.shownAt < kToastSeconds) return t.text;
-        double ended = t.shownAt + kToastSeconds;
+        if (now - t.shownAt < t.seconds) return t.text;
+        double ended = t.shownAt + t.seconds;
         toasts_.pop_front();
         // The next one starts when this one went, not when someone looked.
         if (!toasts_.empty()) toasts_.front().shownAt = ended;

@@ -23,8 +23,9 @@ public:
     // How long a movie's title card stays unless a click skips it, in seconds.
     static constexpr double kMovieSeconds = 3.0;
 
-    // ---- toasts: shown one at a time, each for kToastSeconds after the one before it has gone.
-    void Toast(std::string text, double now);
+    // ---- toasts: shown one at a time, each for `seconds` (kToastSeconds unless given) after the one
+    // before it has gone.
+    void Toast(std::string text, double now, double seconds = kToastSeconds);
     // The toast on screen at `now`, or empty.
     std::string CurrentToast(double now);
 
@@ -56,6 +57,7 @@ public:
 private:
     struct PendingToast {
         std::string text;
+        double seconds = kToastSeconds;
         double shownAt = -1.0;  // < 0: not shown yet
     };
     std::deque<PendingToast> toasts_;

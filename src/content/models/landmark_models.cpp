@@ -56,15 +56,18 @@ tw::Mesh MakeHarbourBasinMesh(float length, float width, int seed) {
     Flat(b, -hx, 0.0f, hx, width, 0.05f, kWater);
     b.Box({0, 0.6f, -1.5f}, {length, 1.2f, 3.0f}, kStone);
     b.Box({0, 1.22f, -0.2f}, {length, 0.05f, 0.4f}, Shade(kStone, 1.2f));
-    for (float x = -hx + 4.0f; x < hx; x += 12.0f) b.Cylinder({x, 1.2f, -0.6f}, {x, 1.7f, -0.6f}, 0.22f, kDarkMetal, 6);
+    for (float x = -hx + 4.0f; x < hx; x += 12.0f)
+        b.Cylinder({x, 1.2f, -0.6f}, {x, 1.7f, -0.6f}, 0.22f, kDarkMetal, 6);
     // A breakwater of tumbled blocks closing the basin at the far side, open in the middle.
     for (float x = -hx; x <= hx; x += 5.0f) {
         if (std::abs(x) < length * 0.12f) continue;
         const float h = 1.6f + 0.5f * Jitter(seed, int(x));
-        b.Box({x, h * 0.5f, width + 1.5f}, {5.2f, h, 3.4f}, Shade(kRock, 0.9f + 0.1f * Jitter(seed + 1, int(x))));
+        b.Box({x, h * 0.5f, width + 1.5f}, {5.2f, h, 3.4f},
+              Shade(kRock, 0.9f + 0.1f * Jitter(seed + 1, int(x))));
     }
     // The basin's side walls.
-    for (float x : {-hx - 1.5f, hx + 1.5f}) b.Box({x, 0.6f, width * 0.5f}, {3.0f, 1.2f, width + 3.0f}, kStone);
+    for (float x : {-hx - 1.5f, hx + 1.5f})
+        b.Box({x, 0.6f, width * 0.5f}, {3.0f, 1.2f, width + 3.0f}, kStone);
     return b.Build();
 }
 
@@ -78,7 +81,8 @@ tw::Mesh MakeHarbourCraneMesh() {
     // The machinery house and the jib reaching out over the water, with its counterweight behind.
     b.Box({0, 14.2f, -1.0f}, {4.0f, 3.0f, 5.0f}, yellow);
     b.Box({0, 15.0f, -1.0f}, {0.2f, 1.0f, 0.2f}, dark);
-    b.Box({0, 17.5f, 9.0f}, {1.0f, 1.0f, 22.0f}, yellow, glm::angleAxis(glm::radians(-12.0f), glm::vec3(1, 0, 0)));
+    b.Box({0, 17.5f, 9.0f}, {1.0f, 1.0f, 22.0f}, yellow,
+          glm::angleAxis(glm::radians(-12.0f), glm::vec3(1, 0, 0)));
     b.Box({0, 14.5f, -5.0f}, {3.0f, 2.0f, 2.0f}, Shade(kConcrete, 0.6f));
     b.Cylinder({0, 21.5f, 19.0f}, {0, 9.0f, 19.0f}, 0.05f, kDarkMetal, 3);
     b.Box({0, 8.8f, 19.0f}, {0.8f, 0.4f, 0.8f}, kDarkMetal);
@@ -89,19 +93,24 @@ tw::Mesh MakeShipMesh(glm::vec4 hull, int seed) {
     MeshBuilder b;
     // The hull, its bow narrowing toward +X.
     b.Box({-4.0f, 1.5f, 0}, {32.0f, 3.0f, 9.0f}, hull);
-    FacingQuad(b, {12.0f, 0.0f, -4.5f}, {18.0f, 0.0f, 0.0f}, {18.0f, 3.0f, 0.0f}, {12.0f, 3.0f, -4.5f}, {1, 0, -1}, hull);
-    FacingQuad(b, {12.0f, 0.0f, 4.5f}, {18.0f, 0.0f, 0.0f}, {18.0f, 3.0f, 0.0f}, {12.0f, 3.0f, 4.5f}, {1, 0, 1}, hull);
-    FacingTriangle(b, {12.0f, 3.0f, -4.5f}, {18.0f, 3.0f, 0.0f}, {12.0f, 3.0f, 4.5f}, {0, 1, 0}, Shade(kConcrete, 0.7f));
+    FacingQuad(b, {12.0f, 0.0f, -4.5f}, {18.0f, 0.0f, 0.0f}, {18.0f, 3.0f, 0.0f}, {12.0f, 3.0f, -4.5f},
+               {1, 0, -1}, hull);
+    FacingQuad(b, {12.0f, 0.0f, 4.5f}, {18.0f, 0.0f, 0.0f}, {18.0f, 3.0f, 0.0f}, {12.0f, 3.0f, 4.5f},
+               {1, 0, 1}, hull);
+    FacingTriangle(b, {12.0f, 3.0f, -4.5f}, {18.0f, 3.0f, 0.0f}, {12.0f, 3.0f, 4.5f}, {0, 1, 0},
+                   Shade(kConcrete, 0.7f));
     Flat(b, -20.0f, -4.5f, 12.0f, 4.5f, 3.01f, Shade(kConcrete, 0.7f));
     b.Box({-4.0f, 3.05f, 0}, {32.2f, 0.3f, 9.2f}, kWhite);
     // Containers on deck, and the white superstructure with its bridge windows and funnel at the stern.
-    const glm::vec4 boxes[] = {{0.72f, 0.2f, 0.15f, 1}, {0.15f, 0.35f, 0.62f, 1}, {0.2f, 0.5f, 0.3f, 1}, {0.85f, 0.6f, 0.15f, 1}};
+    const glm::vec4 boxes[] = {
+        {0.72f, 0.2f, 0.15f, 1}, {0.15f, 0.35f, 0.62f, 1}, {0.2f, 0.5f, 0.3f, 1}, {0.85f, 0.6f, 0.15f, 1}};
     for (int i = 0; i < 5; ++i)
         for (int k = 0; k < 2; ++k)
             b.Box({-6.0f + 3.6f * float(i), 4.3f, -2.2f + 4.4f * float(k)}, {3.4f, 2.4f, 4.2f},
                   boxes[unsigned(seed + i * 3 + k) % 4]);
     b.Box({-16.0f, 6.0f, 0}, {6.0f, 6.0f, 8.0f}, kWhite);
-    FacingQuad(b, {-12.99f, 7.6f, -3.5f}, {-12.99f, 8.5f, -3.5f}, {-12.99f, 8.5f, 3.5f}, {-12.99f, 7.6f, 3.5f}, {1, 0, 0}, kGlass);
+    FacingQuad(b, {-12.99f, 7.6f, -3.5f}, {-12.99f, 8.5f, -3.5f}, {-12.99f, 8.5f, 3.5f},
+               {-12.99f, 7.6f, 3.5f}, {1, 0, 0}, kGlass);
     b.Cylinder({-17.0f, 9.0f, 0}, {-17.0f, 12.0f, 0}, 1.0f, hull, 8);
     return b.Build();
 }
@@ -111,10 +120,13 @@ tw::Mesh MakeBoatMesh() {
     const glm::vec4 white{0.93f, 0.93f, 0.9f, 1}, red{0.75f, 0.18f, 0.14f, 1};
     b.Box({0, 0.5f, -0.5f}, {2.2f, 1.0f, 5.0f}, white);
     FacingTriangle(b, {-1.1f, 1.0f, 2.0f}, {1.1f, 1.0f, 2.0f}, {0.0f, 1.0f, 3.4f}, {0, 1, 0}, white);
-    FacingQuad(b, {-1.1f, 0.2f, 2.0f}, {0.0f, 0.2f, 3.4f}, {0.0f, 1.0f, 3.4f}, {-1.1f, 1.0f, 2.0f}, {-1, 0, 1}, red);
-    FacingQuad(b, {1.1f, 0.2f, 2.0f}, {0.0f, 0.2f, 3.4f}, {0.0f, 1.0f, 3.4f}, {1.1f, 1.0f, 2.0f}, {1, 0, 1}, red);
+    FacingQuad(b, {-1.1f, 0.2f, 2.0f}, {0.0f, 0.2f, 3.4f}, {0.0f, 1.0f, 3.4f}, {-1.1f, 1.0f, 2.0f},
+               {-1, 0, 1}, red);
+    FacingQuad(b, {1.1f, 0.2f, 2.0f}, {0.0f, 0.2f, 3.4f}, {0.0f, 1.0f, 3.4f}, {1.1f, 1.0f, 2.0f}, {1, 0, 1},
+               red);
     b.Box({0, 1.6f, -1.2f}, {1.6f, 1.2f, 2.0f}, white);
-    FacingQuad(b, {-0.81f, 1.7f, -0.4f}, {0.81f, 1.7f, -0.4f}, {0.81f, 2.1f, -0.2f}, {-0.81f, 2.1f, -0.2f}, {0, 0.3f, 1}, kGlass);
+    FacingQuad(b, {-0.81f, 1.7f, -0.4f}, {0.81f, 1.7f, -0.4f}, {0.81f, 2.1f, -0.2f}, {-0.81f, 2.1f, -0.2f},
+               {0, 0.3f, 1}, kGlass);
     return b.Build();
 }
 
@@ -122,7 +134,8 @@ tw::Mesh MakeParkedWagonMesh(glm::vec4 body) {
     MeshBuilder b;
     const float half = kWagonLength * 0.5f;
     b.Box({0, 0.55f, 0}, {1.6f, 0.3f, kWagonLength - 0.2f}, kDarkMetal);
-    for (float z : {-half + 1.0f, half - 1.0f}) b.Box({0, 0.3f, z}, {1.3f, 0.55f, 1.4f}, Shade(kDarkMetal, 0.7f));
+    for (float z : {-half + 1.0f, half - 1.0f})
+        b.Box({0, 0.3f, z}, {1.3f, 0.55f, 1.4f}, Shade(kDarkMetal, 0.7f));
     b.Box({0, 1.6f, 0}, {2.3f, 1.8f, kWagonLength - 0.4f}, body);
     b.Box({0, 2.55f, 0}, {2.1f, 0.12f, kWagonLength - 0.5f}, Shade(body, 0.7f));
     return b.Build();
@@ -140,8 +153,11 @@ tw::Mesh MakeTankMesh(float radius, float height) {
 
 tw::Mesh MakeTerraceMesh(int count, int seed) {
     MeshBuilder b;
-    const glm::vec4 walls[] = {{0.72f, 0.42f, 0.32f, 1}, {0.86f, 0.8f, 0.66f, 1}, {0.6f, 0.62f, 0.58f, 1},
-                               {0.78f, 0.55f, 0.42f, 1}, {0.9f, 0.88f, 0.82f, 1}};
+    const glm::vec4 walls[] = {{0.72f, 0.42f, 0.32f, 1},
+                               {0.86f, 0.8f, 0.66f, 1},
+                               {0.6f, 0.62f, 0.58f, 1},
+                               {0.78f, 0.55f, 0.42f, 1},
+                               {0.9f, 0.88f, 0.82f, 1}};
     const glm::vec4 roof{0.3f, 0.3f, 0.34f, 1};
     const float w = 6.0f, d = 8.0f, h = 7.0f;
     const float x0 = -w * float(count) * 0.5f;
@@ -152,8 +168,8 @@ tw::Mesh MakeTerraceMesh(int count, int seed) {
         b.Box({x, hh * 0.5f, 0}, {w - 0.05f, hh, d}, c);
         // Door and two windows on each floor of the front.
         const float fz = -d * 0.5f - 0.02f;
-        FacingQuad(b, {x - 2.2f, 0.2f, fz}, {x - 1.2f, 0.2f, fz}, {x - 1.2f, 2.3f, fz}, {x - 2.2f, 2.3f, fz}, {0, 0, -1},
-                   Shade(c, 0.45f));
+        FacingQuad(b, {x - 2.2f, 0.2f, fz}, {x - 1.2f, 0.2f, fz}, {x - 1.2f, 2.3f, fz}, {x - 2.2f, 2.3f, fz},
+                   {0, 0, -1}, Shade(c, 0.45f));
         for (float y : {1.3f, 4.3f})
             for (float dx : {0.2f, 1.8f})
                 FacingQuad(b, {x + dx - 0.6f, y, fz}, {x + dx + 0.6f, y, fz}, {x + dx + 0.6f, y + 1.4f, fz},
@@ -170,8 +186,8 @@ tw::Mesh MakeChurchMesh() {
     b.Box({-3.0f, 3.5f, 0}, {16.0f, 7.0f, 8.0f}, stone);
     RoofAlongX(b, 8.0f, 4.0f, 7.0f, 4.2f, slate);
     for (float x = -9.0f; x <= 3.0f; x += 3.0f) {
-        FacingQuad(b, {x - 0.5f, 2.0f, -4.02f}, {x + 0.5f, 2.0f, -4.02f}, {x + 0.5f, 5.0f, -4.02f}, {x - 0.5f, 5.0f, -4.02f},
-                   {0, 0, -1}, kGlass);
+        FacingQuad(b, {x - 0.5f, 2.0f, -4.02f}, {x + 0.5f, 2.0f, -4.02f}, {x + 0.5f, 5.0f, -4.02f},
+                   {x - 0.5f, 5.0f, -4.02f}, {0, 0, -1}, kGlass);
         b.Cone({x, 5.0f, -4.03f}, {x, 5.6f, -4.03f}, 0.5f, kGlass, 6, false);
     }
     // The tower at the +X end, its spire, a clock toward -Z and a little cross.
@@ -189,7 +205,8 @@ tw::Mesh MakeLighthouseMesh() {
     const glm::vec4 red{0.8f, 0.15f, 0.12f, 1};
     for (int i = 0; i < 6; ++i) {
         const float a = 2.0f * kPi * float(i) / 6.0f;
-        b.Sphere({5.0f * std::cos(a), 0.6f, 5.0f * std::sin(a)}, {5.0f, 2.6f, 4.4f}, Shade(kRock, 0.9f + 0.08f * float(i % 3)), 6, 3);
+        b.Sphere({5.0f * std::cos(a), 0.6f, 5.0f * std::sin(a)}, {5.0f, 2.6f, 4.4f},
+                 Shade(kRock, 0.9f + 0.08f * float(i % 3)), 6, 3);
     }
     // The tower in red and white bands, narrowing as it rises.
     for (int band = 0; band < 5; ++band) {
@@ -231,7 +248,8 @@ tw::Mesh MakeBoulderMesh(float size, int seed) {
     MeshBuilder b;
     const glm::vec4 c = Shade(kRock, 0.85f + 0.15f * Jitter(seed, 1));
     b.Sphere({0, size * 0.3f, 0}, {size, size * 0.75f, size * 0.85f}, c, 6, 4);
-    b.Sphere({size * 0.35f, size * 0.2f, size * 0.2f}, {size * 0.6f, size * 0.5f, size * 0.55f}, Shade(c, 0.9f), 5, 3);
+    b.Sphere({size * 0.35f, size * 0.2f, size * 0.2f}, {size * 0.6f, size * 0.5f, size * 0.55f},
+             Shade(c, 0.9f), 5, 3);
     return b.Build();
 }
 
@@ -242,7 +260,8 @@ tw::Mesh MakeCuttingWallMesh(const std::vector<PathSample>& path, float foot, fl
     for (std::size_t i = 1; i < path.size(); ++i) {
         const PathSample& a = path[i - 1];
         const PathSample& c = path[i];
-        const glm::vec3 ra = model_parts::RightOf(a.tangent) * side, rc = model_parts::RightOf(c.tangent) * side;
+        const glm::vec3 ra = model_parts::RightOf(a.tangent) * side,
+                        rc = model_parts::RightOf(c.tangent) * side;
         const float ja = 0.6f * Jitter(seed, int(i)), jc = 0.6f * Jitter(seed, int(i) + 1);
         const float y0a = a.position.y, y0c = c.position.y;
         auto at = [&](const PathSample& s, glm::vec3 r, float out, float y) {
@@ -274,9 +293,10 @@ tw::Mesh MakeGirderBridgeMesh(const std::vector<PathSample>& path, float pierPit
         const PathSample& c = path[i];
         const glm::vec3 ra = model_parts::RightOf(a.tangent), rc = model_parts::RightOf(c.tangent);
         // The deck under the ballast, and a girder each side with a top chord and a diagonal.
-        FacingQuad(b, a.position - ra * 2.4f - glm::vec3(0, 0.35f, 0), c.position - rc * 2.4f - glm::vec3(0, 0.35f, 0),
-                   c.position + rc * 2.4f - glm::vec3(0, 0.35f, 0), a.position + ra * 2.4f - glm::vec3(0, 0.35f, 0),
-                   glm::vec3(0, -1, 0), Shade(girder, 0.6f));
+        FacingQuad(b, a.position - ra * 2.4f - glm::vec3(0, 0.35f, 0),
+                   c.position - rc * 2.4f - glm::vec3(0, 0.35f, 0),
+                   c.position + rc * 2.4f - glm::vec3(0, 0.35f, 0),
+                   a.position + ra * 2.4f - glm::vec3(0, 0.35f, 0), glm::vec3(0, -1, 0), Shade(girder, 0.6f));
         for (float s : {-1.0f, 1.0f}) {
             const glm::vec3 pa = a.position + ra * (2.5f * s), pc = c.position + rc * (2.5f * s);
             FacingQuad(b, pa - glm::vec3(0, 0.9f, 0), pc - glm::vec3(0, 0.9f, 0), pc + glm::vec3(0, 0.3f, 0),
@@ -292,7 +312,8 @@ tw::Mesh MakeGirderBridgeMesh(const std::vector<PathSample>& path, float pierPit
             nextPier += pierPitch;
             const glm::vec3 top = c.position - glm::vec3(0, 0.9f, 0);
             const float h = std::max(0.0f, top.y + 1.0f);
-            b.Box(glm::vec3(top.x, top.y - h * 0.5f, top.z), {1.6f, h, 5.6f}, pier, glm::angleAxis(std::atan2(c.tangent.x, c.tangent.z), glm::vec3(0, 1, 0)));
+            b.Box(glm::vec3(top.x, top.y - h * 0.5f, top.z), {1.6f, h, 5.6f}, pier,
+                  glm::angleAxis(std::atan2(c.tangent.x, c.tangent.z), glm::vec3(0, 1, 0)));
         }
     }
     return b.Build();
@@ -303,11 +324,13 @@ tw::Mesh MakeRiverMesh(float width, float length, int seed) {
     const int n = 8;
     for (int i = 0; i < n; ++i) {
         const float z0 = -length * 0.5f + length * float(i) / float(n), z1 = z0 + length / float(n);
-        const float w0 = width * 0.5f * (1.0f + 0.12f * Jitter(seed, i)), w1 = width * 0.5f * (1.0f + 0.12f * Jitter(seed, i + 1));
-        FacingQuad(b, {-w0, 0.05f, z0}, {w0, 0.05f, z0}, {w1, 0.05f, z1}, {-w1, 0.05f, z1}, {0, 1, 0}, kWater);
+        const float w0 = width * 0.5f * (1.0f + 0.12f * Jitter(seed, i)),
+                    w1 = width * 0.5f * (1.0f + 0.12f * Jitter(seed, i + 1));
+        FacingQuad(b, {-w0, 0.05f, z0}, {w0, 0.05f, z0}, {w1, 0.05f, z1}, {-w1, 0.05f, z1}, {0, 1, 0},
+                   kWater);
         for (float s : {-1.0f, 1.0f})
-            FacingQuad(b, {s * w0, 0.03f, z0}, {s * (w0 + 2.5f), 0.02f, z0}, {s * (w1 + 2.5f), 0.02f, z1}, {s * w1, 0.03f, z1},
-                       {0, 1, 0}, {0.45f, 0.4f, 0.3f, 1});
+            FacingQuad(b, {s * w0, 0.03f, z0}, {s * (w0 + 2.5f), 0.02f, z0}, {s * (w1 + 2.5f), 0.02f, z1},
+                       {s * w1, 0.03f, z1}, {0, 1, 0}, {0.45f, 0.4f, 0.3f, 1});
     }
     return b.Build();
 }
@@ -316,7 +339,8 @@ tw::Mesh MakeHeatherMesh(float radius, int seed) {
     MeshBuilder b;
     const glm::vec4 heather{0.42f, 0.28f, 0.38f, 1}, brown{0.45f, 0.36f, 0.24f, 1};
     for (int i = 0; i < 4; ++i) {
-        const float a = 2.0f * kPi * (0.5f + 0.5f * Jitter(seed, i)), r = radius * 0.5f * (0.5f + 0.5f * Jitter(seed + 1, i));
+        const float a = 2.0f * kPi * (0.5f + 0.5f * Jitter(seed, i)),
+                    r = radius * 0.5f * (0.5f + 0.5f * Jitter(seed + 1, i));
         const glm::vec4 c = glm::mix(heather, brown, 0.5f + 0.5f * Jitter(seed + 2, i));
         b.Sphere({r * std::cos(a), 0.0f, r * std::sin(a)}, {radius, 0.9f, radius * 0.8f}, c, 6, 3);
     }
@@ -327,7 +351,8 @@ tw::Mesh MakeStoneWallMesh(float length, int seed) {
     MeshBuilder b;
     for (float z = -length * 0.5f; z < length * 0.5f; z += 2.5f) {
         const float h = 1.1f + 0.15f * Jitter(seed, int(z));
-        b.Box({0, h * 0.5f, z + 1.25f}, {0.8f, h, 2.55f}, Shade(kStone, 0.85f + 0.1f * Jitter(seed + 1, int(z))));
+        b.Box({0, h * 0.5f, z + 1.25f}, {0.8f, h, 2.55f},
+              Shade(kStone, 0.85f + 0.1f * Jitter(seed + 1, int(z))));
     }
     return b.Build();
 }

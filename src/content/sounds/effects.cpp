@@ -124,6 +124,36 @@ tw::ClipRef MakeDoors() {
     return FinishOneShot("doors", std::move(out), 0.75f);
 }
 
+tw::ClipRef MakeBufferHit() {
+    tw::Random random(0x62756666u);
+    Samples out = tw::Silence(1.6, kRate);
+    auto thud = tw::Biquad::LowPass(700.0, 0.7, kRate);
+    auto ring = tw::Biquad::BandPass(1300.0, 6.0, kRate);
+    auto rattle = tw::Biquad::BandPass(2600.0, 1.5, kRate);
+    double bodyPhase = 0.0;
+    for (std::size_t i = 0; i < out.size(); ++i) {
+        const double t = At(i);
+        const float n = random.Bipolar();
+        double s = 0.0;
+        // The buffers meet: a heavy low thump that sinks as the springs take the blow.
+        s += 1.2 * tw::SinCycles(bodyPhase) * tw::ExpDecay(t, 0.25);
+        bodyPhase += tw::Glide(95.0, 42.0, t, 0.15) / kRate;
+        s += 0.9 * thud.Process(n) * tw::ExpDecay(t, 0.08);
+        // Steel on steel: a clang that rings on.
+        s += 0.55 * (tw::SinCycles(410.0 * t) + 0.6 * tw::SinCycles(1030.0 * t)) * tw::ExpDecay(t, 0.35);
+        s += 0.4 * ring.Process(n) * tw::ExpDecay(t, 0.3);
+        // The couplings behind bang up one after another.
+        for (double k : {0.16, 0.31, 0.44}) {
+            if (t < k) continue;
+            const double u = t - k;
+            s += 0.45 * (1.0 - k) * tw::SinCycles(120.0 * u) * tw::ExpDecay(u, 0.07);
+            s += 0.3 * rattle.Process(n) * tw::ExpDecay(u, 0.04);
+        }
+        out[i] = static_cast<float>(s);
+    }
+    return FinishOneShot("bufferHit", std::move(out), 0.85f);
+}
+
 tw::ClipRef MakeExplosion() {
     tw::Random random(0x626f6f6du);
     Samples out = tw::Silence(3.2, kRate);

@@ -15,7 +15,7 @@ struct Entry {
     tw::ClipRef (*make)();
 };
 
-constexpr std::array<Entry, 12> kEntries{{
+constexpr std::array<Entry, 13> kEntries{{
     {"menuMusic", MakeMenuMusic},
     {"gameplayMusic", MakeGameplayMusic},
     {"click", MakeClick},
@@ -23,6 +23,7 @@ constexpr std::array<Entry, 12> kEntries{{
     {"levelComplete", MakeLevelComplete},
     {"doors", MakeDoors},
     {"explosion", MakeExplosion},
+    {"bufferHit", MakeBufferHit},
     {"brakeSqueal", MakeBrakeSqueal},
     {"horn", MakeHorn},
     {"trainRunning", MakeTrainRunning},

@@ -29,6 +29,8 @@ tw::ClipRef MakeLevelComplete();
 tw::ClipRef MakeDoors();
 // Explosion: crack, boom and a crackling, darkening tail.
 tw::ClipRef MakeExplosion();
+// A train running into a buffer stop: a heavy thump, a steel clang and the couplings banging up behind.
+tw::ClipRef MakeBufferHit();
 // Brake squeal, a loop played for as long as the brake is held.
 tw::ClipRef MakeBrakeSqueal();
 // Two-tone train horn, high then low.
@@ -42,8 +44,9 @@ tw::ClipRef MakeStopping();
 tw::ClipRef MakeStationChime();
 
 // The clip named `name` ("menuMusic", "gameplayMusic", "click", "levelFail", "levelComplete", "doors",
-// "explosion", "brakeSqueal", "horn", "trainRunning", "stopping", "stationChime"), rendered on first
-// request and shared afterwards; an unknown name gives an empty reference. Safe to call from any thread.
+// "explosion", "bufferHit", "brakeSqueal", "horn", "trainRunning", "stopping", "stationChime"), rendered on
+// first request and shared afterwards; an unknown name gives an empty reference. Safe to call from any
+// thread.
 std::shared_ptr<const tw::AudioClip> GameSound(std::string_view name);
 // Every name `GameSound` knows, in a fixed order.
 std::span<const std::string_view> GameSoundNames();

@@ -166,7 +166,17 @@ void RegisterButtonIcons() {
         const float bar = Box(p - glm::vec2(0.78f, 0), {0.08f, 0.55f}, 0.03f);
         return White(Cover(std::min({a, b, bar})));
     });
-    // Head lights: a lamp seen from the side, with its beams (on) or without them (off).
+    // Brake: a brake disc with its caliper.
+    Register("brake", 128, 128, [](glm::vec2 p) {
+        const float disc = std::abs(Circle(p, {0, 0}, 0.62f)) - 0.14f;
+        const float hub = Circle(p, {0, 0}, 0.18f);
+        const float caliper = Box(p - glm::vec2(0.0f, 0.7f), {0.34f, 0.16f}, 0.08f);
+        return White(Cover(std::min({disc, hub, caliper})));
+    });
+}
+
+// Head lights: a lamp seen from the side, with its beams (on) or without them (off).
+void RegisterLampIcons() {
     auto lampIcon = [](bool on) {
         return [on](glm::vec2 p) {
             const float lamp = std::max(Circle(p, {-0.2f, 0.0f}, 0.5f), -(p.x + 0.2f));
@@ -180,18 +190,12 @@ void RegisterButtonIcons() {
     };
     Register("headlightOn", 128, 128, lampIcon(true));
     Register("headlightOff", 128, 128, lampIcon(false));
-    // Brake: a brake disc with its caliper.
-    Register("brake", 128, 128, [](glm::vec2 p) {
-        const float disc = std::abs(Circle(p, {0, 0}, 0.62f)) - 0.14f;
-        const float hub = Circle(p, {0, 0}, 0.18f);
-        const float caliper = Box(p - glm::vec2(0.0f, 0.7f), {0.34f, 0.16f}, 0.08f);
-        return White(Cover(std::min({disc, hub, caliper})));
-    });
 }
 
 void RegisterHudSprites() {
     RegisterShapes();
     RegisterButtonIcons();
+    RegisterLampIcons();
 }
 
 }  // namespace

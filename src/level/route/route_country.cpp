@@ -92,7 +92,8 @@ void GrowCountryExtras(SceneryContext& ctx) {
                 p.y = 0.0f;
                 if (rnd.Free(p, 12.0f)) {
                     rnd.Block(p, 11.0f);
-                    Put(ctx, "stoneWall", mesh(int(s) % 4, [&] { return MakeStoneWallMesh(24.0f, int(s) % 4); }), p, yaw);
+                    Put(ctx, "stoneWall",
+                        mesh(int(s) % 4, [&] { return MakeStoneWallMesh(24.0f, int(s) % 4); }), p, yaw);
                 }
             }
             if (ctx.look.heather && rnd.Uniform(0, 1) < 0.6f) {
@@ -100,7 +101,8 @@ void GrowCountryExtras(SceneryContext& ctx) {
                 p.y = 0.0f;
                 if (rnd.Free(p, 4.0f)) {
                     rnd.Block(p, 3.5f);
-                    Put(ctx, "heather", mesh(10 + int(s) % 5, [&] { return MakeHeatherMesh(3.5f, int(s) % 5); }), p,
+                    Put(ctx, "heather",
+                        mesh(10 + int(s) % 5, [&] { return MakeHeatherMesh(3.5f, int(s) % 5); }), p,
                         rnd.Uniform(0.0f, 6.28f));
                 }
             }
@@ -109,7 +111,8 @@ void GrowCountryExtras(SceneryContext& ctx) {
                 p.y = 0.0f;
                 if (rnd.Free(p, 3.5f)) {
                     rnd.Block(p, 3.0f);
-                    Put(ctx, "boulder", mesh(20 + int(s) % 6, [&] { return MakeBoulderMesh(2.4f, int(s) % 6); }), p,
+                    Put(ctx, "boulder",
+                        mesh(20 + int(s) % 6, [&] { return MakeBoulderMesh(2.4f, int(s) % 6); }), p,
                         rnd.Uniform(0.0f, 6.28f));
                 }
             }

@@ -41,19 +41,20 @@ glm::quat FrontToward(glm::vec3 towardLine) {
 
 }  // namespace
 
-void Builder::Standing(const char* name, tw::MeshRef mesh, glm::vec3 at, glm::vec3 towardLine, float clearance,
-                       bool landscape) {
+void Builder::Standing(const char* name, tw::MeshRef mesh, glm::vec3 at, glm::vec3 towardLine,
+                       float clearance, bool landscape) {
     at.y = 0.0f;
-    GameObject* g = AddAt(Part(landscape ? Role::Landscape : Role::Scenery), name, at, FrontToward(towardLine));
+    GameObject* g =
+        AddAt(Part(landscape ? Role::Landscape : Role::Scenery), name, at, FrontToward(towardLine));
     DrawStatic(g, std::move(mesh));
     if (clearance > 0.0f) planner_.Block(at, clearance);
 }
 
 bool Builder::PlaceLandmark(const RouteItem& item, ItemPlacement& place, float s) {
     const std::string& k = item.kind;
-    const glm::vec3 toLine = glm::normalize(glm::vec3(place.linePoint.x - place.position.x, 0.0f,
-                                                      place.linePoint.z - place.position.z) +
-                                            glm::vec3(1e-6f, 0, 0));
+    const glm::vec3 toLine = glm::normalize(
+        glm::vec3(place.linePoint.x - place.position.x, 0.0f, place.linePoint.z - place.position.z) +
+        glm::vec3(1e-6f, 0, 0));
     if (k == "harbour") {
         Harbour(item, place);
         MakeItem(item, place);
@@ -64,12 +65,15 @@ bool Builder::PlaceLandmark(const RouteItem& item, ItemPlacement& place, float s
     } else if (k == "church") {
         Standing("church", Cached("church", &MakeChurchMesh), place.position, toLine, 18.0f);
     } else if (k == "lighthouse") {
-        Standing("lighthouse", Cached("lighthouse", &MakeLighthouseMesh), place.position, toLine, 10.0f, true);
+        Standing("lighthouse", Cached("lighthouse", &MakeLighthouseMesh), place.position, toLine, 10.0f,
+                 true);
         // Its lantern is lit with the platform lamps (tag "StationLamp", the lit part in child 0).
-        GameObject* lamps = AddAt(Part(Role::Landscape), "lighthouseLamp", place.position * glm::vec3(1, 0, 1));
+        GameObject* lamps =
+            AddAt(Part(Role::Landscape), "lighthouseLamp", place.position * glm::vec3(1, 0, 1));
         lamps->SetTag("StationLamp");
         GameObject* lit = AddChild(*lamps, "Lit", {0, kLighthouseLanternHeight, 0});
-        tw::MeshRenderer* r = Draw(lit, Cached("lantern", &MakeLighthouseLanternMesh), {1.0f, 0.92f, 0.6f, 1});
+        tw::MeshRenderer* r =
+            Draw(lit, Cached("lantern", &MakeLighthouseLanternMesh), {1.0f, 0.92f, 0.6f, 1});
         r->emissive = {1.0f, 0.85f, 0.45f};
         auto* light = lit->AddComponent<tw::Light>();
         light->type = tw::LightType::Point;
@@ -82,7 +86,8 @@ bool Builder::PlaceLandmark(const RouteItem& item, ItemPlacement& place, float s
         const float spacing = Param(item, "spacing", 110, 40, 400);
         place.path.clear();
         for (int i = 0; i < count; ++i) {
-            const glm::vec3 at = place.position + place.forward * (spacing * (float(i) - float(count - 1) * 0.5f));
+            const glm::vec3 at =
+                place.position + place.forward * (spacing * (float(i) - float(count - 1) * 0.5f));
             place.path.push_back(at * glm::vec3(1, 0, 1));
             planner_.Block(at * glm::vec3(1, 0, 1), 8.0f);
         }
@@ -132,7 +137,8 @@ void Builder::Harbour(const RouteItem& item, ItemPlacement& place) {
     }
     for (int i = 0; i < ships; ++i) {
         const float x = length * (float(i + 1) / float(ships + 1) - 0.5f) + 6.0f;
-        static const glm::vec4 hulls[] = {{0.6f, 0.16f, 0.12f, 1}, {0.12f, 0.22f, 0.4f, 1}, {0.15f, 0.35f, 0.25f, 1}};
+        static const glm::vec4 hulls[] = {
+            {0.6f, 0.16f, 0.12f, 1}, {0.12f, 0.22f, 0.4f, 1}, {0.15f, 0.35f, 0.25f, 1}};
         DrawStatic(AddAt(Part(Role::Landscape), "ship", quay + along * x + away * 9.0f, frame),
                    tw::ShareMesh(MakeShipMesh(hulls[i % 3], route_.seed + i)));
     }
@@ -143,13 +149,14 @@ void Builder::Harbour(const RouteItem& item, ItemPlacement& place) {
                          frame * glm::angleAxis(1.5707963f, glm::vec3(0, 1, 0))),
                    shed);
     for (float x = -length * 0.5f; x <= length * 0.5f; x += 15.0f)
-        for (float z = -20.0f; z <= width + 4.0f; z += 15.0f) planner_.Block(quay + along * x + away * z, 11.0f);
+        for (float z = -20.0f; z <= width + 4.0f; z += 15.0f)
+            planner_.Block(quay + along * x + away * z, 11.0f);
     // The boat's round in the basin, for the world's part of the harbour.
     place.path.clear();
     for (int i = 0; i < 8; ++i) {
         const float a = 6.2831853f * float(i) / 8.0f;
-        place.path.push_back(quay + along * (length * 0.3f * std::cos(a)) + away * (width * (0.55f + 0.25f * std::sin(a))) +
-                             glm::vec3(0, 0.05f, 0));
+        place.path.push_back(quay + along * (length * 0.3f * std::cos(a)) +
+                             away * (width * (0.55f + 0.25f * std::sin(a))) + glm::vec3(0, 0.05f, 0));
     }
     place.position = place.path.front();
 }
@@ -176,13 +183,16 @@ void Builder::Yard(const RouteItem& item, const ItemPlacement& place, float s) {
         for (const float end : {0.5f, siding.Length() - 0.5f}) {
             LineSample e = siding.At(end);
             if (end < 1.0f) e.tangent = -e.tangent;
-            DrawStatic(AddAt(Part(Role::Track), "bufferStop", e.position + glm::vec3(0, 0.15f, 0), FacingRotation(e.tangent)), buffer);
+            DrawStatic(AddAt(Part(Role::Track), "bufferStop", e.position + glm::vec3(0, 0.15f, 0),
+                             FacingRotation(e.tangent)),
+                       buffer);
         }
         // A rake of goods wagons standing on it, a gap here and there.
         for (float a = 12.0f + 9.0f * float(k); a < siding.Length() - 12.0f; a += kWagonLength + 0.3f) {
             if (planner_.Uniform(0, 1) < 0.25f) continue;
             const LineSample w = siding.At(a);
-            DrawStatic(AddAt(Part(Role::Scenery), "yardWagon", w.position + glm::vec3(0, kRailTopHeight, 0), FacingRotation(w.tangent)),
+            DrawStatic(AddAt(Part(Role::Scenery), "yardWagon", w.position + glm::vec3(0, kRailTopHeight, 0),
+                             FacingRotation(w.tangent)),
                        wagons[int(a) % 2]);
         }
     }
@@ -193,9 +203,10 @@ void Builder::Yard(const RouteItem& item, const ItemPlacement& place, float s) {
     static const tw::MeshRef factory = tw::ShareMesh(MakeFactoryMesh());
     static const tw::MeshRef tank = tw::ShareMesh(MakeTankMesh(5.0f, 9.0f));
     Standing("factory", factory, mid.position + away * (back + 6.0f) - f * (length * 0.2f), -away, 16.0f);
-    for (float z : {length * 0.15f, length * 0.15f + 13.0f}) Standing("tank", tank, mid.position + away * back + f * z, -away, 7.0f);
-    Standing("containers", tw::ShareMesh(MakeContainerYardMesh(route_.seed)), mid.position + away * (back + 4.0f) + f * (length * 0.4f),
-             -away, 12.0f);
+    for (float z : {length * 0.15f, length * 0.15f + 13.0f})
+        Standing("tank", tank, mid.position + away * back + f * z, -away, 7.0f);
+    Standing("containers", tw::ShareMesh(MakeContainerYardMesh(route_.seed)),
+             mid.position + away * (back + 4.0f) + f * (length * 0.4f), -away, 12.0f);
 }
 
 void Builder::Town(const RouteItem& item, const ItemPlacement& place, float s) {
@@ -248,8 +259,10 @@ void Builder::Cutting(const RouteItem& item, float s) {
     const std::string only = item.params.Text("side");
     for (float side : {-1.0f, 1.0f}) {
         if ((only == "left" && side > 0) || (only == "right" && side < 0)) continue;
-        DrawStatic(AddAt(Part(Role::Landscape), "cutting"), tw::ShareMesh(MakeCuttingWallMesh(path, side * 4.6f, depth, route_.seed + int(side))));
-        for (const model_parts::PathSample& p : path) planner_.Block(p.position + RightOf(p.tangent) * (side * 18.0f), 14.0f);
+        DrawStatic(AddAt(Part(Role::Landscape), "cutting"),
+                   tw::ShareMesh(MakeCuttingWallMesh(path, side * 4.6f, depth, route_.seed + int(side))));
+        for (const model_parts::PathSample& p : path)
+            planner_.Block(p.position + RightOf(p.tangent) * (side * 18.0f), 14.0f);
     }
 }
 
@@ -261,13 +274,15 @@ void Builder::Bridge(const RouteItem& item, float s) {
         path.push_back({x.position, x.tangent});
     }
     if (path.size() < 2) return;
-    DrawStatic(AddAt(Part(Role::Track), "bridge"), tw::ShareMesh(MakeGirderBridgeMesh(path, Param(item, "piers", 20, 8, 100))));
+    DrawStatic(AddAt(Part(Role::Track), "bridge"),
+               tw::ShareMesh(MakeGirderBridgeMesh(path, Param(item, "piers", 20, 8, 100))));
     const std::string river = item.params.Text("river", "yes");
     if (river == "no") return;
     // The river crosses under the middle of the span, at right angles to the line, far out each side.
     const LineSample mid = layout_.main.At(s + length * 0.5f);
     const float width = Param(item, "width", length * 0.6f, 4, 400);
-    GameObject* water = AddAt(Part(Role::Landscape), "river", mid.position * glm::vec3(1, 0, 1), FacingRotation(RightOf(mid.tangent)));
+    GameObject* water = AddAt(Part(Role::Landscape), "river", mid.position * glm::vec3(1, 0, 1),
+                              FacingRotation(RightOf(mid.tangent)));
     const float reach = Param(item, "riverlength", 300, 40, 2000);
     DrawStatic(water, tw::ShareMesh(MakeRiverMesh(width, reach, route_.seed)));
     for (float x = -reach * 0.5f; x <= reach * 0.5f; x += 12.0f)

@@ -1,6 +1,6 @@
 // The start of a level, framed as its route asks (`opening view=`): the opening cut scene's camera glides
 // past the waiting train, and a cargo level (whose doors close at once, so its cut scene is never seen)
-// gets a trackside camera in the same framing that films the train setting off.
+// gets a trackside camera in the same framing, from across the line, that films the train setting off.
 #include <glm/gtc/quaternion.hpp>
 
 #include "engine/animation/animator.h"
@@ -82,7 +82,10 @@ void Builder::DepartureCamera(const PlatformLayout& p) {
     // The volume just ahead of the locomotive: the camera cuts in as the train pulls away.
     const Framing framing = OpeningFraming(p);
     ItemPlacement place = PlaceOnLine(layout_.startS + 14.0f, std::nullopt, 0.0f);
-    place.path = {framing.to, framing.look};
+    // From across the line: the goods shed, tall and close to the track, would fill the view.
+    const glm::vec3 across = place.right * (2.0f * glm::dot(framing.to - place.linePoint, place.right));
+    place.path = {framing.to - across, framing.look};
+    planner_.Block(place.path[0] * glm::vec3(1, 0, 1), 5.0f);
     RouteItem item;
     item.kind = "camera";
     item.params.values["fov"] = "50";

@@ -20,6 +20,11 @@ TEST(Overlay, ToastsTakeTurnsForTwoSecondsEach) {
     o.Toast("third", 20.0);
     EXPECT_EQ(o.CurrentToast(21.9), "third");
     EXPECT_EQ(o.CurrentToast(22.0), "");
+    // A toast given its own time (the no-sound notice) keeps it, and the next waits for it.
+    o.Toast("long", 30.0, 6.0);
+    o.Toast("after", 30.0);
+    EXPECT_EQ(o.CurrentToast(35.9), "long");
+    EXPECT_EQ(o.CurrentToast(36.1), "after");
 }
 
 TEST(Overlay, MovieCardRunsItsTimeAndCoversTheScreen) {

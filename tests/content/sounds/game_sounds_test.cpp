@@ -29,6 +29,7 @@ const Expected kSounds[] = {
     {"levelComplete", game::MakeLevelComplete, 1.0, 5.0, false, false},
     {"doors", game::MakeDoors, 0.5, 3.0, false, false},
     {"explosion", game::MakeExplosion, 1.0, 5.0, false, false},
+    {"bufferHit", game::MakeBufferHit, 0.5, 3.0, false, false},
     {"brakeSqueal", game::MakeBrakeSqueal, 1.0, 6.0, true, true},
     {"horn", game::MakeHorn, 0.8, 3.0, false, false},
     {"trainRunning", game::MakeTrainRunning, 2.0, 10.0, true, true},
