@@ -74,7 +74,7 @@ struct Bench {
     bool Open(std::string& error) {
         // What the game does at start, in its order: sounds render aside while the renderer and the
         // runtime come up.
-        prewarmer = std::make_unique<app::desktop::SoundPrewarmer>();
+        prewarmer = std::make_unique<app::desktop::SoundPrewarmer>(dataDir / "cache");
         context = app::desktop::CreateOffscreenContext(kWidth, kHeight);
         if (!context) return error = "no OpenGL offscreen context", false;
         renderer = std::make_unique<app::desktop::GlRenderer>(*context);

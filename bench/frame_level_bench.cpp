@@ -6,10 +6,15 @@
 //
 //   build/release/bench/bench_frame_level            runs itself twice, with LP_NUM_THREADS=2 and =4
 //   LP_NUM_THREADS=4 build/release/bench/bench_frame_level
+//   TW_BENCH_SIZE=1920x1080 ...                       another size (default 1280x720)
+//   TW_BENCH_WINDOW=1 DISPLAY=:0 ...                  in an SDL window (as the game draws) instead of
+//                                                     the EGL surfaceless context
 //
 // Counters p50_ms and p95_ms; main_ms (CPU time of the calling thread: the game, the GL calls and
 // llvmpipe's vertex work) and raster_ms (CPU time of all other threads, mostly llvmpipe's rasterisers)
-// per frame; draws and tris of the last frame.
+// per frame; draws and tris of the last frame; rss_mb (resident memory after the run) and peak_rss_mb
+// (the process's peak so far: budget 250 MB at 720p in a window).
+#include <SDL2/SDL.h>
 #include <benchmark/benchmark.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -19,10 +24,12 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/desktop/gl_context.h"
@@ -41,9 +48,27 @@
 
 namespace {
 
-constexpr int kWidth = 1280;
-constexpr int kHeight = 720;
+int g_width = 1280;
+int g_height = 720;
 using Clock = std::chrono::steady_clock;
+
+// Resident memory of this process, current and peak, in MB (0 when /proc says nothing).
+double StatusMb(const char* field) {
+    std::FILE* f = std::fopen("/proc/self/status", "r");
+    if (!f) return 0;
+    char line[256];
+    double kb = 0;
+    const std::size_t n = std::strlen(field);
+    while (std::fgets(line, sizeof line, f))
+        if (std::strncmp(line, field, n) == 0) kb = std::atof(line + n + 1);
+    std::fclose(f);
+    return kb / 1024.0;
+}
+
+bool WindowAsked() {
+    const char* w = std::getenv("TW_BENCH_WINDOW");
+    return w && *w && std::string_view(w) != "0";
+}
 
 double CpuMs(clockid_t clock) {
     timespec t{};
@@ -58,8 +83,9 @@ struct Bench {
     std::unique_ptr<tw::Runtime> runtime;
 
     bool Open(std::string& error) {
-        context = app::desktop::CreateOffscreenContext(kWidth, kHeight);
-        if (!context) return error = "no OpenGL offscreen context", false;
+        context = WindowAsked() ? app::desktop::CreateWindowContext("bench_frame_level", g_width, g_height)
+                                : app::desktop::CreateOffscreenContext(g_width, g_height);
+        if (!context) return error = WindowAsked() ? "no window" : "no OpenGL offscreen context", false;
         renderer = std::make_unique<app::desktop::GlRenderer>(*context);
         if (!renderer->Ok()) return error = renderer->Error(), false;
         tw::RuntimeOptions options;
@@ -67,21 +93,29 @@ struct Bench {
         options.persistentPrefs = false;
         runtime = std::make_unique<tw::Runtime>(options);
         runtime->Boot();
-        runtime->SetScreenSize(kWidth, kHeight);
+        const glm::ivec2 drawable = context->DrawableSize();
+        runtime->SetScreenSize(drawable.x, drawable.y);
         runtime->render().SetRenderer(renderer.get());
         game::keys::kSelectedLevel.Set(1);
         game::keys::kSelectedTrain.Set(0);
         if (!runtime->world().scenes().LoadNow("Level1", &error)) return false;
         // Through the opening to driving at full throttle.
-        for (int i = 0; i < 60 * 5; ++i) runtime->Frame(1.0 / 60.0);
+        for (int i = 0; i < 60 * 5; ++i) Step();
         game::Gameplay_Script_Handler* gsh = game::Gameplay_Script_Handler::gsh.get();
         if (!gsh) return error = "no level controller", false;
         gsh->Ok_dailoug_pressed();
         gsh->skipanimations();
-        for (int i = 0; i < 60 * 2; ++i) runtime->Frame(1.0 / 60.0);
+        for (int i = 0; i < 60 * 2; ++i) Step();
         gsh->_hud->accel_Slider->SetValue(1.0f);
-        for (int i = 0; i < 60 * 6; ++i) runtime->Frame(1.0 / 60.0);
+        for (int i = 0; i < 60 * 6; ++i) Step();
         return true;
+    }
+
+    // A frame as the game runs it: the window serviced, the frame drawn and shown.
+    void Step() {
+        if (context->Window()) SDL_PumpEvents();  // a window that is not serviced is taken for hung
+        runtime->Frame(1.0 / 60.0);
+        context->Present();
     }
 
     void Close() {
@@ -94,8 +128,7 @@ struct Bench {
     void DrawFrame() {
         // The level's tutorials freeze the game; the view is what is measured, so it keeps running.
         if (tw::Time::timeScale() < 0.5f) tw::Time::SetTimeScale(1.0f);
-        runtime->Frame(1.0 / 60.0);
-        context->Present();
+        Step();
     }
 };
 
@@ -129,7 +162,24 @@ void BM_DrivingView(benchmark::State& state) {
     tw::RenderStats stats = b.runtime->render().lastStats;
     state.counters["draws"] = stats.drawCalls;
     state.counters["tris"] = stats.triangles;
+    state.counters["rss_mb"] = StatusMb("VmRSS:");
+    state.counters["peak_rss_mb"] = StatusMb("VmHWM:");
 }
+// Frames drawn and never shown nor read back (as a caller that only draws): the memory they hold must not
+// grow with their number. rss_growth_mb is the resident memory gained over the run.
+void BM_DrawnNotShown(benchmark::State& state) {
+    Bench& b = *g_bench;
+    b.runtime->render().quality.antiAliasing = 0;
+    const double before = StatusMb("VmRSS:");
+    for (auto _ : state) {
+        if (tw::Time::timeScale() < 0.5f) tw::Time::SetTimeScale(1.0f);
+        b.runtime->Frame(1.0 / 60.0);
+    }
+    b.context->Present();
+    state.counters["rss_growth_mb"] = StatusMb("VmRSS:") - before;
+}
+BENCHMARK(BM_DrawnNotShown)->Unit(benchmark::kMillisecond)->Iterations(300);
+
 BENCHMARK(BM_DrivingView)
     ->ArgNames({"msaa"})
     ->Arg(0)
@@ -143,6 +193,8 @@ BENCHMARK(BM_DrivingView)
 int main(int argc, char** argv) {
     const char* threads = std::getenv("LP_NUM_THREADS");
     if (!threads || !*threads) return bench::RunPerThreadCount("frame_level_bench", argv);
+    if (const char* size = std::getenv("TW_BENCH_SIZE"); size && *size)
+        std::sscanf(size, "%dx%d", &g_width, &g_height);
     tw::Log::SetEcho(false);
     Bench bench;
     bench.dataDir = std::filesystem::temp_directory_path() /
@@ -155,8 +207,9 @@ int main(int argc, char** argv) {
         std::filesystem::remove_all(bench.dataDir);
         return 0;
     }
-    std::printf("renderer: %s, LP_NUM_THREADS=%s, %dx%d, %zu objects\n", bench.context->Description().c_str(),
-                threads, kWidth, kHeight, bench.runtime->world().AllObjects().size());
+    std::printf("renderer: %s (%s), LP_NUM_THREADS=%s, %dx%d, %zu objects\n",
+                bench.context->Description().c_str(), bench.context->Window() ? "window" : "offscreen",
+                threads, g_width, g_height, bench.runtime->world().AllObjects().size());
     std::fflush(stdout);
     g_bench = &bench;
     benchmark::Initialize(&argc, argv);

@@ -9,7 +9,6 @@
 #include "content/models/vehicle_models.h"
 #include "content/sounds/game_sounds.h"
 #include "engine/assets/assets.h"
-#include "engine/audio/clip_warmers.h"
 #include "engine/render/mesh_builder.h"
 #include "engine/render/primitives.h"
 #include "engine/render/texture.h"
@@ -95,12 +94,11 @@ void RegisterContentAssets() {
                                                [] { return SwitchSprite("switchGoAhead", false); });
         tw::Assets::Register<const tw::Sprite>(std::string(kSwitchGoTurnSprite),
                                                [] { return SwitchSprite("switchGoTurn", true); });
-        // Sounds by path, for scene data; the sound library owns the clips. Each one is also a warmer, so
-        // that a front end can render them all ahead of their first use.
+        // Sounds by path, for scene data; the sound library owns the clips (lazy ones, so a scene that
+        // never plays a sound never waits for it).
         for (std::string_view sound : GameSoundNames()) {
             std::string name(sound);
             tw::Assets::Register<const tw::AudioClip>("Sounds/" + name, [name] { return GameSound(name); });
-            tw::ClipWarmers::Add([name] { GameSound(name); });
         }
         return true;
     }();

@@ -106,7 +106,7 @@ void DailyRewardsWindow::OnClaimPrize(int day) {
     SetLabel(rewardText, RewardText(record));
     if (day >= 1 && day <= tw::DailyRewards::kDays && MyStorePlugin::instance) {
         MyStorePlugin& economy = *MyStorePlugin::instance;
-        economy.setTotalCoins(economy.getTotalCoins() + kClaimCoins);
+        economy.addCoins(kClaimCoins);
         if (Menus_Script_Handler::msh)
             SetLabel(Menus_Script_Handler::msh->totalCoins_Text, economy.getTotalCoins());
     }
@@ -166,7 +166,7 @@ void IntegrationDailyRewards::OnClaimPrizeDailyRewards(int day) {
     if (auto* window = world()->FindObjectOfType<DailyRewardsWindow>(true)) record = window->Record(day);
     tw::Log::Info(record.unit);
     tw::Log::Info(std::to_string(record.reward));
-    keys::kMyRewardKey.Set(keys::kMyRewardKey.Get(0) + record.reward);
+    keys::kMyRewardKey.Add(record.reward, 0);
     tw::Prefs().Flush();
 }
 

@@ -62,6 +62,7 @@ void Menus_Script_Handler::Start() {
     if (keys::kComingFromGP.Get() == "Yes") {
         playButton();
         if (keys::kUnlockIt.Get(0) == 1) StartCoroutine(DelayedTrainStep());
+        tw::PrefsTransaction handOver;
         keys::kComingFromGP.Delete();
         keys::kChartBoostPart.Set(1);
     }
@@ -102,6 +103,7 @@ void Menus_Script_Handler::Update() {
 void Menus_Script_Handler::menuInterstitialCheck() {
     if (keys::kChartBoostPart.Get(0) != 1) return;
     menu_ads::ShowInterstitial();
+    tw::PrefsTransaction shown;
     keys::kMMAdCall.Set(keys::kMMAdCall.Get(0) != 0 ? 0 : 1);
     keys::kChartBoostPart.Set(0);
 }
@@ -184,16 +186,20 @@ tw::Coroutine Menus_Script_Handler::PlaySequence(int levelNumber) {
     Show(loadingScreenObject, true);
     co_await tw::WaitForSeconds(0.5f);
     menu_ads::ShowInterstitial();
-    keys::kSelectedLevel.Set(levelNumber);
-    if (levelNumber > kLastTransportLevel) {
-        Log::Info("Levels are now From Cargo Sections:" + std::to_string(levelNumber));
-        keys::kSelectedTrain.Set(kCargoTrain);
-    } else {
-        // A transport level never starts with a locomotive the player has not bought (nor the cargo one).
-        const int owned =
-            std::clamp(keys::kUnlockedTrain.Get(0), 0, TrainSelectionScript::kLastTransportTrain);
-        const int chosen = keys::kSelectedTrain.Get(0);
-        if (chosen < 0 || chosen > owned) keys::kSelectedTrain.Set(owned);
+    {
+        // The level and its locomotive are one choice: never the one without the other.
+        tw::PrefsTransaction selection;
+        keys::kSelectedLevel.Set(levelNumber);
+        if (levelNumber > kLastTransportLevel) {
+            Log::Info("Levels are now From Cargo Sections:" + std::to_string(levelNumber));
+            keys::kSelectedTrain.Set(kCargoTrain);
+        } else {
+            // A transport level never starts with a locomotive the player has not bought (nor the cargo one).
+            const int owned =
+                std::clamp(keys::kUnlockedTrain.Get(0), 0, TrainSelectionScript::kLastTransportTrain);
+            const int chosen = keys::kSelectedTrain.Get(0);
+            if (chosen < 0 || chosen > owned) keys::kSelectedTrain.Set(owned);
+        }
     }
     Log::Info("Level:" + std::to_string(keys::kSelectedLevel.Get(0)) +
               " Train: " + std::to_string(keys::kSelectedTrain.Get(0)));

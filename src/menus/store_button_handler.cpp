@@ -11,8 +11,7 @@ void StoreButton_Handler::watchVideo() {
 }
 
 void StoreButton_Handler::videoAdShown() {
-    if (MyStorePlugin::instance)
-        MyStorePlugin::instance->setTotalCoins(MyStorePlugin::instance->getTotalCoins() + kVideoReward);
+    if (MyStorePlugin::instance) MyStorePlugin::instance->addCoins(kVideoReward);
     if (Menus_Script_Handler::msh) Menus_Script_Handler::msh->LoadStore();
 }
 

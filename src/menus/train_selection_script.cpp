@@ -1,5 +1,7 @@
 #include "menus/train_selection_script.h"
 
+#include <cstdint>
+
 #include "engine/animation/tween.h"
 #include "engine/core/log.h"
 #include "engine/core/world.h"
@@ -84,11 +86,15 @@ void TrainSelectionScript::unlockTrain() {
         if (Menus_Script_Handler* m = Menu()) m->LoadStore();
         return;
     }
+    // The locomotive and its price are one change: never the one without the other.
+    tw::PrefsTransaction purchase;
     keys::kUnlockedTrain.Set(CurrentTrainNumber);
     unlockedTrain = keys::kUnlockedTrain.Get(0);
     unlockLock_Check();
-    tw::Log::Info(std::to_string(totalEarned_Coins - price));
-    economy->setTotalCoins(totalEarned_Coins - price);
+    // The balance as it is now: a reward paid since the screen opened is not taken back.
+    totalEarned_Coins = economy->getTotalCoins();
+    tw::Log::Info(std::to_string(std::int64_t(totalEarned_Coins) - price));
+    economy->addCoins(-price);
     totalEarned_Coins = economy->getTotalCoins();
     SetLabel(totalCoins_Text, totalEarned_Coins);
 }

@@ -6,6 +6,7 @@
 #include <glm/gtx/norm.hpp>
 #include <limits>
 #include <string_view>
+#include <unordered_map>
 
 #include "engine/core/log.h"
 #include "engine/core/math.h"
@@ -41,11 +42,31 @@ constexpr float kEqualSquared = 0.0005f;
 // Waypoints one step may pass (coincident block ends count); a guard against a runaway speed.
 constexpr int kMaxHopsPerStep = 64;
 
-// The lists most recently gathered by any walker. Every vehicle of a layout gathers the same ones, so each
-// gathering that matches the last one shares its buffer instead of holding a copy of its own.
-tw::SharedList<Ref<GameObject>> g_lastNodes;
-tw::SharedList<Ref<GameObject>> g_lastRailBlocks;
-tw::SharedList<Ref<pathNodes>> g_lastContainers;
+// The lists most recently gathered by any walker, with the world's stamp for their tag (World::TagRevision)
+// taken after the gathering. Every vehicle of a layout gathers the same ones: a walker that finds the
+// stamp unchanged takes the list as it is, and one that has to look again shares the last buffer when it
+// finds the same objects, instead of holding a copy of its own.
+template <class T>
+struct Gathered {
+    std::uint64_t stamp = 0;
+    tw::SharedList<Ref<T>> list;
+};
+Gathered<GameObject> g_nodes;
+Gathered<GameObject> g_railBlocks;
+Gathered<pathNodes> g_containers;
+// The containers of g_containers have been numbered in their order (pathNodes::idx) at its stamp.
+bool g_containersNumbered = false;
+// The fingerprint of g_nodes's list (the nearest-waypoint index is shared by it), at that list's revision.
+std::uint64_t g_nodesFingerprint = 0;
+std::uint64_t g_nodesFingerprintRevision = 0;
+
+// Every active "trainVagon" object by the locomotive its walker named, in search order, at a stamp.
+struct WagonsByLocomotive {
+    std::uint64_t stamp = 0;
+    bool any = false;
+    std::unordered_map<std::uint64_t, std::vector<GameObject*>> of;
+};
+WagonsByLocomotive g_wagons;
 
 // `fresh` as a shared list: the buffer of `last` when both name the same objects in the same order, else a
 // new one that becomes `last`.
@@ -60,28 +81,33 @@ tw::SharedList<Ref<T>> ShareIfEqual(std::vector<Ref<T>> fresh, tw::SharedList<Re
 
 }  // namespace
 
+std::uint64_t walker_detail::GatheredNodesFingerprint(const std::vector<Ref<GameObject>>& nodes) {
+    if (&nodes != &g_nodes.list.items()) return detail::FingerprintOf(nodes);
+    if (g_nodesFingerprintRevision != g_nodes.list.revision()) {
+        g_nodesFingerprint = detail::FingerprintOf(nodes);
+        g_nodesFingerprintRevision = g_nodes.list.revision();
+    }
+    return g_nodesFingerprint;
+}
+
 // ================================================================ creation
 
 void SplineWalker::Awake() {
     if (!useKXPath) return;
     GatherNodes();
-    std::vector<Ref<GameObject>> blocks;
-    for (GameObject* block : world()->FindGameObjectsWithTag("railBlock")) {
-        blocks.emplace_back(block);
-        if (block->transform()->parent()) block->transform()->SetParent(nullptr, true);
-    }
-    allRailBlock = ShareIfEqual(std::move(blocks), g_lastRailBlocks);
-    if (!isLocomotor) return;
-
-    std::vector<GameObject*> wagons = world()->FindGameObjectsWithTag("trainVagon");
-    locomotorHasVagons = !wagons.empty();
-    for (GameObject* wagon : wagons) {
-        SplineWalker* w = wagon->GetComponent<SplineWalker>();
-        if (w && w->theLocomotor.get() == gameObject()) {
-            allLocomotorVagonsList.emplace_back(wagon);
-            w->locomotorHasVagons = true;
+    tw::World& w = *world();
+    if (w.TagRevision("railBlock") != g_railBlocks.stamp) {
+        std::vector<Ref<GameObject>> blocks;
+        for (GameObject* block : w.FindGameObjectsWithTag("railBlock")) {
+            blocks.emplace_back(block);
+            if (block->transform()->parent()) block->transform()->SetParent(nullptr, true);
         }
+        ShareIfEqual(std::move(blocks), g_railBlocks.list);
+        g_railBlocks.stamp = w.TagRevision("railBlock");
     }
+    allRailBlock = g_railBlocks.list;
+    if (!isLocomotor) return;
+    GatherWagons();
 
     const LevelLink& level = CurrentLevel();
     tw::Ref<pathNodes> route = level.controller && level.route ? level.route() : tw::Ref<pathNodes>();
@@ -100,22 +126,58 @@ void SplineWalker::Awake() {
     oldSpeed_ = speed;
 }
 
+void SplineWalker::GatherWagons() {
+    tw::World& w = *world();
+    if (w.TagRevision("trainVagon") != g_wagons.stamp) {
+        const std::vector<GameObject*> wagons = w.FindGameObjectsWithTag("trainVagon");
+        g_wagons.of.clear();
+        g_wagons.any = !wagons.empty();
+        for (GameObject* wagon : wagons)
+            if (SplineWalker* walker = wagon->GetComponent<SplineWalker>())
+                g_wagons.of[walker->theLocomotor.id().Packed()].push_back(wagon);
+        g_wagons.stamp = w.TagRevision("trainVagon");
+    }
+    locomotorHasVagons = g_wagons.any;
+    auto mine = g_wagons.of.find(gameObject()->id().Packed());
+    if (mine == g_wagons.of.end()) return;
+    for (GameObject* wagon : mine->second) {
+        SplineWalker* walker = wagon->GetComponent<SplineWalker>();
+        if (walker && walker->theLocomotor.get() == gameObject()) {
+            allLocomotorVagonsList.emplace_back(wagon);
+            walker->locomotorHasVagons = true;
+        }
+    }
+}
+
 void SplineWalker::GatherNodes() {
-    std::vector<Ref<GameObject>> nodes;
-    for (GameObject* g : world()->FindGameObjectsWithTag("railSingleNode")) nodes.emplace_back(g);
-    allNodes = ShareIfEqual(std::move(nodes), g_lastNodes);
+    tw::World& w = *world();
+    if (w.TagRevision("railSingleNode") != g_nodes.stamp) {
+        std::vector<Ref<GameObject>> nodes;
+        for (GameObject* g : w.FindGameObjectsWithTag("railSingleNode")) nodes.emplace_back(g);
+        ShareIfEqual(std::move(nodes), g_nodes.list);
+        g_nodes.stamp = w.TagRevision("railSingleNode");
+    }
+    allNodes = g_nodes.list;
     nodeIndex_.reset();
 }
 
 void SplineWalker::GatherPathNodes(bool number) {
-    std::vector<Ref<pathNodes>> containers;
-    for (GameObject* g : world()->FindGameObjectsWithTag("railComponent")) {
-        pathNodes* p = g->GetComponentInChildren<pathNodes>();
-        if (!p) continue;
-        if (number) p->idx = int(containers.size());
-        containers.emplace_back(p);
+    tw::World& w = *world();
+    if (w.TagRevision("railComponent") != g_containers.stamp) {
+        std::vector<Ref<pathNodes>> containers;
+        for (GameObject* g : w.FindGameObjectsWithTag("railComponent"))
+            if (pathNodes* p = g->GetComponentInChildren<pathNodes>()) containers.emplace_back(p);
+        ShareIfEqual(std::move(containers), g_containers.list);
+        g_containers.stamp = w.TagRevision("railComponent");
+        g_containersNumbered = false;
     }
-    _pathNodes = ShareIfEqual(std::move(containers), g_lastContainers);
+    if (number && !g_containersNumbered) {
+        int i = 0;
+        for (const Ref<pathNodes>& ref : g_containers.list)
+            if (pathNodes* p = ref.get()) p->idx = i++;
+        g_containersNumbered = true;
+    }
+    _pathNodes = g_containers.list;
 }
 
 void SplineWalker::ProbeDown() {

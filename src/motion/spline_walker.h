@@ -187,6 +187,8 @@ private:
     // ---- creation
     void GatherPathNodes(bool number);
     void GatherNodes();
+    // Locomotive: its wagons, and whether the scene has any.
+    void GatherWagons();
     void ProbeDown();
     void PlaceOnStartFromLevel();
     void PlaceOnStartAhead();

@@ -178,7 +178,7 @@ GameObject* SplineWalker::getClosestNodeFromLastBNode(GameObject* _node) {
     const std::vector<Ref<GameObject>>& nodes = allNodes.items();
     if (nodes.size() < kScanLimit) return detail::ClosestByScan(nodes, _node);
     if (!nodeIndex_ || nodesRevision_ != allNodes.revision()) {
-        nodesFingerprint_ = detail::FingerprintOf(nodes);
+        nodesFingerprint_ = walker_detail::GatheredNodesFingerprint(nodes);
         nodesRevision_ = allNodes.revision();
         nodeIndex_ = detail::SharedNodeIndex(nodes, nodesFingerprint_);
     }

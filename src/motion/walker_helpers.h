@@ -1,8 +1,10 @@
 // Small helpers that the walker's two files (spline_walker.cpp, spline_walker_blocks.cpp) share.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/core/game_object.h"
 #include "engine/core/object.h"
@@ -22,5 +24,9 @@ T* Need(T* p) {
     if (!p) throw tw::NullReferenceError();
     return p;
 }
+
+// FingerprintOf(nodes), worked out once for the list most recently gathered by any walker (which most
+// walkers hold) and afresh for any other (defined in spline_walker.cpp, beside that list).
+std::uint64_t GatheredNodesFingerprint(const std::vector<tw::Ref<tw::GameObject>>& nodes);
 
 }  // namespace Vantor::Trackwright::walker_detail

@@ -44,7 +44,7 @@ void MyStorePlugin::setTotalCoins(int coins) {
 }
 
 void MyStorePlugin::addCoins(int coins) {
-    setTotalCoins(Saturate(std::int64_t(getTotalCoins()) + coins));
+    keys::kTotalCoins.Add(coins, initialCoins);
 }
 
 int MyStorePlugin::getPriceofVehicleInCoins(int index) {
@@ -55,6 +55,8 @@ bool MyStorePlugin::purchaseItemAtIndex(int index) {
     const int price = tw::At(_vehiclePricesList, index);
     const std::int64_t left = std::int64_t(getTotalCoins()) - price;
     if (left > 0) {
+        // The item and its price are one change: never the one without the other.
+        tw::PrefsTransaction purchase;
         tw::Prefs().SetInt(keys::ItemUnlockedKey(index), 1);
         setTotalCoins(Saturate(left));
         return true;
@@ -63,7 +65,7 @@ bool MyStorePlugin::purchaseItemAtIndex(int index) {
 }
 
 int MyStorePlugin::isItemUnlocked(int index) {
-    return tw::Prefs().GetInt(keys::ItemUnlockedKey(index), 0);
+    return keys::ItemUnlocked(index);
 }
 
 int MyStorePlugin::getLevelRewardCoins(int /*levelIndex*/) {

@@ -37,7 +37,8 @@ public:
     int getTotalCoins();
     // Stores `coins` as the balance.
     void setTotalCoins(int coins);
-    // Stores the balance plus `coins` (held at the largest int rather than wrapping).
+    // Stores the balance plus `coins`, held between 0 and the largest int rather than wrapping. Every
+    // payment and every charge of the game goes through here.
     void addCoins(int coins);
     // The price of locomotive `index`; an index outside the list raises tw::IndexOutOfRangeError.
     int getPriceofVehicleInCoins(int index);

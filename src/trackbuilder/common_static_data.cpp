@@ -5,9 +5,11 @@
 #include <sstream>
 
 #include "engine/assets/image.h"
+#include "engine/core/log.h"
 #include "engine/platform/atomic_file.h"
 #include "engine/platform/paths.h"
 #include "engine/ui/selectable.h"
+#include "trackbuilder/track_store_lock.h"
 #include "trackbuilder/ui_bridges.h"
 
 namespace Vantor::Trackwright {
@@ -51,11 +53,13 @@ std::filesystem::path CommonStaticData::StorePath(std::string_view fileName) {
 
 namespace {
 
-// Every write replaces the whole file through a temporary and a rename (engine/platform/atomic_file.h).
+// Every write replaces the whole file through a temporary and a rename (engine/platform/atomic_file.h),
+// under the store's lock, so that the store's clean-up never takes a temporary still being written.
 void WriteWhole(const std::filesystem::path& path, std::string_view bytes) {
-    std::string error;
-    if (!tw::WriteFileAtomically(path, bytes, &error))
-        throw TrackFileError("cannot write " + path.string() + ": " + error);
+    TrackStoreLock lock;
+    if (!lock.Held()) throw TrackFileError("cannot write " + path.string() + ": " + lock.Why());
+    std::string error;  // names the file and the cause
+    if (!tw::WriteFileAtomically(path, bytes, &error)) throw TrackFileError(error);
 }
 
 std::string ReadWhole(const std::filesystem::path& path) {
@@ -147,8 +151,31 @@ void CommonStaticData::saveTexure(const std::string& _name, const tw::Texture& d
     saveTexure(_name, png);
 }
 
+bool CommonStaticData::IsPictureFile(const std::string& fileName) {
+    if (!IsValidStoreName(fileName)) return false;
+    std::ifstream in(StorePath(fileName), std::ios::binary);
+    std::uint8_t head[8] = {};
+    in.read(reinterpret_cast<char*>(head), sizeof head);
+    return tw::LooksLikeImage(std::span<const std::uint8_t>(head, std::size_t(in.gcount())));
+}
+
 tw::TextureRef CommonStaticData::getTextureFromFile(const std::string& _fileName) {
-    if (!_fileExists(_fileName + ".png")) return nullptr;
+    const std::string picture = _fileName + ".png";
+    if (!_fileExists(picture)) return nullptr;
+    // A layout whose own name ends in ".png" is no picture of the layout before it.
+    if (!IsPictureFile(picture)) return nullptr;
+    // The size is read from the header first: a picture of 16,000 x 4,000 would take a quarter of a
+    // gigabyte to show as a 280 x 200 thumbnail.
+    std::string why;
+    if (const std::optional<tw::ImageSize> size = tw::ReadImageSize(StorePath(picture), &why)) {
+        if (size->width > kMaxThumbnailSide || size->height > kMaxThumbnailSide) {
+            tw::Log::Warning("CommonStaticData: the picture " + picture + " is " +
+                             std::to_string(size->width) + " x " + std::to_string(size->height) +
+                             " pixels, over " + std::to_string(kMaxThumbnailSide) +
+                             " a side; it is not shown");
+            return nullptr;
+        }
+    }
     auto texture = std::make_shared<tw::Texture>(_fileName, 4, 4, glm::vec4(0.5f, 0.5f, 0.5f, 1.0f));
     tw::ImageResult image = tw::LoadImageFile(StorePath(_fileName + ".png"));
     if (image) {

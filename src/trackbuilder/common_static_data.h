@@ -4,7 +4,8 @@
 //
 // Formats: a string-list file is UTF-8 text, one entry per line, every line ending in LF (an empty list is
 // an empty file); reading accepts LF, CR LF and a lone CR. A single-value file is the value and one LF.
-// Every write goes through a temporary name and a rename, so a failed write leaves the old file.
+// Every write goes through a temporary name and a rename, under the store's lock (TrackStoreLock), so a
+// failed write leaves the old file.
 //
 // Failures: reading a missing or unreadable file and any failed write throw TrackFileError. A name that
 // could leave the store directory or is no valid file name (see IsValidStoreName) also throws: names come
@@ -64,9 +65,15 @@ public:
     static void deleteFile(const std::string& fileName);
     static void saveTexure(const std::string& _name, const std::vector<std::uint8_t>& data);
     static void saveTexure(const std::string& _name, const tw::Texture& data);
-    // The picture stored as _fileName + ".png"; nullptr when there is none. A file that is no picture gives
-    // a 4 x 4 grey texture.
+    // The picture stored as _fileName + ".png"; nullptr when there is none, when that file is no picture
+    // (a layout named so) or when its header declares more than kMaxThumbnailSide pixels a side (logged).
+    // A damaged picture gives a 4 x 4 grey texture.
     static tw::TextureRef getTextureFromFile(const std::string& _fileName);
+    // Largest width or height of a picture that the store shows.
+    static constexpr int kMaxThumbnailSide = 2048;
+    // True when the file begins like a picture (PNG or JPEG). A file named like a thumbnail is one only
+    // then; otherwise it is a layout whose own name ends in ".png".
+    static bool IsPictureFile(const std::string& fileName);
 
     // The text after the first `first` (or from index 1 when absent) up to the first `second`. Throws
     // std::invalid_argument when `second` is missing or does not come after `first`.

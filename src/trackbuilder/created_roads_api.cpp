@@ -243,21 +243,39 @@ std::string CreatedRoadsAPI::TrackNameOf(const std::string& prefixedName) {
 }
 
 // ---------------------------------------------------------------- listings
+//
+// Every listing judges a file by its own name, never by the folder it lies in: a layout of a type is a
+// file whose name begins with the type's prefix, and a thumbnail is a file named "... .png" that holds
+// a picture (CommonStaticData::IsPictureFile).
+
+namespace {
+
+bool IsThumbnail(const std::string& name) {
+    return name.ends_with(".png") && CSD::IsPictureFile(name);
+}
+
+bool HasAnyLayoutPrefix(const std::string& name) {
+    return std::any_of(std::begin(kAllTypes), std::end(kAllTypes),
+                       [&](Type t) { return name.starts_with(CreatedRoadsAPI::LayoutPrefix(t)); });
+}
+
+}  // namespace
 
 std::vector<std::string> CreatedRoadsAPI::getSingleCreatedRoads(TrackTypeAPI trackType) {
     const std::string prefix = int(trackType) >= 0 && int(trackType) <= 4 ? LayoutPrefix(trackType) : "";
     std::vector<std::string> out;
-    for (const std::string& path : CSD::getAllDirFiles())
-        if (Contains(path, prefix) && !Contains(path, ".png")) out.push_back(FileNameOf(path));
+    for (const std::string& path : CSD::getAllDirFiles()) {
+        std::string name = FileNameOf(path);
+        if (name.starts_with(prefix) && !IsThumbnail(name)) out.push_back(std::move(name));
+    }
     return out;
 }
 
 std::vector<std::string> CreatedRoadsAPI::getAllCreatedRoads() {
     std::vector<std::string> out;
     for (const std::string& path : CSD::getAllDirFiles()) {
-        const bool any = std::any_of(std::begin(kAllTypes), std::end(kAllTypes),
-                                     [&](Type t) { return Contains(path, LayoutPrefix(t)); });
-        if (any && !Contains(path, ".png")) out.push_back(FileNameOf(path));
+        std::string name = FileNameOf(path);
+        if (HasAnyLayoutPrefix(name) && !IsThumbnail(name)) out.push_back(std::move(name));
     }
     return out;
 }
@@ -265,21 +283,21 @@ std::vector<std::string> CreatedRoadsAPI::getAllCreatedRoads() {
 std::vector<std::string> CreatedRoadsAPI::getAllCreatedRoadsOnlyName() {
     std::vector<std::string> out;
     for (const std::string& path : CSD::getAllDirFiles()) {
-        const bool any = std::any_of(std::begin(kAllTypes), std::end(kAllTypes),
-                                     [&](Type t) { return Contains(path, LayoutPrefix(t)); });
-        if (!any) continue;
-        const std::string name = FieldAt(FileNameOf(path), '_', 1);
-        if (!Contains(name, ".png")) out.push_back(name);
+        const std::string name = FileNameOf(path);
+        if (HasAnyLayoutPrefix(name) && !IsThumbnail(name)) out.push_back(FieldAt(name, '_', 1));
     }
     return out;
 }
 
 std::vector<std::string> CreatedRoadsAPI::getSingleCreatedRoadsOnlyName(TrackTypeAPI trackType) {
-    // Only the road and race types are known here; the rail type and Null list nothing.
+    // Only the road and race types are known here; the rail type and Null list nothing. Thumbnails are
+    // not left out: a track with a picture is listed twice, once with ".png" at the end.
     if (!IsRoadOrRace(trackType)) return {};
     std::vector<std::string> out;
-    for (const std::string& path : CSD::getAllDirFiles())
-        if (Contains(path, LayoutPrefix(trackType))) out.push_back(FieldAt(FileNameOf(path), '_', 1));
+    for (const std::string& path : CSD::getAllDirFiles()) {
+        const std::string name = FileNameOf(path);
+        if (name.starts_with(LayoutPrefix(trackType))) out.push_back(FieldAt(name, '_', 1));
+    }
     return out;
 }
 

@@ -14,6 +14,7 @@
 #include "engine/ui/selectable.h"
 #include "motion/object_helpers.h"
 #include "trackbuilder/grid_thumbnail.h"
+#include "trackbuilder/layout_store.h"
 #include "trackbuilder/scene_lookup.h"
 #include "trackbuilder/slide_panel.h"
 #include "trackbuilder/track_markers.h"
@@ -61,6 +62,7 @@ void KXTrainGameController::Start() {
         currentSelectedTrackPartImage = image->sprite;
     if (tw::GameObject* entry = defaultCurrentSelectedTrackPartImage.get())
         if (auto* image = entry->GetComponent<tw::UiImage>()) image->color = kGreen;
+    LayoutStore::RemoveLeftovers();
     popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
     RestoreCarriedLayout();
 }
@@ -169,18 +171,7 @@ void KXTrainGameController::gotButtonClick(tw::GameObject* go) {
         }
         ForceClosePanels();
     } else if (name == "ButtonSaveRailTrack") {
-        tw::GameObject* field = FindObjectNamed("InputFieldTrackName");
-        auto* input = field ? field->GetComponent<tw::InputField>() : nullptr;
-        const std::string typed = input ? input->text : std::string();
-        // Only a layout that was loaded (its name locked) is saved over; a typed name that is taken
-        // would silently replace another layout.
-        const std::string fileName = CreatedRoadsAPI::namePrefixRailAndRoad + typed;
-        if (input && input->interactable && !typed.empty() && WhyNameRefused(typed).empty() &&
-            CommonStaticData::_fileExists(fileName)) {
-            showMessage("A track named \"" + typed + "\" exists already: choose another name");
-            return;
-        }
-        saveTrack(typed, CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+        SaveButton();
     }
 }
 
@@ -236,92 +227,7 @@ std::string KXTrainGameController::getValueBetweenChar(char first, char second, 
     return CommonStaticData::getValueBetweenChar(first, second, completeString);
 }
 
-// ---------------------------------------------------------------- save, list, load
-
-std::string KXTrainGameController::WhyNameRefused(const std::string& trackName) {
-    if (trackName.size() > kMaxTrackNameBytes)
-        return "Name too long: at most " + std::to_string(kMaxTrackNameBytes) + " characters";
-    if (trackName == "." || trackName == "..") return "Name not allowed: \"" + trackName + "\"";
-    for (unsigned char c : trackName) {
-        if (c == '/' || c == '\\') return "Name not allowed: it may not contain / or \\";
-        if (c < 0x20 || c == 0x7F) return "Name not allowed: it may not contain control characters";
-    }
-    return {};
-}
-
-void KXTrainGameController::saveTrack(std::string trackName, CreatedRoadsAPI::TrackTypeAPI type) {
-    if (trackName.empty()) return;
-    if (const std::string why = WhyNameRefused(trackName); !why.empty()) {
-        showMessage(why);
-        return;
-    }
-    const std::string fileName = type == CreatedRoadsAPI::TrackTypeAPI::RailAndRoad
-                                     ? CreatedRoadsAPI::namePrefixRailAndRoad + trackName
-                                     : trackName;
-    std::vector<std::string> lines;
-    if (tw::GameObject* root = baseStationController.get())
-        for (SpriteRenderer* display : root->GetComponentsInChildren<SpriteRenderer>(true)) {
-            if (!Contains(display->gameObject()->name, "base")) continue;
-            if (display->spriteName() == kEmptyPart) continue;
-            lines.push_back(display->gameObject()->name + "#" + display->spriteName());
-        }
-    try {
-        CommonStaticData::saveStringList(lines, fileName);
-    } catch (const TrackFileError& e) {
-        tw::Log::Error(std::string("KXTrainGameController: ") + e.what());
-        showMessage("Could not save the track: " + std::string(e.what()));
-        return;
-    }
-    try {
-        const tw::Image picture = GridThumbnail(baseStationController.get(), cameraSettings.get());
-        CommonStaticData::saveTexure(fileName, tw::EncodePng(picture));
-    } catch (const TrackFileError& e) {
-        tw::Log::Warning(std::string("KXTrainGameController: no thumbnail: ") + e.what());
-    }
-    tw::SceneManager& scenes = gameObject()->world()->scenes();
-    scenes.LoadScene(scenes.activeName());
-}
-
-void KXTrainGameController::popolateCreatedAssets(CreatedRoadsAPI::TrackTypeAPI currentTrackType) {
-    tw::World* world = gameObject()->world();
-    tw::GameObject* root = FindObjectNamed("ContentCreatedassetDataRoot");
-    std::vector<std::string> names = CreatedRoadsAPI::getSingleCreatedRoads(currentTrackType);
-    // The store lists in directory order, which moves with every save; the player gets them by name,
-    // capitals or not.
-    const auto folded = [](const std::string& a, const std::string& b) {
-        return std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-            return std::tolower(static_cast<unsigned char>(x)) < std::tolower(static_cast<unsigned char>(y));
-        });
-    };
-    std::stable_sort(names.begin(), names.end(), [&](const std::string& a, const std::string& b) {
-        return folded(a, b) || (!folded(b, a) && a < b);
-    });
-    auto copyItem = [&](const char* templateName) -> tw::GameObject* {
-        tw::GameObject* item =
-            world->templates().Has(templateName) ? world->templates().Find(templateName) : nullptr;
-        if (!item || !root) return nullptr;
-        return world->Instantiate(*item, root->transform());
-    };
-    if (names.empty()) {
-        if (tw::GameObject* item = copyItem("CreatedAssetsItemNodata"))
-            if (tw::Transform* image = item->transform()->Find("ImageTrackType"))
-                if (auto* raw = image->gameObject()->GetComponent<tw::RawImage>()) raw->texture = nullptr;
-        return;
-    }
-    for (const std::string& name : names) {
-        tw::GameObject* item = copyItem("CreatedAssetDataItemCreateRunTime");
-        if (!item) return;
-        if (tw::Transform* label = item->transform()->Find("TextAssetName"))
-            if (auto* text = label->gameObject()->GetComponent<tw::Text>()) text->text = name;
-        if (CommonStaticData::_fileExists(name + ".png"))
-            if (tw::Transform* image = item->transform()->Find("ImageTrackType"))
-                if (auto* raw = image->gameObject()->GetComponent<tw::RawImage>()) {
-                    raw->SetEnabled(true);
-                    raw->texture = CommonStaticData::getTextureFromFile(name);
-                }
-        if (tw::GameObject* button = FindChildNamed(item, "ButtonLoadAsset")) button->name = name;
-    }
-}
+// ---------------------------------------------------------------- load (save and list: editor_layouts.cpp)
 
 void KXTrainGameController::gotLoadAssetButtonClick(tw::GameObject* go) {
     StartCoroutine(i_gotLoadAssetButtonClick(go));

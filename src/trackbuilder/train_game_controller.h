@@ -87,6 +87,10 @@ private:
 
     tw::Text* MessageLabel();
     tw::GameObject* Button(tw::Ref<tw::GameObject>& field, const char* name);
+    // "ButtonSaveRailTrack": saves under the typed name (editor_layouts.cpp).
+    void SaveButton();
+    // True while the name field holds the name of a layout loaded from the store (saving replaces it).
+    bool NameLocked();
     void ForceClosePanels();
 
     bool canClickOnCreatePanel = true;

@@ -247,3 +247,31 @@ TEST_F(WalkerBlocksTest, ReportsBlocksAndSwitchThrowsAndLogsEveryWaypointOfABloc
 
 }  // namespace
 }  // namespace motiontest
+
+namespace motiontest {
+namespace {
+
+// Every vehicle takes the rail data its world holds when it wakes, whether the last vehicle looked it up
+// or not: a train laid after more track sees that track, and wagons go to the locomotive that names them.
+TEST_F(WalkerBlocksTest, ATrainLaidAfterMoreTrackGathersTheNewTrackAndOnlyItsOwnWagons) {
+    Train first = TrainOn(Lay("railStart_train@3@_3", 0, 0), 2, "trainLocomotor_0");
+    const std::size_t blocks = first.walker()->allRailBlock.size();
+    const std::size_t nodes = first.walker()->allNodes.size();
+    const std::size_t containers = first.walker()->_pathNodes.size();
+    EXPECT_EQ(first.walker()->allLocomotorVagonsList.size(), 2u);
+
+    Lay(parts::kRailStraight_1, 1, 0);
+    Train second = TrainOn(Lay("railStart_train@3@_3", 2, 0), 1, "trainLocomotor_1");
+    SplineWalker* w = second.walker();
+    EXPECT_EQ(w->allRailBlock.size(), blocks + 2);
+    EXPECT_GT(w->allNodes.size(), nodes);
+    EXPECT_EQ(w->_pathNodes.size(), containers + 2);
+    for (std::size_t i = 0; i < w->_pathNodes.size(); ++i)
+        EXPECT_EQ(w->_pathNodes[i]->idx, int(i)) << "numbered afresh";
+    ASSERT_EQ(w->allLocomotorVagonsList.size(), 1u);
+    EXPECT_EQ(w->allLocomotorVagonsList[0].get(), second.wagons[0]);
+    EXPECT_EQ(first.walker()->allRailBlock.size(), blocks) << "the first train's lists are its own";
+}
+
+}  // namespace
+}  // namespace motiontest

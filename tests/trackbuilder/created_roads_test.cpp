@@ -21,8 +21,9 @@ std::vector<std::string> Sorted(std::vector<std::string> v) {
 class CreatedRoadsTest : public TrackBuilderTest {
 protected:
     void SetUp() override {
-        for (const char* name : {"RailAndRoad_Alpha", "RailAndRoad_Alpha.png", "trackData_Beta", "notes"})
+        for (const char* name : {"RailAndRoad_Alpha", "trackData_Beta", "notes"})
             Write(name, "base(1)#railStraight_0\n");
+        Write("RailAndRoad_Alpha.png", std::string("\x89PNG\r\n\x1a\n", 8));
     }
 };
 

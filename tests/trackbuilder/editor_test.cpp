@@ -315,3 +315,65 @@ TEST_F(EditorTest, WithARendererTheThumbnailIsTheGridCameraAlone) {
 
 }  // namespace
 }  // namespace tbtest
+
+namespace tbtest {
+namespace {
+
+// A name taken between the click and the write (another copy of the game saved it) is refused with a
+// message; the layout stays on the grid and the other one is untouched.
+TEST_F(EditorTest, ANameTakenElsewhereMeanwhileIsRefusedWithAMessage) {
+    Lay("railCurve_2", 7);
+    TypeName("yard");
+    Write("RailAndRoad_yard", "base(4)#railStraight_1\n");  // as if saved by another instance just now
+    C()->saveTrack("yard", CreatedRoadsAPI::TrackTypeAPI::RailAndRoad);
+    EXPECT_EQ(Message(), "a track with this name was just saved elsewhere");
+    EXPECT_EQ(Bytes("RailAndRoad_yard"), "base(4)#railStraight_1\n");
+    EXPECT_EQ(Part(7), "railCurve_2");
+}
+
+TEST_F(EditorTest, ANewNameEndingInPngIsRefused) {
+    Lay("railCurve_2", 7);
+    TypeName("Route.png");
+    Button("ButtonSaveRailTrack");
+    EXPECT_EQ(Message(), "Name not allowed: it may not end in .png");
+    EXPECT_FALSE(Exists("RailAndRoad_Route.png"));
+}
+
+// A layout without a picture of its own is listed with one drawn from its lines.
+TEST_F(EditorTest, ALayoutWithoutItsPictureIsListedWithOneDrawnFromIt) {
+    Write("RailAndRoad_bare", "base(0)#railCurve_2\n");
+    Load("createTrackScenePlayMode");
+    GameObject* item =
+        Find("/GameController/Canvas/ScrollViewCreatedDataView/ListViewport/ContentCreatedassetDataRoot")
+            ->transform()
+            ->GetChild(0)
+            ->gameObject();
+    auto* raw = item->transform()->Find("ImageTrackType")->gameObject()->GetComponent<tw::RawImage>();
+    EXPECT_TRUE(raw->enabled());
+    ASSERT_NE(raw->texture, nullptr);
+    EXPECT_EQ(raw->texture->Width(), 280);
+}
+
+// A save that fails names its cause once, for a new layout and for one saved over itself.
+TEST_F(EditorTest, AFailedSaveTellsItsCauseOnce) {
+    Write("RailAndRoad_yard", "base(4)#railStraight_1\n");
+    Load("createTrackScenePlayMode");
+    C()->gotLoadAssetButtonClick(FindObjectNamedForTest("RailAndRoad_yard"));
+    world().Advance(0.1);
+    const std::filesystem::path store = Store();
+    std::filesystem::remove_all(store);
+    std::ofstream(store) << "a file where the store's folder should be";
+    for (const bool loaded : {true, false}) {
+        if (!loaded) Load("createTrackScenePlayMode");
+        Lay("railCurve_2", 7);
+        if (!loaded) TypeName("new");
+        Button("ButtonSaveRailTrack");
+        const std::string message = Message();
+        EXPECT_EQ(message.find("Could not save the track: cannot write"), 0u) << message;
+        EXPECT_EQ(message.find("cannot write", 30), std::string::npos) << message;
+        EXPECT_NE(message.find("Not a directory"), std::string::npos) << message;
+    }
+}
+
+}  // namespace
+}  // namespace tbtest

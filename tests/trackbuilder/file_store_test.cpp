@@ -51,7 +51,11 @@ TEST_F(TrackBuilderTest, ListingShowsEveryFileAndMissingFilesAreErrors) {
     EXPECT_THROW(CSD::getStringList("missing"), TrackFileError);
     EXPECT_NO_THROW(CSD::deleteFile("missing"));
     EXPECT_EQ(CSD::getTextureFromFile("missing"), nullptr);
-    // Bytes that are no picture still give a texture (grey), never a crash.
+    // Bytes that are no picture are no thumbnail (a layout may be named so); a damaged picture gives a
+    // texture (grey), never a crash.
+    EXPECT_EQ(CSD::getTextureFromFile("RailAndRoad_A"), nullptr);
+    CSD::saveTexure("RailAndRoad_A",
+                    std::vector<std::uint8_t>{0x89, 'P', 'N', 'G', 0x0D, 0x0A, 0x1A, 0x0A, 7});
     tw::TextureRef broken = CSD::getTextureFromFile("RailAndRoad_A");
     ASSERT_NE(broken, nullptr);
     EXPECT_EQ(broken->Width(), 4);

@@ -65,9 +65,8 @@ bool ParseOptions(int argc, char** argv, int first, Options& out, std::string& e
 
 std::string UsageText(bool commands) {
     std::string text =
-        "usage: trackwright [play [--scene NAME] | run FILE... | console | demo | drive LEVEL|--all | "
-        "--version |\n"
-        "                    --help]\n"
+        "usage: trackwright [play [--scene NAME] | run FILE... | console | demo | drive LEVEL|--all |\n"
+        "                    monkey SCENE|--all | --version | --help]\n"
         "\n"
         "  play              opens the game window\n"
         "  run FILE...       plays scenario files headless on the virtual clock; prints every command's\n"
@@ -77,6 +76,11 @@ std::string UsageText(bool commands) {
         "  demo              the driver bot plays level 1 carefully, headless, telling its progress\n"
         "  drive LEVEL|--all the driver bot plays levels (careful, fast, wrong-branch) and tells each run;\n"
         "                    trackwright drive --help for its options\n"
+        "  monkey SCENE|--all [--seed N] [--minutes M] [--data-dir DIR] [--assets DIR] [--verbose]\n"
+        "                    random player input (controls, screen points, drags, keys tapped and held,\n"
+        "                    back, pause bursts, scene loads, restarts) for M simulated minutes (default\n"
+        "                    1); reports the inputs, the minutes and every error; exit status 0 only\n"
+        "                    when there was none\n"
         "\n"
         "options of run, console and demo:\n"
         "  --data-dir DIR    persistent data directory (default: a fresh temporary one, removed at exit)\n"

@@ -6,6 +6,7 @@
 #include <iostream>
 #include <string>
 
+#include "app/cli/monkey.h"
 #include "app/cli/options.h"
 #include "app/cli/session.h"
 #include "app/console/console.h"
@@ -129,6 +130,15 @@ int Main(int argc, char** argv) {
     }
     if (command == "demo") return RunDemo(argc, argv, 2);
     if (command == "drive") return RunDriveCommand(argc, argv, 2);
+    if (command == "monkey") {
+        MonkeyOptions monkey;
+        std::string error;
+        if (!ParseMonkeyOptions(argc, argv, 2, monkey, error)) {
+            std::cerr << "trackwright monkey: " << error << "\n" << UsageText(false);
+            return kUsageError;
+        }
+        return RunMonkey(monkey, std::cout);
+    }
     if (command != "run" && command != "console") {
         std::cerr << "trackwright: unknown command \"" << command << "\"\n" << UsageText(false);
         return kUsageError;

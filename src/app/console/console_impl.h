@@ -58,6 +58,8 @@ public:
     Outcome Until(const Words& w);
     Outcome Pointer(const Words& w);
     Outcome Drag(const Words& w);
+    Outcome PointerAtPoint(const Words& w);
+    Outcome DragAtPoints(const Words& w);
     Outcome Control(const Words& w);
     Outcome Key(const Words& w);
     Outcome Get(const Words& w);

@@ -1,6 +1,7 @@
 // Console commands that act as the player: pointer, controls and keys (through ui_input.h).
 #include "app/console/console_impl.h"
 #include "app/console/ui_input.h"
+#include "app/console/value_format.h"
 #include "engine/core/world.h"
 
 namespace app::console {
@@ -36,6 +37,46 @@ Outcome Console::Impl::Drag(const Words& w) {
         return Error(error);
     if (!DragOnto(
             world, *from, *to, [this] { RunFrame(); }, error))
+        return Error(error);
+    return Outcome::Done;
+}
+
+namespace {
+
+// Words [first, first + count) as screen fractions.
+bool Fractions(const Words& w, std::size_t first, std::size_t count, std::vector<float>& out,
+               std::string& error) {
+    for (std::size_t i = first; i < first + count; ++i) {
+        const std::optional<float> f = ParseFloat(w[i].text);
+        if (!f) {
+            error = "a screen fraction is a number from 0 to 1, not \"" + w[i].text + "\"";
+            return false;
+        }
+        out.push_back(*f);
+    }
+    return true;
+}
+
+}  // namespace
+
+Outcome Console::Impl::PointerAtPoint(const Words& w) {
+    if (w.size() != 3) return Usage(w);
+    std::vector<float> f;
+    std::string error;
+    if (!Fractions(w, 1, 2, f, error) ||
+        !PointerAt(
+            world, PointerAction::Click, {f[0], f[1]}, [this] { RunFrame(); }, error))
+        return Error(error);
+    return Outcome::Done;
+}
+
+Outcome Console::Impl::DragAtPoints(const Words& w) {
+    if (w.size() != 5) return Usage(w);
+    std::vector<float> f;
+    std::string error;
+    if (!Fractions(w, 1, 4, f, error) ||
+        !DragBetween(
+            world, {f[0], f[1]}, {f[2], f[3]}, [this] { RunFrame(); }, error))
         return Error(error);
     return Outcome::Done;
 }

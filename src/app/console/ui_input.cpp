@@ -75,19 +75,65 @@ bool PointerOn(World& world, PointerAction action, GameObject& target, const Fra
     return true;
 }
 
+namespace {
+
+void Drag(UiSystem& ui, glm::vec2 a, glm::vec2 b, const FrameRunner& frame) {
+    ui.PointerMove(a);
+    ui.PointerDown(a);
+    frame();
+    for (int k = 1; k <= kDragSteps; ++k) {
+        ui.PointerMove(a + (b - a) * (float(k) / kDragSteps));
+        frame();
+    }
+    ui.PointerUp(b);
+    frame();
+}
+
+bool ScreenPoint(UiSystem& ui, glm::vec2 fraction, glm::vec2& point, std::string& error) {
+    if (!(fraction.x >= 0.0f && fraction.x <= 1.0f && fraction.y >= 0.0f && fraction.y <= 1.0f)) {
+        error = "screen fractions run from 0 to 1";
+        return false;
+    }
+    const glm::vec2 size = ui.screenSize();
+    // The console counts from the top (as a screenshot does), the pointer from the bottom.
+    point = {fraction.x * size.x, (1.0f - fraction.y) * size.y};
+    return true;
+}
+
+}  // namespace
+
+bool PointerAt(World& world, PointerAction action, glm::vec2 fraction, const FrameRunner& frame,
+               std::string& error) {
+    UiSystem* ui = Ui(world, error);
+    glm::vec2 p;
+    if (!ui || !ScreenPoint(*ui, fraction, p, error)) return false;
+    if (action != PointerAction::Up) {
+        ui->PointerMove(p);
+        ui->PointerDown(p);
+        frame();
+    }
+    if (action != PointerAction::Down) {
+        ui->PointerUp(p);
+        frame();
+    }
+    return true;
+}
+
+bool DragBetween(World& world, glm::vec2 fromFraction, glm::vec2 toFraction, const FrameRunner& frame,
+                 std::string& error) {
+    UiSystem* ui = Ui(world, error);
+    glm::vec2 a, b;
+    if (!ui || !ScreenPoint(*ui, fromFraction, a, error) || !ScreenPoint(*ui, toFraction, b, error))
+        return false;
+    Drag(*ui, a, b, frame);
+    return true;
+}
+
 bool DragOnto(World& world, GameObject& from, GameObject& to, const FrameRunner& frame, std::string& error) {
     UiSystem* ui = Ui(world, error);
     glm::vec2 a, b;
     if (!ui || !PointOf(*ui, from, a, error) || !PointOf(*ui, to, b, error)) return false;
-    ui->PointerMove(a);
-    ui->PointerDown(a);
-    frame();
-    for (int k = 1; k <= kDragSteps; ++k) {
-        ui->PointerMove(a + (b - a) * (float(k) / kDragSteps));
-        frame();
-    }
-    ui->PointerUp(b);
-    frame();
+    Drag(*ui, a, b, frame);
     return true;
 }
 

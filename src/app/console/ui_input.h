@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <glm/vec2.hpp>
 #include <string>
 #include <string_view>
 
@@ -32,6 +33,13 @@ bool PointerOn(tw::World& world, PointerAction action, tw::GameObject& target, c
 // Presses on `from`, moves onto `to` and releases there (begin drag, drag, drop, end drag).
 bool DragOnto(tw::World& world, tw::GameObject& from, tw::GameObject& to, const FrameRunner& frame,
               std::string& error);
+
+// The same at points of the screen given as fractions of its size: x from the left edge, y from the top
+// edge (as on a screenshot), each 0 to 1. Whatever is there gets the pointer, as a player's would.
+bool PointerAt(tw::World& world, PointerAction action, glm::vec2 fraction, const FrameRunner& frame,
+               std::string& error);
+bool DragBetween(tw::World& world, glm::vec2 fromFraction, glm::vec2 toFraction, const FrameRunner& frame,
+                 std::string& error);
 
 enum class ControlKind { Slider, Scrollbar, Toggle, InputField };
 // Sets a control as a user would, raising its change events; `component` is the control when the

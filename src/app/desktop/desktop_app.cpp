@@ -90,10 +90,10 @@ DesktopApp::~DesktopApp() {
 
 DesktopApp::OpenResult DesktopApp::Open(std::string& error) {
     opened_ = std::chrono::steady_clock::now();
+    // The game's generated sounds render (or come from the cache) while the window and the runtime start.
+    if (options_.dataDir) SetDataDirOverride(std::filesystem::absolute(*options_.dataDir));
+    prewarmer_ = std::make_unique<SoundPrewarmer>(CacheDir() / "sounds");
     if (OpenResult video = StartVideo(error); video != OpenResult::Ok) return video;
-
-    // The game's generated music renders while the window and the runtime start.
-    prewarmer_ = std::make_unique<SoundPrewarmer>();
 
     context_ = CreateWindowContext(kTitle, options_.width, options_.height);
     if (!context_) {

@@ -1,9 +1,12 @@
 #include "app/desktop/desktop_audio.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 
 #include "app/desktop/sdl_audio_device.h"
 #include "engine/audio/audio_system.h"
+#include "engine/audio/clip_cache.h"
 #include "engine/audio/clip_warmers.h"
 
 namespace app::desktop {
@@ -40,7 +43,8 @@ int AudioOutput::Rate() const {
     return device_->Rate();
 }
 
-SoundPrewarmer::SoundPrewarmer() {
+SoundPrewarmer::SoundPrewarmer(const std::filesystem::path& cacheDir) {
+    SetClipCacheDir(cacheDir);
     const std::vector<std::function<void()>>& warmers = ClipWarmers::All();
     if (warmers.empty()) {
         done_ = true;
@@ -51,14 +55,19 @@ SoundPrewarmer::SoundPrewarmer() {
         std::min<std::size_t>({kMaxPrewarmWorkers, std::max(1u, cores / 4), warmers.size()});
     for (std::size_t w = 0; w < count; ++w)
         workers_.emplace_back([this, &warmers] {
-            for (std::size_t i = next_++; i < warmers.size(); i = next_++) {
+            for (std::size_t i = next_++; i < warmers.size() && !stop_; i = next_++) {
                 warmers[i]();
-                if (++rendered_ == static_cast<int>(warmers.size())) done_ = true;
+                if (++rendered_ == static_cast<int>(warmers.size())) {
+                    // The synthesis's scratch buffers lie free in the workers' heaps: give them back.
+                    malloc_trim(0);
+                    done_ = true;
+                }
             }
         });
 }
 
 SoundPrewarmer::~SoundPrewarmer() {
+    stop_ = true;
     for (std::thread& t : workers_)
         if (t.joinable()) t.join();
 }

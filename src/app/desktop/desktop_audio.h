@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
@@ -38,12 +39,13 @@ private:
 // Renders every game sound (the registered clip warmers) on worker threads, so the first scene that plays one
 // does not wait for it. Rendering is shared with the game's own requests, which wait only for a sound
 // a worker is rendering at that moment. A few workers take the names in turn: the two tunes take most
-// of the time, and the short sounds a scene needs at load should not queue behind them.
+// of the time, and the short sounds a scene needs at load should not queue behind them. Rendered sounds
+// are kept in the clip cache, so a later start reads them instead of rendering them.
 class SoundPrewarmer {
 public:
-    // Starts the workers.
-    SoundPrewarmer();
-    // Waits for the workers to finish (they have no way to stop inside a sound).
+    // Sets the clip cache to `cacheDir` (empty: none) and starts the workers.
+    explicit SoundPrewarmer(const std::filesystem::path& cacheDir);
+    // Stops handing out sounds and waits for those being rendered (a worker cannot stop inside one).
     ~SoundPrewarmer();
     SoundPrewarmer(const SoundPrewarmer&) = delete;
     SoundPrewarmer& operator=(const SoundPrewarmer&) = delete;
@@ -55,6 +57,7 @@ public:
 
 private:
     std::atomic<bool> done_{false};
+    std::atomic<bool> stop_{false};
     std::atomic<int> rendered_{0};
     std::atomic<std::size_t> next_{0};
     std::vector<std::thread> workers_;

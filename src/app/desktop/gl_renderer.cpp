@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "app/desktop/gl_api.h"
+#include "app/desktop/gl_frame_fences.h"
 #include "app/desktop/gl_resources.h"
 #include "app/desktop/gl_shaders.h"
 #include "app/desktop/gl_sky.h"
@@ -33,6 +34,12 @@ int SupportedSamples(int requested) {
 
 // The model matrix of static batches, whose vertices are already in world space.
 const glm::mat4 kIdentity(1.0f);
+
+// The largest stretch of a model matrix along any of its axes.
+float MaxScale(const glm::mat4& m) {
+    return std::max(
+        {glm::length(glm::vec3(m[0])), glm::length(glm::vec3(m[1])), glm::length(glm::vec3(m[2]))});
+}
 
 bool Visible(std::uint32_t mask, int layer) {
     return layer >= 0 && layer < 32 && (mask & (1u << layer)) != 0;
@@ -72,6 +79,7 @@ struct GlRenderer::State {
     std::vector<Pending> opaque, transparent;
     GLuint boundTexture = 0;
     GLenum frontFace = GL_CW;
+    GlFrameFences fences;
 
     void FreeMsaa() {
         if (msaaFbo) glDeleteFramebuffers(1, &msaaFbo);
@@ -459,6 +467,10 @@ struct GlRenderer::State {
             const GlGeometry& g = meshes.Get(item.mesh);
             Pending p{depthOf(wb), &wb,         &item.material,
                       &g,          &item.model, static_cast<int>(item.mesh->TriangleCount())};
+            // The far versions as for batches, their cells in mesh units scaled by the item's size.
+            const float distance = glm::length(glm::clamp(cam.position, wb.min, wb.max) - cam.position);
+            p.geometry =
+                &meshes.ForDistance(item.mesh, distance / MaxScale(item.model), farFrom, p.triangles);
             (item.material.transparent ? transparent : opaque).push_back(p);
         }
         // Front to back lets the depth test reject hidden pixels before they are shaded.
@@ -513,6 +525,7 @@ GlRenderer::~GlRenderer() {
     s.FreeMsaa();
     s.sky.Release();
     s.programs.Release();
+    s.fences.Release();
 }
 
 bool GlRenderer::Ok() const {
@@ -530,6 +543,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     stats_.itemsSubmitted = static_cast<int>(frame.items.size());
     if (width <= 0 || height <= 0) return;
 
+    s.fences.WaitForEarlierFrames();
     const GLuint target = s.context.TargetFramebuffer();
     const GLuint drawFbo = s.BindFrameTarget(frame.quality, target, width, height);
     const std::vector<const CameraView*> cameras = CamerasInOrder(frame.cameras);
@@ -552,6 +566,7 @@ void GlRenderer::Render(const RenderFrame& frame, int width, int height) {
     glDepthMask(GL_TRUE);
 
     s.ResolveInto(drawFbo, target, width, height);
+    s.fences.FrameDrawn();
     if (++s.frameCount % kSweepInterval == 0) {
         s.meshes.Sweep();
         s.textures.Sweep();

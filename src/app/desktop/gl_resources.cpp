@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "app/desktop/gl_simplify.h"
+
 namespace app::desktop {
 using namespace tw;
 
@@ -95,6 +97,11 @@ void GlGeometry::Release() {
     indexCount = 0;
 }
 
+void GlMeshCache::Entry::Release() {
+    geometry.Release();
+    for (GlGeometry& g : far) g.Release();
+}
+
 const GlGeometry& GlMeshCache::Get(const MeshRef& mesh) {
     Entry& e = entries_[mesh->Id()];
     if (e.version != mesh->Version() || e.geometry.vao == 0) {
@@ -104,14 +111,51 @@ const GlGeometry& GlMeshCache::Get(const MeshRef& mesh) {
         e.geometry.Upload(vertices, indices);
         e.version = mesh->Version();
         e.mesh = mesh;
+        ++e.uploads;
+        if (e.farMade) {
+            for (GlGeometry& g : e.far) g.Release();
+            for (int& t : e.farTriangles) t = 0;
+        }
     }
     return e.geometry;
+}
+
+const GlGeometry* GlMeshCache::Far(const MeshRef& mesh, int level, int& triangles) {
+    Get(mesh);
+    Entry& e = entries_[mesh->Id()];
+    if (level < 0 || level >= kFarLevels || e.uploads != 1) return nullptr;
+    if (!e.farMade) {
+        e.farMade = true;
+        std::vector<GlVertex> vertices, farVertices;
+        std::vector<std::uint32_t> indices, farIndices;
+        AppendMeshVertices(*mesh, nullptr, vertices, indices);
+        const auto full = static_cast<int>(indices.size() / 3);
+        for (int l = 0; l < kFarLevels; ++l) {
+            SimplifyByClustering(vertices, indices, kFarCells[l], farVertices, farIndices);
+            const auto kept = static_cast<int>(farIndices.size() / 3);
+            if (kept == 0 || kept * 4 > full * 3) continue;
+            e.far[l].Upload(farVertices, farIndices);
+            e.farTriangles[l] = kept;
+        }
+    }
+    triangles = e.farTriangles[level];
+    return triangles > 0 ? &e.far[level] : nullptr;
+}
+
+const GlGeometry& GlMeshCache::ForDistance(const MeshRef& mesh, float distance,
+                                           const float (&farFrom)[kFarLevels], int& triangles) {
+    for (int level = kFarLevels - 1; level >= 0 && distance > farFrom[0]; --level) {
+        if (distance <= farFrom[level]) continue;
+        if (const GlGeometry* far = Far(mesh, level, triangles)) return *far;
+    }
+    triangles = static_cast<int>(mesh->TriangleCount());
+    return Get(mesh);
 }
 
 void GlMeshCache::Sweep() {
     for (auto it = entries_.begin(); it != entries_.end();) {
         if (it->second.mesh.expired()) {
-            it->second.geometry.Release();
+            it->second.Release();
             it = entries_.erase(it);
         } else {
             ++it;
@@ -120,7 +164,7 @@ void GlMeshCache::Sweep() {
 }
 
 void GlMeshCache::Clear() {
-    for (auto& [id, e] : entries_) e.geometry.Release();
+    for (auto& [id, e] : entries_) e.Release();
     entries_.clear();
 }
 

@@ -26,6 +26,13 @@ struct GlVertex {
 void AppendMeshVertices(const tw::Mesh& mesh, const glm::mat4* transform, std::vector<GlVertex>& vertices,
                         std::vector<std::uint32_t>& indices);
 
+// Simplified versions of static batches and of meshes for the distance (gl_simplify.h): each with grid
+// cells of kFarCells[i] metres (mesh units for a mesh), drawn where such a cell covers at most about
+// kFarCellPixels pixels. A version is kept only where it drops a good share of the triangles.
+constexpr int kFarLevels = 3;
+constexpr float kFarCells[kFarLevels] = {1.2f, 2.5f, 5.0f};
+constexpr float kFarCellPixels = 2.0f;
+
 // One vertex array with its buffers.
 struct GlGeometry {
     GLuint vao = 0, vbo = 0, ibo = 0;
@@ -42,6 +49,14 @@ public:
     ~GlMeshCache() { Clear(); }
     // The GPU copy of `mesh`, uploaded on first use and again after the mesh changed.
     const GlGeometry& Get(const tw::MeshRef& mesh);
+    // The far version `level` of `mesh` (made on first request) with its triangle count, or null when
+    // that level would save too little or the mesh has changed since its first upload (a mesh rebuilt
+    // as it moves or animates would make its far versions again and again).
+    const GlGeometry* Far(const tw::MeshRef& mesh, int level, int& triangles);
+    // What to draw `mesh` with at `distance` (in mesh units): the coarsest far version whose level starts
+    // nearer (`farFrom`, one distance per level), else the whole mesh; `triangles` is set to its count.
+    const GlGeometry& ForDistance(const tw::MeshRef& mesh, float distance, const float (&farFrom)[kFarLevels],
+                                  int& triangles);
     // Frees the copies of meshes that no longer exist.
     void Sweep();
     void Clear();
@@ -51,7 +66,12 @@ private:
     struct Entry {
         std::weak_ptr<const tw::Mesh> mesh;
         std::uint32_t version = 0;
+        int uploads = 0;
         GlGeometry geometry;
+        bool farMade = false;
+        GlGeometry far[kFarLevels];
+        int farTriangles[kFarLevels] = {};
+        void Release();
     };
     std::unordered_map<std::uint64_t, Entry> entries_;
 };

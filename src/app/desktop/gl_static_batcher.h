@@ -13,12 +13,6 @@
 
 namespace app::desktop {
 
-// Simplified versions of a batch for the distance: each with grid cells of kFarCells[i] metres, drawn
-// where such a cell covers at most about kFarCellPixels pixels.
-constexpr int kFarLevels = 3;
-constexpr float kFarCells[kFarLevels] = {1.2f, 2.5f, 5.0f};
-constexpr float kFarCellPixels = 2.0f;
-
 struct StaticBatch {
     tw::Material material;
     int layer = 0;

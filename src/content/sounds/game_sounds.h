@@ -3,8 +3,9 @@
 // Every Make* function renders its clip afresh, deterministically: the same build produces the same
 // samples on every run (all randomness comes from fixed seeds). Clips are mono at 44100 Hz with samples in
 // [-1, 1]. Loops (both tunes, the running train and the brake squeal) end exactly where they start, so a
-// looping voice has no seam. `GameSound` is the usual way in: it renders each clip once per run and hands
-// out the shared clip afterwards.
+// looping voice has no seam. `GameSound` is the usual way in: it hands out one shared lazy clip per name,
+// rendered once per run when first needed (or ahead of it by a front end's prewarmer, which the library
+// registers a warmer per clip for as it loads), from the clip cache when that holds it.
 #pragma once
 
 #include <memory>
@@ -44,9 +45,9 @@ tw::ClipRef MakeStopping();
 tw::ClipRef MakeStationChime();
 
 // The clip named `name` ("menuMusic", "gameplayMusic", "click", "levelFail", "levelComplete", "doors",
-// "explosion", "bufferHit", "brakeSqueal", "horn", "trainRunning", "stopping", "stationChime"), rendered on
-// first request and shared afterwards; an unknown name gives an empty reference. Safe to call from any
-// thread.
+// "explosion", "bufferHit", "brakeSqueal", "horn", "trainRunning", "stopping", "stationChime"): a lazy clip,
+// the same one on every call, rendered when first resolved; an unknown name gives an empty reference. Never
+// waits for a render. Safe to call from any thread.
 std::shared_ptr<const tw::AudioClip> GameSound(std::string_view name);
 // Every name `GameSound` knows, in a fixed order.
 std::span<const std::string_view> GameSoundNames();

@@ -215,6 +215,29 @@ ImageResult LoadImageFile(const std::filesystem::path& path) {
     return result;
 }
 
+bool LooksLikeImage(std::span<const std::uint8_t> bytes) {
+    return IsPng(bytes) || IsJpeg(bytes);
+}
+
+std::optional<ImageSize> ReadImageSize(const std::filesystem::path& path, std::string* error) {
+    auto fail = [&](std::string why) -> std::optional<ImageSize> {
+        if (error) *error = path.string() + ": " + why;
+        return std::nullopt;
+    };
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return fail(std::string("cannot open: ") + std::strerror(errno));
+    // A PNG names its size in its first 24 bytes; a JPEG's frame header comes after its tables, which
+    // rarely pass a few kilobytes.
+    std::vector<std::uint8_t> head(64 * 1024);
+    in.read(reinterpret_cast<char*>(head.data()), std::streamsize(head.size()));
+    head.resize(std::size_t(in.gcount()));
+    if (!LooksLikeImage(head)) return fail("not a PNG or JPEG image");
+    int w = 0, h = 0, comp = 0;
+    if (!stbi_info_from_memory(head.data(), int(head.size()), &w, &h, &comp) || w <= 0 || h <= 0)
+        return fail("corrupt image header");
+    return ImageSize{w, h};
+}
+
 Image ResizeImage(const Image& image, int width, int height) {
     if (!image.Valid() || width <= 0 || height <= 0 ||
         static_cast<std::size_t>(width) * static_cast<std::size_t>(height) > kMaxPixels)

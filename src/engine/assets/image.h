@@ -53,6 +53,16 @@ ImageResult DecodeImage(std::span<const std::uint8_t> bytes);
 bool SavePng(const std::filesystem::path& path, const Image& image, std::string* error = nullptr);
 // Reads and decodes a PNG or JPEG file.
 ImageResult LoadImageFile(const std::filesystem::path& path);
+
+// The size a PNG or JPEG file declares, read from its first bytes without decoding the picture (to refuse
+// a huge one before it takes memory). Nothing, with `error` (when given), when the file is no such picture.
+struct ImageSize {
+    int width = 0;
+    int height = 0;
+};
+std::optional<ImageSize> ReadImageSize(const std::filesystem::path& path, std::string* error = nullptr);
+// True when `bytes` begin like a PNG or a JPEG file.
+bool LooksLikeImage(std::span<const std::uint8_t> bytes);
 // The image scaled to width × height (sRGB-aware, alpha-weighted filtering); empty for a size ≤ 0 or
 // an invalid source.
 Image ResizeImage(const Image& image, int width, int height);

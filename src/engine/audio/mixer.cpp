@@ -83,11 +83,51 @@ float Mixer::TargetGain(const Voice& v) {
 }
 
 double Mixer::ClampPosition(const Voice& v, double frames) {
-    const auto count = static_cast<double>(v.clip->frameCount());
-    if (count <= 0.0 || std::isnan(frames)) return 0.0;
+    if (std::isnan(frames)) return 0.0;
     frames = std::max(frames, 0.0);
+    if (!v.data) return frames;  // the length is not known yet: Settle clamps it
+    const auto count = static_cast<double>(v.data->frameCount());
+    if (count <= 0.0) return 0.0;
     if (v.loop && !v.oneShot) return std::fmod(frames, count);
     return std::min(frames, count);
+}
+
+bool Mixer::Settle(Voice& v) {
+    if (v.data) return true;
+    if (!v.clip->Ready()) return false;
+    v.data = &v.clip->Resolved();
+    // Where the voice got to while it waited: a loop wraps, anything else may already have played out.
+    v.position = ClampPosition(v, v.position);
+    if (v.pendingSeek >= 0.0) v.pendingSeek = ClampPosition(v, v.pendingSeek);
+    return true;
+}
+
+void Mixer::AdvanceWaiting(Voice& v, double clipFrames) {
+    if (v.releasing) {
+        FreeSlot(v);
+        return;
+    }
+    if (v.pendingSeek >= 0.0) {
+        v.position = v.pendingSeek;
+        v.pendingSeek = -1.0;
+    }
+    v.gain = 0.0f;
+    if (v.ended) {
+        v.position = 0.0;
+        return;
+    }
+    if (!v.paused) v.position += clipFrames;
+}
+
+void Mixer::ResolveClipOf(VoiceId id) const {
+    ClipRef clip;
+    {
+        std::lock_guard lock(mutex_);
+        const Voice* v = Find(id);
+        if (!v || v->data) return;
+        clip = v->clip;
+    }
+    clip->Resolved();
 }
 
 void Mixer::Finish(Voice& v) {
@@ -131,6 +171,7 @@ VoiceId Mixer::Play(const VoiceDef& def) {
     fullWarned_ = false;
     Voice& v = *slot;
     v.clip = def.clip;
+    v.data = nullptr;
     v.used = true;
     v.oneShot = def.oneShot;
     v.loop = def.loop && !def.oneShot;
@@ -141,6 +182,7 @@ VoiceId Mixer::Play(const VoiceDef& def) {
     v.volume = SanitiseVolume(def.volume);
     v.gain = 0.0f;
     v.position = ClampPosition(v, def.startSeconds * v.clip->sampleRate);
+    Settle(v);
     Publish(v);
     return VoiceId{MakeId(index, v.generation)};
 }
@@ -193,10 +235,12 @@ void Mixer::Restart(VoiceId id) {
 }
 
 void Mixer::Seek(VoiceId id, double seconds) {
+    ResolveClipOf(id);
     std::lock_guard lock(mutex_);
     Voice* v = Find(id);
     if (!v || v->ended) return;
-    const double frames = ClampPosition(*v, seconds * v->clip->sampleRate);
+    Settle(*v);
+    const double frames = ClampPosition(*v, seconds * v->data->sampleRate);
     if (v->gain > 0.0f) {
         v->pendingSeek = frames;
     } else {
@@ -248,11 +292,13 @@ VoiceState Mixer::State(VoiceId id) const {
 }
 
 double Mixer::Position(VoiceId id) const {
+    ResolveClipOf(id);
     std::lock_guard lock(mutex_);
-    const Voice* v = Find(id);
+    Voice* v = const_cast<Mixer*>(this)->Find(id);
     if (!v || v->ended) return 0.0;
+    Settle(*v);
     const double frames = v->pendingSeek >= 0.0 ? v->pendingSeek : v->position;
-    return frames / v->clip->sampleRate;
+    return frames / v->data->sampleRate;
 }
 
 float Mixer::Volume(VoiceId id) const {
@@ -278,7 +324,7 @@ float Mixer::MasterVolume() const {
 }
 
 void Mixer::MixVoice(Voice& v, float* out, int frames, int channels, int sampleRate, float rampStep) {
-    const AudioClip& clip = *v.clip;
+    const AudioClip& clip = *v.data;
     const std::size_t count = clip.frameCount();
     const auto countF = static_cast<double>(count);
     const int clipChannels = clip.channels;
@@ -367,7 +413,11 @@ void Mixer::Mix(float* out, int frames, int channels, int sampleRate) {
     const float rampStep = rampFrames >= 1.0 ? static_cast<float>(1.0 / rampFrames) : 1.0f;
     for (Voice& v : voices_) {
         if (!v.used) continue;
-        MixVoice(v, out, frames, channels, sampleRate, rampStep);
+        if (Settle(v)) {
+            MixVoice(v, out, frames, channels, sampleRate, rampStep);
+        } else {
+            AdvanceWaiting(v, static_cast<double>(frames) * v.clip->sampleRate / sampleRate);
+        }
         Publish(v);
     }
     for (int f = 0; f < frames; ++f) {
@@ -392,42 +442,59 @@ bool Mixer::Held() const {
 }
 
 void Mixer::Advance(double seconds) {
+    // A clip that does not loop ends the voice after its length, so it is rendered before time moves.
+    std::vector<ClipRef> waiting;
+    {
+        std::lock_guard lock(mutex_);
+        for (const Voice& v : voices_)
+            if (v.used && !v.data && !v.loop && !v.clip->Ready()) waiting.push_back(v.clip);
+    }
+    for (const ClipRef& clip : waiting) clip->Resolved();
     std::lock_guard lock(mutex_);
     if (held_) {
         masterGain_ = 0.0f;
         return;
     }
     seconds = std::max(seconds, 0.0);
+    // A voice not in use stays as it is; only those in use are moved and published again.
     for (Voice& v : voices_) {
         if (!v.used) continue;
-        if (v.releasing) {
-            FreeSlot(v);
-            continue;
-        }
-        if (v.pendingSeek >= 0.0) {
-            v.position = v.pendingSeek;
-            v.pendingSeek = -1.0;
-        }
-        if (v.ended) {
-            v.gain = 0.0f;
-            v.position = 0.0;
-            continue;
-        }
-        v.gain = TargetGain(v);
-        if (v.paused) continue;
-        const auto count = static_cast<double>(v.clip->frameCount());
-        v.position += seconds * v.clip->sampleRate;
-        if (v.position >= count - kEndTolerance) {
-            if (v.loop && count > 0.0) {
-                v.position = std::fmod(v.position, count);
-                if (v.position >= count - kEndTolerance) v.position = 0.0;
-            } else {
-                Finish(v);
-            }
+        AdvanceVoice(v, seconds);
+        Publish(v);
+    }
+    masterGain_ = masterVolume_;
+}
+
+void Mixer::AdvanceVoice(Voice& v, double seconds) {
+    if (v.releasing) {
+        FreeSlot(v);
+        return;
+    }
+    if (v.pendingSeek >= 0.0) {
+        v.position = v.pendingSeek;
+        v.pendingSeek = -1.0;
+    }
+    if (v.ended) {
+        v.gain = 0.0f;
+        v.position = 0.0;
+        return;
+    }
+    if (!Settle(v)) {
+        AdvanceWaiting(v, seconds * v.clip->sampleRate);
+        return;
+    }
+    v.gain = TargetGain(v);
+    if (v.paused) return;
+    const auto count = static_cast<double>(v.data->frameCount());
+    v.position += seconds * v.data->sampleRate;
+    if (v.position >= count - kEndTolerance) {
+        if (v.loop && count > 0.0) {
+            v.position = std::fmod(v.position, count);
+            if (v.position >= count - kEndTolerance) v.position = 0.0;
+        } else {
+            Finish(v);
         }
     }
-    for (const Voice& v : voices_) Publish(v);
-    masterGain_ = masterVolume_;
 }
 
 }  // namespace tw

@@ -17,6 +17,11 @@
 // `Advance(seconds)` on their virtual clock instead, which moves positions and settles every ramp at
 // once, so a clip ends exactly when its length has passed.
 //
+// Lazy clips: a voice may start on a clip that is not rendered yet. It keeps time silently until the
+// samples are there and then sounds from where it would have been. `Mix` never waits for a render;
+// `Advance` waits only for a clip that does not loop (its length decides when the voice ends, so a
+// headless run stays the same every time), and `Position` and `Seek` wait for the voice's clip.
+//
 // Threads: every public method takes one internal mutex. `Mix` holds it for one buffer's work (no
 // allocation, no I/O, no logging inside, and no clip is ever freed there: a finished voice keeps its clip
 // reference until the game thread reuses the slot), so the game thread waits at most one short mix. It is
@@ -128,6 +133,9 @@ public:
 private:
     struct Voice {
         ClipRef clip;
+        // The clip with the samples (`clip` itself, or its rendering once a lazy clip is done); null
+        // while a lazy clip renders. Kept alive by `clip`.
+        const AudioClip* data = nullptr;
         std::uint32_t generation = 1;
         bool used = false;
         bool oneShot = false;
@@ -146,6 +154,14 @@ private:
     const Voice* Find(VoiceId id) const;
     static float TargetGain(const Voice& v);
     static double ClampPosition(const Voice& v, double frames);
+    // Binds the voice to its clip's samples once they are rendered; false while they are not. Never waits.
+    static bool Settle(Voice& v);
+    // A voice whose clip still renders moves on by `clipFrames` in silence.
+    static void AdvanceWaiting(Voice& v, double clipFrames);
+    // Advance's work on one voice in use.
+    void AdvanceVoice(Voice& v, double seconds);
+    // Renders (or waits for) the clip of voice `id`, outside the lock, so that the audio thread mixes on.
+    void ResolveClipOf(VoiceId id) const;
     // Called once the voice has fallen silent after a stop or release.
     static void Finish(Voice& v);
     void MixVoice(Voice& v, float* out, int frames, int channels, int sampleRate, float rampStep);

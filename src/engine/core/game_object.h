@@ -114,10 +114,27 @@ private:
 namespace detail {
 // The component as a T, or nullptr. A final class has no subclasses, so its exact type settles the question
 // without the hierarchy search of dynamic_cast (component searches run at every block a train enters).
+// For any other T the answer depends only on the component's exact type, so each thread remembers it for
+// the last few types it met: the search (whose type comparisons are string comparisons across the
+// shared libraries) runs once per type instead of once per component.
 template <class T>
 T* ComponentAs(Component* c) {
     if constexpr (std::is_final_v<T>) {
         return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    } else if constexpr (std::is_base_of_v<Component, T>) {
+        struct Seen {
+            const std::type_info* type = nullptr;
+            bool is = false;
+        };
+        constexpr unsigned kSeen = 16;
+        thread_local Seen seen[kSeen];
+        thread_local unsigned next = 0;
+        const std::type_info* type = &typeid(*c);
+        for (const Seen& s : seen)
+            if (s.type == type) return s.is ? static_cast<T*>(c) : nullptr;
+        T* t = dynamic_cast<T*>(c);
+        seen[next++ % kSeen] = {type, t != nullptr};
+        return t;
     } else {
         return dynamic_cast<T*>(c);
     }

@@ -26,6 +26,7 @@ void LogHookError(const Component* c, const char* what, const char* message) {
 std::uint64_t World::systemsGeneration_ = 0;
 
 World::World() : scheduler_(*this), invokes_(*this), scenes_(*this), templates_(*this) {
+    firstStamp_ = orderStamp_ = NextTagStamp();
     systemsVersion_ = ++systemsGeneration_;
     previous_ = g_current;
     g_current = this;
@@ -65,6 +66,7 @@ void World::Disown(GameObject* object) {
 }
 
 void World::RemoveFromParentList(GameObject* object) {
+    TouchTags(object);
     Transform* t = object->transform();
     auto& list = t->parent_ ? t->parent_->children_ : roots_;
     if (t->parent_ || !object->isTemplate_) {
@@ -84,7 +86,10 @@ void World::InsertRootOrChild(GameObject* object, GameObject* parent) {
     }
     t->dirty_ = false;
     t->Invalidate();
-    if (!object->isTemplate_) NoteInserted(object);
+    if (!object->isTemplate_) {
+        NoteInserted(object);
+        TouchTags(object);
+    }
 }
 
 void World::NoteInserted(GameObject* object) {
@@ -94,7 +99,7 @@ void World::NoteInserted(GameObject* object) {
     for (Transform* t = object->transform(); t; t = t->parent_) {
         const auto& siblings = t->parent_ ? t->parent_->children_ : roots_;
         if (siblings.empty() || siblings.back() != t) {
-            orderValid_ = false;
+            InvalidateOrder();
             return;
         }
     }
@@ -215,18 +220,23 @@ void World::SetSiblingIndex(GameObject* object, int index) {
     list.erase(it);
     index = std::clamp(index, 0, int(list.size()));
     list.insert(list.begin() + index, t);
-    orderValid_ = false;
+    InvalidateOrder();
 }
 
 // ---------------------------------------------------------------- activation and lifecycle
 void World::RecomputeActive(GameObject* object, bool parentActive, std::vector<GameObject*>& turnedOn,
-                            std::vector<GameObject*>& turnedOff) {
+                            std::vector<GameObject*>& turnedOff, bool top) {
     bool now = parentActive && object->activeSelf_ && !object->isTemplate_;
     if (now == object->activeInHierarchy_) return;  // the subtree below is unchanged too
     object->activeInHierarchy_ = now;
+    // This object's tag, and (once, from the top of the change) the tags above it.
+    if (top)
+        TouchTags(object);
+    else if (!object->tag_.empty())
+        TouchTag(object->tag_);
     (now ? turnedOn : turnedOff).push_back(object);
     for (Transform* c : object->transform_.children_)
-        RecomputeActive(c->gameObject(), now, turnedOn, turnedOff);
+        RecomputeActive(c->gameObject(), now, turnedOn, turnedOff, false);
 }
 
 void World::SetActive(GameObject* object, bool active) {
@@ -299,6 +309,7 @@ void World::SetEnabled(Component* c, bool enabled) {
 Component* World::AttachComponent(GameObject* g, std::unique_ptr<Component> owned) {
     Component* c = owned.get();
     c->owner_ = g;
+    TouchTags(g);
     g->NoteComponentKind(*owned);
     g->components_.push_back(std::move(owned));
     if (g->activeInHierarchy_) {
@@ -350,8 +361,19 @@ void World::DispatchList::Compact(int which) {
 }
 
 void World::Dispatch(DispatchList& list, int which, void (Component::*hook)()) {
+    // Components lie scattered in memory, and on a large scene each call would start by waiting for its
+    // own and its object's: the first lines of a component some places ahead are fetched while this one
+    // runs, and, once that component is in the cache, the lines of its object (with the transform).
+    constexpr std::size_t kAhead = 12, kObjectAhead = 6, kLines = 5;
     const std::size_t n = list.items.size();
     for (std::size_t i = 0; i < n; ++i) {
+        if (i + kAhead < n)
+            if (const auto* ahead = reinterpret_cast<const char*>(list.items[i + kAhead]))
+                for (std::size_t line = 0; line < kLines; ++line) __builtin_prefetch(ahead + 64 * line);
+        if (i + kObjectAhead < n)
+            if (const Component* ahead = list.items[i + kObjectAhead])
+                if (const auto* object = reinterpret_cast<const char*>(ahead->owner_))
+                    for (std::size_t line = 0; line < kLines; ++line) __builtin_prefetch(object + 64 * line);
         Component* c = list.items[i];
         if (!c) continue;
         try {
@@ -365,6 +387,10 @@ void World::Dispatch(DispatchList& list, int which, void (Component::*hook)()) {
         }
     }
     if (list.holes > 0 && list.holes * 4 >= list.items.size()) list.Compact(which);
+}
+
+void World::DispatchFixedUpdate() {
+    Dispatch(lists_[kFixed], kFixed, &Component::FixedUpdate);
 }
 
 void World::Frame(double realSeconds) {
@@ -438,42 +464,7 @@ void World::Quit() {
             Guard(c, "OnApplicationQuit", [&] { c->OnApplicationQuit(); });
 }
 
-void World::TagChanged(GameObject* g, const std::string& oldTag) {
-    if (g->isTemplate_) return;
-    if (!oldTag.empty()) {
-        auto& bucket = tagIndex_[oldTag];
-        bucket.erase(std::remove(bucket.begin(), bucket.end(), g), bucket.end());
-    }
-    if (!g->tag_.empty()) tagIndex_[g->tag_].push_back(g);
-}
-
 // ---------------------------------------------------------------- lookups
-GameObject* World::FindWithTag(std::string_view tag) {
-    auto it = tagIndex_.find(std::string(tag));
-    if (it == tagIndex_.end()) return nullptr;
-    EnsureOrder();
-    GameObject* best = nullptr;
-    for (GameObject* g : it->second)
-        if (g->activeInHierarchy_ && (!best || g->hierarchyOrder_ < best->hierarchyOrder_)) best = g;
-    return best;
-}
-
-std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) {
-    std::vector<GameObject*> out;
-    auto it = tagIndex_.find(std::string(tag));
-    if (it == tagIndex_.end()) return out;
-    EnsureOrder();
-    // The bucket itself is kept in hierarchy order; it stays so while objects are only appended.
-    auto& bucket = it->second;
-    auto before = [](GameObject* a, GameObject* b) { return a->hierarchyOrder_ < b->hierarchyOrder_; };
-    if (!std::is_sorted(bucket.begin(), bucket.end(), before))
-        std::sort(bucket.begin(), bucket.end(), before);
-    out.reserve(bucket.size());
-    for (GameObject* g : bucket)
-        if (g->activeInHierarchy_) out.push_back(g);
-    return out;
-}
-
 GameObject* World::Find(std::string_view path) {
     if (path.empty()) return nullptr;
     if (path.find('/') == std::string_view::npos) {

@@ -73,6 +73,11 @@ public:
     std::vector<T*> FindObjectsOfType(bool includeInactive = false);
     // Every scene object in hierarchy order (inactive included).
     std::vector<GameObject*> AllObjects() const;
+    // A stamp that moves whenever FindGameObjectsWithTag(tag) may give another answer, or anything below
+    // the objects it gives may have changed (their descendants, components and active flags): stamps are
+    // unique across worlds, so an equal stamp means an equal answer. For callers that keep what they derive
+    // from a tag's objects (every rail vehicle gathers the same rail data when it wakes).
+    std::uint64_t TagRevision(std::string_view tag) const;
     const std::vector<Transform*>& RootTransforms() const { return roots_; }
 
     // ---- time and the frame loop
@@ -80,6 +85,9 @@ public:
     const Clock& clock() const { return clock_; }
     // Runs one frame of `realSeconds` real time.
     void Frame(double realSeconds);
+    // Calls every active FixedUpdate once, as a fixed step does, without the rest of the step (for
+    // benchmarks of the per-step work).
+    void DispatchFixedUpdate();
     // Runs frames of `frameSeconds` until `seconds` of real time have passed.
     void Advance(double seconds, double frameSeconds = 1.0 / 60.0);
     Pcg32& random() { return random_; }
@@ -153,8 +161,14 @@ private:
     void NoteInserted(GameObject* object);
     void CollectPreorder(Transform* t, std::vector<GameObject*>& out) const;
     void RecomputeActive(GameObject* object, bool parentActive, std::vector<GameObject*>& turnedOn,
-                         std::vector<GameObject*>& turnedOff);
+                         std::vector<GameObject*>& turnedOff, bool top = true);
     void DestroyAllForShutdown();
+    // Moves the stamp of `object`'s tag and of every tag above it (TagRevision).
+    void TouchTags(const GameObject* object);
+    void TouchTag(const std::string& tag);
+    void InvalidateOrder() const;
+    // A new stamp from the counter all worlds share.
+    static std::uint64_t NextTagStamp();
 
     World* previous_ = nullptr;
     Clock clock_;
@@ -175,6 +189,15 @@ private:
     // hierarchy, rebuilt at the next lookup after any other insertion or move.
     mutable bool orderValid_ = false;
     mutable std::uint64_t nextOrder_ = 0;
+    // TagRevision: per tag, and for the hierarchy order as a whole; both drawn from one counter shared
+    // by all worlds. A tag never touched reads the world's own first stamp.
+    struct TagHash {
+        using is_transparent = void;
+        std::size_t operator()(std::string_view s) const { return std::hash<std::string_view>()(s); }
+    };
+    std::unordered_map<std::string, std::uint64_t, TagHash, std::equal_to<>> tagStamps_;
+    std::uint64_t firstStamp_ = 0;
+    mutable std::uint64_t orderStamp_ = 0;
 
     DispatchList lists_[3];
     std::vector<Ref<Component>> pendingStart_;

@@ -25,6 +25,7 @@ void World::Destroy(Object* target, float delay) {
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         if (c->destroyPending_) return;
         c->destroyPending_ = true;
+        if (c->owner_) TouchTags(c->owner_);
         destroyComponentQueue_.push_back(Ref<Component>(c));
     }
 }
@@ -35,6 +36,7 @@ void World::DestroyImmediate(Object* target) {
         DestroyNow(g);
     } else if (auto* c = dynamic_cast<Component*>(target)) {
         c->destroyPending_ = true;
+        if (c->owner_) TouchTags(c->owner_);
         DestroyComponentNow(c);
     }
 }
@@ -103,6 +105,7 @@ void World::DestroyNow(GameObject* g) {
         if (!o->tag_.empty() && !o->isTemplate_) {
             auto& bucket = tagIndex_[o->tag_];
             bucket.erase(std::remove(bucket.begin(), bucket.end(), o), bucket.end());
+            TouchTag(o->tag_);
         }
     }
     RemoveFromParentList(g);

@@ -20,4 +20,12 @@ bool WriteFileAtomically(const std::filesystem::path& path, std::span<const std:
 bool WriteFileAtomically(const std::filesystem::path& path, std::string_view text,
                          std::string* error = nullptr);
 
+enum class CreateOutcome { Created, Exists, Failed };
+// Creates `path` with `bytes` only if no file of that name exists, in one step: the bytes go to a
+// temporary, reach the disk, and are linked under the final name, which fails when the name is taken
+// (by another process too). So the name never shows a half-written file, and of two creators exactly
+// one wins. Exists leaves the other file untouched; Failed says why in `error`.
+CreateOutcome CreateFileAtomically(const std::filesystem::path& path, std::string_view bytes,
+                                   std::string* error = nullptr);
+
 }  // namespace tw

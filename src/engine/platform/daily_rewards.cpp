@@ -4,6 +4,7 @@
 #include <chrono>
 #include <string>
 
+#include "engine/core/log.h"
 #include "engine/platform/prefs.h"
 
 namespace tw {
@@ -59,6 +60,9 @@ int DailyRewards::NextDay() const {
 int DailyRewards::Claim() {
     if (!IsClaimable()) return 0;
     const int day = NextDay();
+    Log::Info("DailyRewards: day " + std::to_string(day) + " claimed");
+    // The claim and what its listeners store for it (the coins it pays) are one commit.
+    PrefsTransaction claim;
     Prefs().SetString(kLastClaimKey, std::to_string(Now()));
     Prefs().SetInt(kLastDayKey, day);
     // Listeners may unsubscribe while the event runs.

@@ -35,7 +35,8 @@ public:
     // Seconds until the next claim becomes possible (0 when claimable).
     std::int64_t SecondsToNextClaim() const;
     // Claims today's reward: records it and raises the claim event; returns the day, or 0 when nothing
-    // was claimable (no event then).
+    // was claimable (no event then). The record and every preference the listeners change for it are
+    // committed together, after the last listener returned.
     int Claim();
 
     // Listeners of the claim event; Subscribe returns an id for Unsubscribe (an unknown id is ignored).

@@ -101,5 +101,8 @@ fs::path StateDir() {
 fs::path ConfigDir() {
     return Ensure(Base("XDG_CONFIG_HOME", ".config", "config"));
 }
+fs::path CacheDir() {
+    return Ensure(Base("XDG_CACHE_HOME", ".cache", "cache"));
+}
 
 }  // namespace tw

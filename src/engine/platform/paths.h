@@ -2,9 +2,11 @@
 //
 // Data (progress, saved tracks, screenshots) lives in $XDG_DATA_HOME/trackwright (fallback
 // ~/.local/share/trackwright), state such as the analytics log in $XDG_STATE_HOME/trackwright (fallback
-// ~/.local/state/trackwright) and the user's settings in $XDG_CONFIG_HOME/trackwright (fallback
-// ~/.config/trackwright). An override (the --data-dir option, tests) moves all of it: data goes to the
-// override itself, state to <override>/state and config to <override>/config. Every function creates
+// ~/.local/state/trackwright), the user's settings in $XDG_CONFIG_HOME/trackwright (fallback
+// ~/.config/trackwright) and files that can be made again (rendered sounds) in $XDG_CACHE_HOME/trackwright
+// (fallback ~/.cache/trackwright). An override (the --data-dir option, tests) moves all of it: data goes
+// to the override itself, state to <override>/state, config to <override>/config and the cache to
+// <override>/cache. Every function creates
 // the folder it returns when it is missing (failures are logged; the path is returned anyway).
 #pragma once
 
@@ -29,5 +31,7 @@ std::filesystem::path ScreenshotsDir();
 std::filesystem::path StateDir();
 // The user's configuration directory (settings.json overrides).
 std::filesystem::path ConfigDir();
+// The cache directory: what it holds can be deleted at any time and is made again when needed.
+std::filesystem::path CacheDir();
 
 }  // namespace tw

@@ -1,7 +1,30 @@
 // The typed reads shared by every store, the memory store and the process-wide accessor.
 #include "engine/platform/prefs.h"
 
+#include <exception>
+
 namespace tw {
+
+PrefsTransaction::PrefsTransaction(PrefsStore& store)
+    : store_(&store), unwinding_(std::uncaught_exceptions()) {
+    if (store_->transactionDepth_++ == 0) {
+        store_->transactionFailed_ = false;
+        store_->BeginBatch();
+    }
+}
+
+PrefsTransaction::PrefsTransaction() : PrefsTransaction(Prefs()) {}
+
+PrefsTransaction::~PrefsTransaction() {
+    if (open_) Close(std::uncaught_exceptions() <= unwinding_);
+}
+
+void PrefsTransaction::Close(bool keep) {
+    if (!open_) return;
+    open_ = false;
+    if (!keep) store_->transactionFailed_ = true;
+    if (--store_->transactionDepth_ == 0) store_->EndBatch(!store_->transactionFailed_);
+}
 
 int PrefsStore::GetInt(std::string_view key, int def) {
     std::optional<PrefValue> v = Read(key);
@@ -42,6 +65,11 @@ void MemoryPrefsStore::Erase(std::string_view key) {
 
 void MemoryPrefsStore::EraseAll() {
     values_.clear();
+}
+
+void MemoryPrefsStore::EndBatch(bool keep) {
+    if (!keep) values_ = std::move(snapshot_);
+    snapshot_.clear();
 }
 
 namespace {

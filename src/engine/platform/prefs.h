@@ -5,7 +5,11 @@
 // fails for the caller: a store that cannot save keeps the change, logs why, answers SaveProblem() with
 // the reason until the change is on disk, and tries again. All calls come from the main thread.
 //
-// Sections: PrefsStore (the interface), MemoryPrefsStore, SqlitePrefsStore, process-wide accessor.
+// Several changes that belong together (a reward and the progress it pays for) go in one
+// PrefsTransaction: they reach the disk in one commit or not at all.
+//
+// Sections: PrefsStore (the interface), PrefsTransaction, MemoryPrefsStore, SqlitePrefsStore,
+// process-wide accessor.
 #pragma once
 
 #include <filesystem>
@@ -49,6 +53,9 @@ public:
 
     // True when `key` holds a value of any type.
     bool HasKey(std::string_view key) { return Read(key).has_value(); }
+    // The value under `key` with its type, or nothing when absent (for reads that judge a stored value
+    // of the wrong type themselves).
+    std::optional<PrefValue> GetValue(std::string_view key) { return Read(key); }
     // Removes `key`; removing an absent key is no error.
     void DeleteKey(std::string_view key) { Erase(key); }
     // Removes every key.
@@ -60,7 +67,16 @@ public:
     // Gives a store that could not save another try when one is due; called once a frame, cheap otherwise.
     void Poll() { Retry(); }
 
+    // True while a PrefsTransaction is open on this store.
+    bool InTransaction() const { return transactionDepth_ > 0; }
+
 private:
+    friend class PrefsTransaction;
+    // The outermost transaction opens: changes from here on are held back until EndBatch, which commits
+    // them as one (`keep`) or drops them, leaving the store as it was at BeginBatch.
+    virtual void BeginBatch() = 0;
+    virtual void EndBatch(bool keep) = 0;
+
     virtual std::string Problem() const { return {}; }
     virtual void Retry() {}
     virtual std::optional<PrefValue> Read(std::string_view key) = 0;
@@ -68,6 +84,37 @@ private:
     virtual void Erase(std::string_view key) = 0;
     virtual void EraseAll() = 0;
     virtual void Sync() = 0;
+
+    int transactionDepth_ = 0;
+    bool transactionFailed_ = false;
+};
+
+// Groups the changes made while it lives into one commit: every set and delete is visible to reads at
+// once, but the store writes them together when the outermost transaction closes, so a kill or a full
+// disk never leaves some of them saved and others not. Transactions nest; only the outermost commits.
+// Leaving the scope by an exception, or calling Rollback, drops every change of the whole (outermost)
+// transaction. Main thread only; the store must outlive the transaction, and a transaction is never held
+// across a wait (a coroutine's co_await): other code would write into it meanwhile.
+class PrefsTransaction {
+public:
+    // Opens a transaction on `store` (the process-wide store when none is given).
+    explicit PrefsTransaction(PrefsStore& store);
+    PrefsTransaction();
+    // Commits (or, while an exception unwinds, rolls back) unless Commit or Rollback already ran.
+    ~PrefsTransaction();
+    PrefsTransaction(const PrefsTransaction&) = delete;
+    PrefsTransaction& operator=(const PrefsTransaction&) = delete;
+
+    // Closes this level now, keeping its changes (they commit with the outermost transaction).
+    void Commit() { Close(true); }
+    // Closes this level now and drops every change of the outermost transaction.
+    void Rollback() { Close(false); }
+
+private:
+    void Close(bool keep);
+    PrefsStore* store_;
+    int unwinding_;
+    bool open_ = true;
 };
 
 // A store that lives in memory only: for tests and until the program opens the persistent store.
@@ -77,6 +124,8 @@ public:
     std::size_t Size() const { return values_.size(); }
 
 private:
+    void BeginBatch() override { snapshot_ = values_; }
+    void EndBatch(bool keep) override;
     std::optional<PrefValue> Read(std::string_view key) override;
     void Write(std::string_view key, PrefValue value) override;
     void Erase(std::string_view key) override;
@@ -84,12 +133,14 @@ private:
     void Sync() override {}
 
     std::map<std::string, PrefValue, std::less<>> values_;
+    std::map<std::string, PrefValue, std::less<>> snapshot_;
 };
 
 // The persistent store: one SQLite 3 database file in WAL mode with synchronous=FULL.
 //
 // Every set, delete and delete-all is its own committed transaction before the call returns, so killing
-// the process at any moment loses nothing whose call returned. A file that is not a database or fails
+// the process at any moment loses nothing whose call returned; inside a PrefsTransaction the changes
+// commit together when it closes. A file that is not a database or fails
 // its quick check when opened is renamed to "<file>.damaged-<UTC timestamp>" (with its -wal and -shm
 // files) and a fresh store starts. Several stores, in one process or several, may share a file: opening
 // waits up to kOpenWaitSeconds for another instance that holds the file (one starting up, say), writers
@@ -123,6 +174,8 @@ public:
     struct Impl;
 
 private:
+    void BeginBatch() override;
+    void EndBatch(bool keep) override;
     std::optional<PrefValue> Read(std::string_view key) override;
     void Write(std::string_view key, PrefValue value) override;
     void Erase(std::string_view key) override;

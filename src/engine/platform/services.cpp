@@ -72,19 +72,35 @@ void PlatformServices::SetKey(std::string_view name, bool down) {
     if (down && moviePlaying_) EndMovie();
 }
 
+const PlatformServices::KeyState* PlatformServices::FindKey(std::string_view name) const {
+    // Asked for several keys every frame, mostly of keys never pressed: no allocation for a short name.
+    if (keys_.empty()) return nullptr;
+    char buffer[32];
+    if (name.size() > sizeof buffer) {
+        auto it = keys_.find(KeyId(name));
+        return it == keys_.end() ? nullptr : &it->second;
+    }
+    for (std::size_t i = 0; i < name.size(); ++i)
+        buffer[i] = static_cast<char>(std::tolower(static_cast<unsigned char>(name[i])));
+    std::string_view id(buffer, name.size());
+    if (id == "escape") id = "back";
+    auto it = keys_.find(id);
+    return it == keys_.end() ? nullptr : &it->second;
+}
+
 bool PlatformServices::GetKey(std::string_view name) const {
-    auto it = keys_.find(KeyId(name));
-    return it != keys_.end() && it->second.held;
+    const KeyState* key = FindKey(name);
+    return key && key->held;
 }
 
 bool PlatformServices::GetKeyDown(std::string_view name) const {
-    auto it = keys_.find(KeyId(name));
-    return it != keys_.end() && it->second.pressed;
+    const KeyState* key = FindKey(name);
+    return key && key->pressed;
 }
 
 bool PlatformServices::GetKeyUp(std::string_view name) const {
-    auto it = keys_.find(KeyId(name));
-    return it != keys_.end() && it->second.released;
+    const KeyState* key = FindKey(name);
+    return key && key->released;
 }
 
 // ---- requests

@@ -182,6 +182,8 @@ private:
 
     // Every Query name with its current value.
     std::map<std::string, std::string> Snapshot() const;
+    // The state of the key named `name` (any case), or null when it was never pressed.
+    const KeyState* FindKey(std::string_view name) const;
 
     std::map<std::string, KeyState, std::less<>> keys_;
     ScreenInfo screen_;

@@ -84,6 +84,9 @@ struct SqlitePrefsStore::Impl {
     // Why the file could not be written last time, in the player's words; empty while writes succeed.
     std::string problem;
     std::chrono::steady_clock::time_point nextTry{};
+    // While a transaction is open its changes wait in `kept`; `beforeBatch` is `kept` as it was.
+    bool batching = false;
+    std::vector<Change> beforeBatch;
 
     std::string Error() const { return db ? sqlite3_errmsg(db) : "no database"; }
 
@@ -381,8 +384,10 @@ struct SqlitePrefsStore::Impl {
         return false;
     }
 
-    // Tries to bring the kept changes to disk (reopening for writing first when needed).
+    // Tries to bring the kept changes to disk (reopening for writing first when needed). Nothing is
+    // written while a transaction is open: its changes go in the one commit that closes it.
     void Save() {
+        if (batching) return;
         if (kept.empty()) {
             if (writable)
                 problem.clear();  // a file that cannot be written stays a problem, and is retried on schedule
@@ -420,6 +425,9 @@ struct SqlitePrefsStore::Impl {
         ScheduleRetry();
     }
 
+    // A failure spell retries on schedule, so a locked file does not stall every set by the busy timeout.
+    bool DueToTry() const { return problem.empty() || std::chrono::steady_clock::now() >= nextTry; }
+
     // Records a change and saves it, or keeps it when the store is waiting to retry.
     void Record(Change c) {
         c.stamp = NowMs();
@@ -429,8 +437,7 @@ struct SqlitePrefsStore::Impl {
             std::erase_if(
                 kept, [&](const Change& k) { return k.kind != Change::Kind::DeleteAll && k.key == c.key; });
         }
-        // A failure spell retries on schedule, so a locked file does not stall every set by the busy timeout.
-        const bool tryNow = problem.empty() || std::chrono::steady_clock::now() >= nextTry;
+        const bool tryNow = DueToTry();
         c.deferred = !tryNow;
         kept.push_back(std::move(c));
         if (tryNow) Save();
@@ -510,6 +517,23 @@ std::optional<PrefValue> SqlitePrefsStore::Read(std::string_view key) {
     }
     if (!s.db) return std::nullopt;
     return s.Select(key);
+}
+
+void SqlitePrefsStore::BeginBatch() {
+    Impl& s = *impl_;
+    s.beforeBatch = s.kept;
+    s.batching = true;
+}
+
+void SqlitePrefsStore::EndBatch(bool keep) {
+    Impl& s = *impl_;
+    s.batching = false;
+    if (!keep) {
+        s.kept = std::move(s.beforeBatch);
+    } else if (s.DueToTry()) {
+        s.Save();
+    }
+    s.beforeBatch.clear();
 }
 
 void SqlitePrefsStore::Write(std::string_view key, PrefValue value) {

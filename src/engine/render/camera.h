@@ -15,7 +15,7 @@ struct Ray {
     glm::vec3 direction{0.0f, 0.0f, 1.0f};
 };
 
-class Camera : public Component {
+class Camera final : public Component {
 public:
     enum class ClearFlags { Skybox, SolidColor, Depth, Nothing };
     TW_NESTED_ENUM(ClearFlags, "Skybox", "SolidColor", "Depth", "Nothing")

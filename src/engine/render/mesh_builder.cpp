@@ -1,8 +1,10 @@
 #include "engine/render/mesh_builder.h"
 
+#include <algorithm>
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/quaternion.hpp>
+#include <vector>
 
 #include "engine/render/primitives.h"
 
@@ -29,15 +31,49 @@ glm::mat4 AlongSegment(glm::vec3 from, glm::vec3 to, float radius) {
 
 }  // namespace
 
+namespace {
+
+// Room for `extra` more elements, growing geometrically: a reserve of exactly what one part needs would
+// move the whole mesh at every part appended.
+template <class T>
+void Grow(std::vector<T>& v, std::size_t extra) {
+    const std::size_t needed = v.size() + extra;
+    if (needed > v.capacity()) v.reserve(std::max(needed, v.capacity() * 2));
+}
+
+// The unit primitives the builder places, made once per shape and thread: a level's scenery places
+// thousands of the same few cylinders, cones and spheres.
+template <class Make>
+const Mesh& UnitShape(int kind, int a, int b, Make make) {
+    struct Entry {
+        int kind, a, b;
+        Mesh mesh;
+    };
+    thread_local std::vector<Entry> shapes;
+    for (const Entry& e : shapes)
+        if (e.kind == kind && e.a == a && e.b == b) return e.mesh;
+    if (shapes.size() >= 64) shapes.erase(shapes.begin());
+    shapes.push_back({kind, a, b, make()});
+    return shapes.back().mesh;
+}
+
+}  // namespace
+
 MeshBuilder& MeshBuilder::Append(const Mesh& part, const glm::mat4& transform, glm::vec4 colour) {
     auto base = static_cast<std::uint32_t>(mesh_.positions.size());
     glm::mat3 normalMatrix = glm::transpose(glm::inverse(glm::mat3(transform)));
     bool mirrored = glm::determinant(glm::mat3(transform)) < 0.0f;
-    for (std::size_t i = 0; i < part.positions.size(); ++i) {
+    const std::size_t n = part.positions.size();
+    Grow(mesh_.positions, n);
+    Grow(mesh_.normals, n);
+    Grow(mesh_.colours, n);
+    Grow(mesh_.uvs, n);
+    Grow(mesh_.indices, part.indices.size());
+    for (std::size_t i = 0; i < n; ++i) {
         mesh_.positions.emplace_back(transform * glm::vec4(part.positions[i], 1.0f));
-        glm::vec3 n = i < part.normals.size() ? normalMatrix * part.normals[i] : glm::vec3(0, 1, 0);
-        float len = glm::length(n);
-        mesh_.normals.push_back(len > 1e-12f ? n / len : glm::vec3(0, 1, 0));
+        glm::vec3 nm = i < part.normals.size() ? normalMatrix * part.normals[i] : glm::vec3(0, 1, 0);
+        float len = glm::length(nm);
+        mesh_.normals.push_back(len > 1e-12f ? nm / len : glm::vec3(0, 1, 0));
         glm::vec4 c = i < part.colours.size() ? part.colours[i] : glm::vec4(1.0f);
         mesh_.colours.push_back(c * colour);
         mesh_.uvs.push_back(i < part.uvs.size() ? part.uvs[i] : glm::vec2(0.0f));
@@ -59,18 +95,20 @@ MeshBuilder& MeshBuilder::Box(glm::vec3 centre, glm::vec3 size, glm::vec4 colour
 
 MeshBuilder& MeshBuilder::Cylinder(glm::vec3 from, glm::vec3 to, float radius, glm::vec4 colour, int segments,
                                    bool closed) {
-    return Append(MakeCylinder(segments, closed), AlongSegment(from, to, radius), colour);
+    return Append(UnitShape(0, segments, closed, [&] { return MakeCylinder(segments, closed); }),
+                  AlongSegment(from, to, radius), colour);
 }
 
 MeshBuilder& MeshBuilder::Cone(glm::vec3 base, glm::vec3 tip, float radius, glm::vec4 colour, int segments,
                                bool closed) {
-    return Append(MakeCone(segments, closed), AlongSegment(base, tip, radius), colour);
+    return Append(UnitShape(1, segments, closed, [&] { return MakeCone(segments, closed); }),
+                  AlongSegment(base, tip, radius), colour);
 }
 
 MeshBuilder& MeshBuilder::Sphere(glm::vec3 centre, glm::vec3 size, glm::vec4 colour, int segments,
                                  int rings) {
     glm::mat4 m = glm::scale(glm::translate(glm::mat4(1.0f), centre), size);
-    return Append(MakeSphere(segments, rings), m, colour);
+    return Append(UnitShape(2, segments, rings, [&] { return MakeSphere(segments, rings); }), m, colour);
 }
 
 MeshBuilder& MeshBuilder::Triangle(glm::vec3 a, glm::vec3 b, glm::vec3 c, glm::vec4 colour) {

@@ -26,7 +26,7 @@ UiSystem::UiSystem(World& world) : world_(world) {
     // Components enabled before the system was plugged in could not register themselves.
     for (Canvas* c : world_.FindObjectsOfType<Canvas>()) canvases_.emplace_back(c);
     for (Component* c : world_.FindObjectsOfType<Component>())
-        if (dynamic_cast<UiControl*>(c)) controls_.emplace_back(c);
+        if (auto* control = dynamic_cast<UiControl*>(c)) controls_.push_back({c, control});
 }
 
 UiSystem::~UiSystem() = default;
@@ -78,10 +78,17 @@ void UiSystem::UnregisterCanvas(Canvas& canvas) {
     RemoveItem(canvases_, &canvas);
 }
 void UiSystem::RegisterControl(Component& control) {
-    AddUnique(controls_, &control);
+    for (const Control& c : controls_)
+        if (c.ref.get() == &control) return;
+    if (auto* ui = dynamic_cast<UiControl*>(&control)) controls_.push_back({&control, ui});
 }
 void UiSystem::UnregisterControl(Component& control) {
-    RemoveItem(controls_, &control);
+    controls_.erase(std::remove_if(controls_.begin(), controls_.end(),
+                                   [&control](const Control& c) {
+                                       Component* live = c.ref.get();
+                                       return live == &control || !live;
+                                   }),
+                    controls_.end());
 }
 
 // ---------------------------------------------------------------- input queue
@@ -109,9 +116,9 @@ void UiSystem::ProcessInput() {
     processing_ = true;
     // A copy, because change events may enable or disable controls; kept to spare an allocation a frame.
     scratch_.assign(controls_.begin(), controls_.end());
-    for (const Ref<Component>& r : scratch_)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled())
-            world_.Guard(c, "SyncFromFields", [&] { dynamic_cast<UiControl*>(c)->SyncFromFields(); });
+    for (const Control& entry : scratch_)
+        if (Component* c = entry.ref.get(); c && c->isActiveAndEnabled())
+            world_.Guard(c, "SyncFromFields", [&] { entry.control->SyncFromFields(); });
     while (!queue_.empty()) {
         QueuedEvent e = std::move(queue_.front());
         queue_.pop_front();
@@ -165,10 +172,10 @@ void UiSystem::ResetPointer() {
 
 // ---------------------------------------------------------------- layout and hit testing
 void UiSystem::UpdateControls() {
-    std::vector<Ref<Component>> controls = controls_;
-    for (const Ref<Component>& r : controls)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled())
-            world_.Guard(c, "UpdateVisuals", [&] { dynamic_cast<UiControl*>(c)->UpdateVisuals(); });
+    visualsScratch_.assign(controls_.begin(), controls_.end());
+    for (const Control& entry : visualsScratch_)
+        if (Component* c = entry.ref.get(); c && c->isActiveAndEnabled())
+            world_.Guard(c, "UpdateVisuals", [&] { entry.control->UpdateVisuals(); });
 }
 
 std::vector<Canvas*> UiSystem::RootCanvasesInOrder() {
@@ -201,9 +208,8 @@ std::vector<Canvas*> UiSystem::RootCanvasesInOrder() {
 void UiSystem::Rebuild(glm::vec2 screen) {
     UpdateControls();
     tints_.clear();
-    for (const Ref<Component>& r : controls_)
-        if (Component* c = r.get(); c && c->isActiveAndEnabled())
-            dynamic_cast<UiControl*>(c)->CollectTints(tints_);
+    for (const Control& entry : controls_)
+        if (Component* c = entry.ref.get(); c && c->isActiveAndEnabled()) entry.control->CollectTints(tints_);
     layers_.clear();
     for (Canvas* canvas : RootCanvasesInOrder()) {
         Layer layer{canvas, {}};

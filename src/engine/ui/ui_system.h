@@ -154,8 +154,17 @@ private:
     bool processing_ = false;
     std::int64_t keysPolledFrame_ = -1;
     std::vector<Ref<Canvas>> canvases_;
-    std::vector<Ref<Component>> controls_;
-    std::vector<Ref<Component>> scratch_;
+    // A registered control with its UiControl side, cast once at registration: the passes over the
+    // controls run every frame, and a cast across the two bases is a search of the type hierarchy.
+    struct Control {
+        Ref<Component> ref;
+        UiControl* control;
+        // The control while its component lives, else null.
+        UiControl* get() const { return ref.get() ? control : nullptr; }
+    };
+    std::vector<Control> controls_;
+    std::vector<Control> scratch_;         // the input pass's copy (change events may change the list)
+    std::vector<Control> visualsScratch_;  // the layout pass's
     std::vector<Layer> layers_;
     UiTints tints_;
 

@@ -423,6 +423,34 @@ TEST_F(OffscreenRender, FarStaticItemsAreDrawnSimplified) {
     EXPECT_GT(far, 0);
 }
 
+// A moving item (a train far down the line) is drawn simplified far off as well, by its own size; a mesh
+// that changes after its first upload is always drawn whole.
+TEST_F(OffscreenRender, FarMovingItemsAreDrawnSimplifiedUnlessTheirMeshChanges) {
+    tw::MeshBuilder wood;
+    for (int i = 0; i < 60; ++i)
+        wood.Cone({(i % 10) * 4.0f, 0, (i / 10) * 4.0f}, {(i % 10) * 4.0f, 9, (i / 10) * 4.0f}, 1.6f,
+                  {0.2f, 0.45f, 0.2f, 1}, 8, false);
+    auto mesh = std::make_shared<tw::Mesh>(wood.Build());
+    tw::RenderFrame frame;
+    tw::DrawItem item;
+    item.mesh = mesh;
+    frame.items.push_back(item);
+    auto trianglesFrom = [&](float distance, float scale) {
+        frame.items[0].model = glm::scale(glm::mat4(1.0f), glm::vec3(scale));
+        frame.cameras = {LookAt({18 * scale, 5 * scale, -distance}, {18 * scale, 4 * scale, 10 * scale})};
+        Draw(frame);
+        return renderer_->LastStats().triangles;
+    };
+    EXPECT_EQ(trianglesFrom(30, 1), 60 * 8);
+    const int far = trianglesFrom(500, 1);
+    EXPECT_LT(far, 60 * 8 * 3 / 4);
+    EXPECT_GT(far, 0);
+    EXPECT_EQ(trianglesFrom(500, 4), 60 * 8) << "four times the size: whole at that distance";
+
+    mesh->MarkChanged();
+    EXPECT_EQ(trianglesFrom(500, 1), 60 * 8);
+}
+
 // A see-through rect over the whole window, first in the UI, is mixed into the scene as it is drawn; the
 // picture must be the one the blended rect would give.
 TEST_F(OffscreenRender, FullWindowTintLooksLikeTheBlendedRect) {

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/audio/clip_warmers.h"
 #include "engine/core/log.h"
 
 namespace {
@@ -53,10 +54,13 @@ TEST(GameSounds, EveryNameGivesOneCachedAudibleClipInRange) {
         SCOPED_TRACE(e.name);
         EXPECT_NE(std::find(game::GameSoundNames().begin(), game::GameSoundNames().end(), e.name),
                   game::GameSoundNames().end());
-        const tw::ClipRef clip = game::GameSound(e.name);
-        ASSERT_TRUE(clip);
-        EXPECT_EQ(clip, game::GameSound(e.name)) << "rendered once, then shared";
-        EXPECT_EQ(clip->name, e.name);
+        const tw::ClipRef lazy = game::GameSound(e.name);
+        ASSERT_TRUE(lazy);
+        EXPECT_EQ(lazy, game::GameSound(e.name)) << "one clip, shared";
+        EXPECT_EQ(lazy->name, e.name);
+        const tw::AudioClip* clip = &lazy->Resolved();
+        EXPECT_EQ(clip, &game::GameSound(e.name)->Resolved()) << "rendered once";
+        EXPECT_EQ(Hash(*clip), Hash(*e.make())) << "the generator's samples";
         EXPECT_EQ(clip->sampleRate, 44100);
         EXPECT_EQ(clip->channels, 1);
         EXPECT_GE(clip->length(), e.minSeconds);
@@ -79,6 +83,11 @@ TEST(GameSounds, EveryNameGivesOneCachedAudibleClipInRange) {
     }
 }
 
+// A front end starts its prewarmer before it boots anything: the warmers must be there already.
+TEST(GameSounds, AWarmerForEverySoundIsThereBeforeAnythingBoots) {
+    EXPECT_EQ(tw::ClipWarmers::All().size(), game::GameSoundNames().size());
+}
+
 TEST(GameSounds, UnknownNameGivesNothing) {
     tw::Log::SetEcho(false);
     EXPECT_EQ(game::GameSound("whistle"), nullptr);
@@ -99,7 +108,7 @@ TEST(GameSounds, LoopsHaveNoStepAtTheSeam) {
     for (const Expected& e : kSounds) {
         if (!e.loops) continue;
         SCOPED_TRACE(e.name);
-        const std::vector<float>& s = game::GameSound(e.name)->samples;
+        const std::vector<float>& s = game::GameSound(e.name)->Resolved().samples;
         const std::size_t n = s.size();
         std::vector<float> jumps(n - 1);
         for (std::size_t i = 1; i < n; ++i) jumps[i - 1] = std::abs(s[i] - s[i - 1]);

@@ -213,3 +213,61 @@ TEST(MixerThreads, MixingOnAnotherThreadWhileTheGameThreadCommands) {
 }
 
 }  // namespace
+
+// A clip that renders only when the test lets it: the render blocks until `release` is set.
+struct GatedClip {
+    std::atomic<bool> release{false};
+    std::atomic<int> renders{0};
+    tw::ClipRef clip;
+    GatedClip(float value, int frames) {
+        clip = tw::MakeLazyClip(
+            "gated",
+            [this, value, frames] {
+                while (!release) std::this_thread::yield();
+                ++renders;
+                return Constant(value, frames);
+            },
+            kRate);
+    }
+};
+
+TEST_F(MixerTest, AVoiceOnALazyClipKeepsTimeSilentlyUntilTheClipIsRenderedElsewhere) {
+    GatedClip gated(0.5f, 100);
+    const tw::VoiceId id = mixer.Play({.clip = gated.clip, .loop = true});
+    ASSERT_TRUE(id);
+    EXPECT_EQ(mixer.State(id), tw::VoiceState::Playing);
+    // The mixer never waits for the render: silence while the clip is not there.
+    EXPECT_EQ(MaxStep(MixMono(mixer, 30), 0.0f), 0.0f);
+    EXPECT_FALSE(gated.clip->Ready());
+
+    gated.release = true;
+    std::thread([&] { gated.clip->Resolved(); }).join();
+    EXPECT_EQ(gated.renders, 1);
+    const std::vector<float> after = MixMono(mixer, 20);
+    EXPECT_LE(MaxStep(after, 0.0f), 0.5f * kRampStep) << "it fades in";
+    EXPECT_FLOAT_EQ(after.back(), 0.5f);
+    // Thirty frames passed while it waited, twenty since.
+    EXPECT_NEAR(mixer.Position(id), 0.050, 1e-9);
+}
+
+TEST_F(MixerTest, AdvanceRendersAClipThatDoesNotLoopAndEndsItOnTime) {
+    GatedClip gated(0.5f, 100);
+    gated.release = true;
+    const tw::VoiceId id = mixer.Play({.clip = gated.clip});
+    EXPECT_EQ(gated.renders, 0) << "playing does not render";
+    mixer.Advance(0.060);
+    EXPECT_EQ(gated.renders, 1);
+    EXPECT_EQ(mixer.State(id), tw::VoiceState::Playing);
+    EXPECT_NEAR(mixer.Position(id), 0.060, 1e-9);
+    mixer.Advance(0.040);
+    EXPECT_EQ(mixer.State(id), tw::VoiceState::Ended);
+
+    // A loop is left unrendered: its length changes nothing until someone asks where it is.
+    GatedClip loop(0.5f, 100);
+    const tw::VoiceId looping = mixer.Play({.clip = loop.clip, .loop = true});
+    mixer.Advance(0.250);
+    EXPECT_EQ(loop.renders, 0);
+    loop.release = true;
+    EXPECT_NEAR(mixer.Position(looping), 0.050, 1e-9) << "wrapped as if it had played";
+    EXPECT_EQ(loop.renders, 1);
+}
