@@ -153,6 +153,10 @@ std::vector<std::string> BalanceFaults(const std::vector<RunResult>& runs) {
         if (WonInTime(l.best) && Left(*l.best) <= Left(*c))
             faults.push_back(level + "train " + std::to_string(kBestTrain) + " left " + LeftText(l.best) +
                              ", no more than train " + std::to_string(c->spec.train) + "'s " + LeftText(c));
+        for (const RunResult* r : {l.careful, l.best})
+            if (r && r->overLimit > kOverLimitAllowed)
+                faults.push_back(level + "careful with train " + std::to_string(r->spec.train) +
+                                 " was over the limit for " + Fixed(r->overLimit, 1) + " s");
         if (l.fast && l.fast->outcome != Outcome::Error && l.fast->score >= c->score)
             faults.push_back(level + "fast scored " + std::to_string(l.fast->score) + ", careful only " +
                              std::to_string(c->score));

@@ -29,10 +29,13 @@ std::string LevelTable(const std::vector<RunResult>& runs);
 inline constexpr float kLeftAtLeast = 0.10f;
 inline constexpr float kLeftAtMost = 0.25f;
 
+// Game seconds a careful run may show a readout above the limit sign (a frame of a board taking effect).
+inline constexpr float kOverLimitAllowed = 0.5f;
+
 // What the runs show to be out of balance, one line per fault ("level 4: ..."): a careful run with the
 // level's own locomotive that leaves less than 10 % or more than 25 % of the allotment, a best
-// locomotive no quicker than the first, a fast run that scores as much as the careful one. Untimed runs
-// are not judged.
+// locomotive no quicker than the first, a careful run over the limit (so it proves nothing about the
+// limits), a fast run that scores as much as the careful one. Untimed runs are not judged.
 std::vector<std::string> BalanceFaults(const std::vector<RunResult>& runs);
 
 // Whether the run came out as its policy must.

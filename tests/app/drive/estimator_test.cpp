@@ -22,8 +22,9 @@ RouteMap StraightLine() {
     return RouteMap::From(*parsed.route);
 }
 
+// The mileage readout: the whole readings (20 m each) run.
 int Mileage(float run) {
-    return int(std::lround(run * 0.05f));
+    return int(std::floor(run * 0.05f));
 }
 
 TEST(Estimator, TheMileageStepsKeepTheDistanceWhereTheSpeedReadoutStopsAtItsCap) {
@@ -54,7 +55,7 @@ TEST(Estimator, TheNextStopDistancePullsAWrongEstimateBack) {
     Estimator estimator(map, TrainModel::Of(4));
     const StopPlace& station = map.finalStation();
     // Standing 100 m short of the station, 1000 m from the start: the mileage readout (50) allows
-    // anything from 990 to 1010 m run, so the estimate starts at its low end.
+    // anything from 1000 to 1020 m run, so the estimate starts at its low end.
     const float truth = station.centre - 100.0f;
     Display d;
     d.driving = true;

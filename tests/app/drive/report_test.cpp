@@ -37,6 +37,13 @@ TEST(Report, JudgesTheMarginTheBestLocomotiveAndTheScoresOfEachLevel) {
         {"best no quicker", 170.0f, 170.0f, 500, 0, false, {"level 3: train 3 left 30 s (15 %), no more"}},
         {"fast scores as much", 170.0f, 150.0f, 500, 500, false, {"level 3: fast scored 500"}},
         {"untimed runs measure only", 100.0f, 150.0f, 500, 900, true, {}},
+        {"over the limit",
+         170.0f,
+         150.0f,
+         500,
+         0,
+         false,
+         {"level 3: careful with train 0 was over the limit for 2.0 s"}},
     };
     for (const Case& c : cases) {
         std::vector<RunResult> runs = {
@@ -44,6 +51,7 @@ TEST(Report, JudgesTheMarginTheBestLocomotiveAndTheScoresOfEachLevel) {
             Result(3, 3, Policy::Careful, Outcome::Won, c.bestUsed, 0),
             Result(3, 0, Policy::Fast, Outcome::Won, 90.0f, c.fastScore)};
         for (RunResult& r : runs) r.spec.untimed = c.untimed;
+        if (std::string(c.what) == "over the limit") runs[0].overLimit = 2.0f;
         const std::vector<std::string> faults = BalanceFaults(runs);
         ASSERT_EQ(faults.size(), c.faults.size()) << c.what << ": " << ::testing::PrintToString(faults);
         for (std::size_t i = 0; i < faults.size(); ++i)
