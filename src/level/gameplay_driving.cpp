@@ -1,6 +1,7 @@
 #include "level/gameplay_driving.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/animation/animator.h"
 #include "engine/core/transform.h"
@@ -61,7 +62,9 @@ void Driving::ShowSpeed(Gameplay_Script_Handler& g, float speed) {
     const float shown = standing ? 0.0f : std::clamp(speed * 10.0f, 0.0f, cap);
     SetText(g.speedText, F0(shown));
     if (shown > 0.0f) Show(g.AccelerateTutorial, false);
-    shown_ = shown;
+    // The score and the readout's colour judge the speed as the readout shows it: a "40" under a 40
+    // sign is at the limit, never a hair over it.
+    shown_ = std::round(shown);
     g.StartCoroutine(CheckScore(g));
 }
 

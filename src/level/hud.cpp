@@ -97,9 +97,12 @@ tw::Coroutine HUD::delayedSound_Increase() {
         if (applyBrakesDown) {
             if (slidingVal2 > 0.0f) slidingVal2 -= slidingIncreaingDecresingFactorForBreak;
         } else if (slidingVal2 < slider) {
-            slidingVal2 += slidingIncreaingDecresingFactor;
+            // A step up, or a shorter one onto the handle: the throttle settles where the handle is,
+            // so a driver can hold any speed the handle gives (a posted limit, say).
+            slidingVal2 = std::min(slider, slidingVal2 + slidingIncreaingDecresingFactor);
         } else if (slidingVal2 > slider) {
-            slidingVal2 -= slidingIncreaingDecresingFactor * tw::Time::fixedDeltaTime() * 10.0f;
+            slidingVal2 = std::max(
+                slider, slidingVal2 - slidingIncreaingDecresingFactor * tw::Time::fixedDeltaTime() * 10.0f);
         } else {
             slidingVal2 = slider;
         }

@@ -1,5 +1,6 @@
 // HUD: the driving display's throttle. The accelerator slider is followed by a smoothed throttle in
-// fixed steps, one every 1-2 s of game time; the locomotive's speed is top speed x throttle. Braking
+// fixed steps, one every 1-2 s of game time, and comes to rest on the slider's value (it never steps
+// past it); the locomotive's speed is top speed x throttle. Braking
 // empties the throttle in steps that grow with every brake press. The junction control (a scroll bar,
 // 0.5 at rest, toward 1 right, toward 0 left) is read by the junction volumes.
 #pragma once

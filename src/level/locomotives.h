@@ -24,12 +24,16 @@ struct Locomotive {
 
 inline constexpr float kSceneThrottleStep = -1.0f;
 
+// Each passenger locomotive bought climbs and brakes harder than the one before (10, 16.5, 24 and 32.5
+// readout units a tick) and runs faster where the line allows it. The freight engine is heavy: small steps
+// on a modest top speed, so it gathers speed slowly and needs room to stop. Every display reads up to
+// the top speed.
 inline constexpr Locomotive kLocomotives[] = {
     {10.0f, kSceneThrottleStep, 100.0f, route::kPassengerCoaches},  // red diesel
-    {15.0f, 0.035f, 150.0f, route::kPassengerCoaches},              // blue electric
-    {20.0f, 0.045f, 200.0f, route::kPassengerCoaches},              // green with plough
-    {25.0f, 0.05f, 250.0f, route::kPassengerCoaches},               // silver express
-    {25.0f, 0.05f, 180.0f, route::kFreightWagons},                  // black freight engine
+    {15.0f, 0.11f, 150.0f, route::kPassengerCoaches},               // blue electric
+    {20.0f, 0.12f, 200.0f, route::kPassengerCoaches},               // green with plough
+    {25.0f, 0.13f, 250.0f, route::kPassengerCoaches},               // silver express
+    {18.0f, 0.04f, 180.0f, route::kFreightWagons},                  // black freight engine
 };
 static_assert(std::size(kLocomotives) == route::kTrainCount, "one row per train template");
 

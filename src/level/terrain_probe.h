@@ -4,7 +4,9 @@
 // triangles into world space once, since none of them moves.
 #pragma once
 
+#include <cstdint>
 #include <glm/glm.hpp>
+#include <unordered_map>
 #include <vector>
 
 namespace tw {
@@ -24,13 +26,14 @@ public:
 
 private:
     void Gather(const tw::GameObject& root);
+    void Index();
 
-    struct Piece {
-        glm::vec2 min{0.0f}, max{0.0f};
-        // Three corners per triangle, in world space.
-        std::vector<glm::vec3> corners;
-    };
-    std::vector<Piece> pieces_;
+    // Three corners per triangle, in world space.
+    std::vector<glm::vec3> corners_;
+    // The triangles (first corner's index / 3) whose extent seen from above meets each square cell of
+    // the ground, so that a probe tests only those near its point: the chase camera asks many times a
+    // frame, and the surroundings alone hold thousands of triangles.
+    std::unordered_map<std::int64_t, std::vector<std::uint32_t>> cells_;
     bool built_ = false;
 };
 

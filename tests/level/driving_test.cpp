@@ -35,9 +35,37 @@ TEST_F(Driving, TrainZeroClimbsInWholeStepsWithShrinkingTicks) {
     EXPECT_NEAR(gaps[2], 1.90, 0.05);
     EXPECT_NEAR(gaps[5], 1.75, 0.05);
     for (int i = 0; i < 10; ++i) EXPECT_NEAR(readout[std::size_t(i)], 10.0f * float(i + 1), 0.6f) << i;
-    // Ten steps of 0.1 end a hair above the slider, so the next tick eases back by 0.02.
+    // The throttle comes to rest on the handle and stays there.
     EXPECT_FLOAT_EQ(readout[9], 100.0f);
-    EXPECT_FLOAT_EQ(readout[10], 98.0f);
+    EXPECT_FLOAT_EQ(readout[10], 100.0f);
+}
+
+TEST_F(Driving, TheThrottleSettlesOnAHandleBetweenItsSteps) {
+    const game::Locomotive& row = game::kLocomotives[3];
+    Build(3, 3);
+    Run(2.1);
+    // A handle that is no whole number of steps: the last step up is a short one onto it.
+    const float handle = row.throttleStep * 3.4f;
+    accel->SetValue(handle);
+    for (int i = 1; i <= 3; ++i) {
+        UntilTicks(hud->tickCount() + 1);
+        EXPECT_NEAR(hud->slidingVal2, row.throttleStep * float(i), 1e-5f) << i;
+    }
+    for (int i = 0; i < 3; ++i) {
+        UntilTicks(hud->tickCount() + 1);
+        EXPECT_FLOAT_EQ(hud->slidingVal2, handle) << "held at the handle, tick " << i;
+    }
+    // Lowered, it sinks a fifth of a step a tick and stops on the handle again.
+    const float lower = handle - row.throttleStep * 0.5f;
+    accel->SetValue(lower);
+    UntilTicks(hud->tickCount() + 1);
+    EXPECT_NEAR(hud->slidingVal2, handle - row.throttleStep * 0.2f, 1e-5f);
+    UntilTicks(hud->tickCount() + 1);
+    EXPECT_NEAR(hud->slidingVal2, handle - row.throttleStep * 0.4f, 1e-5f);
+    for (int i = 0; i < 2; ++i) {
+        UntilTicks(hud->tickCount() + 1);
+        EXPECT_FLOAT_EQ(hud->slidingVal2, lower) << i;
+    }
 }
 
 TEST_F(Driving, HalfThrottleGivesHalfTheTopSpeed) {
@@ -73,15 +101,19 @@ TEST_F(Driving, TheReadoutStopsAtTheLocomotivesCap) {
 }
 
 TEST_F(Driving, BrakingEmptiesTheThrottleInGrowingSteps) {
-    Build(3, 3);  // throttle step 0.05: the brake step is 0.05 after release, 0.1 after one press
+    // The brake step is the throttle step after release, 0.05 more after one press.
+    const game::Locomotive& row = game::kLocomotives[3];
+    const float step = row.throttleStep, pressed = step + 0.05f;
+    Build(3, 3);
     Run(2.1);
-    hud->slidingVal2 = 0.3f;
-    walker->speed = 25.0f * 0.3f;
+    const float start = 3.0f * pressed;
+    hud->slidingVal2 = start;
+    walker->speed = row.topSpeed * start;
     hud->applyBrakes_Up();
-    EXPECT_FLOAT_EQ(hud->slidingIncreaingDecresingFactorForBreak, 0.05f);
+    EXPECT_FLOAT_EQ(hud->slidingIncreaingDecresingFactorForBreak, step);
     hud->applyBrakes_Down();
     EXPECT_FLOAT_EQ(accel->value, 0.0f);
-    EXPECT_NEAR(hud->slidingIncreaingDecresingFactorForBreak, 0.1f, 1e-6f);
+    EXPECT_NEAR(hud->slidingIncreaingDecresingFactorForBreak, pressed, 1e-6f);
     // Holding adds nothing more.
     std::vector<float> throttle;
     for (int i = 0; i < 5; ++i) {
@@ -92,18 +124,18 @@ TEST_F(Driving, BrakingEmptiesTheThrottleInGrowingSteps) {
             EXPECT_GE(walker->speed, 0.0f) << "speed below 0 while braking";
         }
     }
-    EXPECT_NEAR(throttle[0], 0.2f, 1e-5f);
-    EXPECT_NEAR(throttle[1], 0.1f, 1e-5f);
+    EXPECT_NEAR(throttle[0], 2.0f * pressed, 1e-5f);
+    EXPECT_NEAR(throttle[1], pressed, 1e-5f);
     EXPECT_NEAR(throttle[2], 0.0f, 1e-5f);
     // At most one step below 0, then it stays.
-    EXPECT_GE(throttle[3], -0.1f - 1e-5f);
+    EXPECT_GE(throttle[3], -pressed - 1e-5f);
     EXPECT_FLOAT_EQ(throttle[4], throttle[3]);
     // A second press while the train still moves adds another 0.05; release restores the throttle step.
     walker->speed = 1.0f;
     hud->applyBrakes_Down();
-    EXPECT_NEAR(hud->slidingIncreaingDecresingFactorForBreak, 0.15f, 1e-6f);
+    EXPECT_NEAR(hud->slidingIncreaingDecresingFactorForBreak, pressed + 0.05f, 1e-6f);
     hud->applyBrakes_Up();
-    EXPECT_FLOAT_EQ(hud->slidingIncreaingDecresingFactorForBreak, 0.05f);
+    EXPECT_FLOAT_EQ(hud->slidingIncreaingDecresingFactorForBreak, step);
     EXPECT_FALSE(hud->applyBrakesDown);
 }
 
@@ -124,8 +156,10 @@ TEST_F(Driving, ScoreCheckTable) {
         int after;
     };
     // Readout <= 25 scores nothing; above the limit takes 3 (never from 0); at it +20; below it +5.
+    // The speed is judged as the readout shows it, rounded: 40.4 reads "40", at a 40 limit.
     for (Case c : {Case{25, 10, 30, 10}, Case{31, 0, 30, 0}, Case{31, 10, 30, 7}, Case{30, 0, 30, 20},
-                   Case{28, 4, 30, 9}, Case{45, 10, 60, 15}, Case{28, 0, 20, 5}}) {
+                   Case{28, 4, 30, 9}, Case{45, 10, 60, 15}, Case{28, 0, 20, 5}, Case{40.4f, 10, 40, 30},
+                   Case{39.6f, 10, 40, 30}, Case{40.6f, 10, 40, 7}}) {
         gsh->currentScore = c.before;
         game::keys::kSpeedLimit.Set(c.storedLimit);
         Run(5.1);  // any earlier run's lock has lifted
@@ -144,6 +178,8 @@ TEST_F(Driving, ScoreCheckTable) {
     gsh->displaySpeed(4.0f);
     EXPECT_EQ(gsh->speedText->color, glm::vec4(1, 0.2f, 0.2f, 1));
     gsh->displaySpeed(2.0f);
+    EXPECT_EQ(gsh->speedText->color, glm::vec4(0.2f, 1, 0.2f, 1));
+    gsh->displaySpeed(3.04f);  // reads "30": not over
     EXPECT_EQ(gsh->speedText->color, glm::vec4(0.2f, 1, 0.2f, 1));
 }
 

@@ -1,6 +1,7 @@
 // Level 1 built from its route as the game builds it, with this folder's track-side items, driven by
 // its passenger train: taking the junction's correct branch runs on past signals, boards and the level
 // crossing; leaving the control at rest takes a wrong branch into a crash and a failed level.
+#include <algorithm>
 #include <glm/gtx/norm.hpp>
 #include <set>
 
@@ -176,7 +177,7 @@ protected:
         static const float correct[] = {0.0f, 0.5f, 1.0f}, wrong[] = {1.0f, 0.0f, 0.5f};
         Walker()->speed = 16;
         return Drive(16, 200, [&] {
-            const int next = std::min(Passed(), 2);
+            const int next = std::clamp(Passed(), 0, 2);
             hud->leftRight_scroll->SetValue(next + 1 == wrongAt ? wrong[next] : correct[next]);
             return done();
         });

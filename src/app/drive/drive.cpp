@@ -93,13 +93,19 @@ bool PlannedRuns(const DriveOptions& options, const std::filesystem::path& asset
     for (int level : options.levels) {
         RunSpec spec;
         spec.level = level;
-        spec.train = options.train.value_or(level > 10 ? 4 : 0);
+        spec.train = options.train.value_or(DefaultTrain(level));
         spec.seed = options.seed;
         spec.untimed = options.untimed;
         for (Policy p : {Policy::Careful, Policy::Fast})
             if (!options.policy || *options.policy == p) {
                 spec.plan = DrivePlan{p};
                 out.push_back(spec);
+                // The careful proof of a passenger level includes the best locomotive, which must do
+                // better than the first.
+                if (p == Policy::Careful && !options.train && level <= 10) {
+                    out.push_back(spec);
+                    out.back().train = kBestTrain;
+                }
             }
         if (options.policy && *options.policy != Policy::WrongBranch) continue;
         std::optional<RouteMap> map = RouteMap::Load(assetsDir, level, error);
@@ -147,8 +153,12 @@ bool Drive(Runtime& runtime, const DriveOptions& options, std::ostream& out, con
         if (counts && !AsExpected(r)) good = false;
         if (!options.all) out << RunLine(r) << std::endl;
     }
-    if (options.all) out << RunTable(results);
+    if (options.all) out << LevelTable(results);
     out << "drive: " << Summary(results) << std::endl;
+    for (const std::string& fault : BalanceFaults(results)) {
+        out << "drive: " << fault << std::endl;
+        good = false;
+    }
     return good;
 }
 

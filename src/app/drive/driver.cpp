@@ -85,9 +85,15 @@ int Driver::Lever(const Display& d, const Estimate& e) const {
     return 0;
 }
 
+float Driver::RiseTo(const Display& d) const {
+    // Careful: the handle where the readout shows the limit, so the throttle climbs onto it and stays.
+    return plan_.policy == Policy::Careful ? std::min(model_.topSpeed, SpeedShowing(d.limit))
+                                           : model_.topSpeed;
+}
+
 float Driver::Handle(Throttle move, const Estimate& e) const {
-    if (move == Throttle::Up)
-        return plan_.policy == Policy::Careful ? std::min(1.0f, e.throttle + model_.step * 0.5f) : 1.0f;
+    if (move == Throttle::Up) return std::min(1.0f, riseTo_ / model_.topSpeed);
+    if (move == Throttle::Hold) return e.throttle;
     // Below the throttle, so that it sinks; the readout's rounding is far smaller than half a step.
     return std::max(0.0f, e.throttle - model_.step * 0.5f);
 }
@@ -114,7 +120,8 @@ Commands Driver::Decide(const Display& d, const Estimate& e) {
     c.horn = d.hornPrompt;
     c.lever = d.leverShown ? Lever(d, e) : 0;
     CollectTargets(d, e);
-    move_ = ChooseThrottle(model_, e.speedHigh, e.ticks, targets_);
+    riseTo_ = RiseTo(d);
+    move_ = ChooseThrottle(model_, e.speedHigh, e.ticks, targets_, riseTo_, &riseTo_);
     c.brake = move_ == Throttle::Brake;
     // The level-1 prompt stands the game still until the brake is pressed; a brake already held is let
     // go for a frame so that it can be pressed.

@@ -51,6 +51,8 @@ private:
     void FollowStops(const Display& d, const Estimate& e);
     void CollectTargets(const Display& d, const Estimate& e);
     int Lever(const Display& d, const Estimate& e) const;
+    // The speed a rise may go to at most: the handle where the readout shows the limit (careful) or full.
+    float RiseTo(const Display& d) const;
     float Handle(Throttle move, const Estimate& e) const;
 
     const RouteMap& map_;
@@ -59,6 +61,7 @@ private:
     std::size_t nextStop_ = 0;  // into map_.stops
     int missed_ = 0;
     Throttle move_ = Throttle::Coast;
+    float riseTo_ = 0.0f;  // m/s: where the handle stands for a rise
     bool braked_ = false;  // the last decision held the brake
     std::vector<SpeedTarget> targets_;
     std::string doing_ = "loading";

@@ -8,7 +8,7 @@ using namespace tw;
 
 namespace {
 
-// The mileage readout shows the distance run times this, rounded.
+// The mileage readout shows the distance run times this, rounded down.
 constexpr float kMileagePerMetre = 0.05f;
 // The next-stop distance is used this close to its stop, where the line mostly heads straight for it.
 constexpr float kFixRange = 300.0f;
@@ -47,20 +47,20 @@ Estimator::Estimator(const RouteMap& map, const TrainModel& model) : map_(map), 
 void Estimator::Odometer(int shown, float now) {
     const float run = e_.s - map_.startS;
     if (shown == mileage_ + 1) {
-        // The readout has just stepped: the distance run is exactly halfway between two readings, and
-        // the time since the last step gives the speed over the 20 m between them.
-        e_.s = map_.startS + (float(shown) - 0.5f) / kMileagePerMetre;
+        // The readout has just stepped: the distance run is exactly a whole number of readings, and the
+        // time since the last step gives the speed over the 20 m between them.
+        e_.s = map_.startS + float(shown) / kMileagePerMetre;
         stepSpeed_ =
             lastStep_ >= 0.0f && now > lastStep_ ? 1.0f / kMileagePerMetre / (now - lastStep_) : -1.0f;
         lastStep_ = now;
     } else if (shown > mileage_) {
-        e_.s = map_.startS + (float(shown) - 0.5f) / kMileagePerMetre;
+        e_.s = map_.startS + float(shown) / kMileagePerMetre;
         lastStep_ = -1.0f;
     } else {
-        // Between steps the readout bounds the distance run to its rounding interval.
-        const float low = (float(shown) - 0.5f) / kMileagePerMetre;
-        const float high = (float(shown) + 0.5f) / kMileagePerMetre;
-        e_.s = map_.startS + std::clamp(run, std::max(0.0f, low), high);
+        // Between steps the readout bounds the distance run: it shows the whole readings run.
+        const float low = float(shown) / kMileagePerMetre;
+        const float high = (float(shown) + 1.0f) / kMileagePerMetre;
+        e_.s = map_.startS + std::clamp(run, low, high);
     }
     mileage_ = shown;
 }
@@ -100,7 +100,8 @@ void Estimator::Speed(int shown, float prev, float now, Throttle move) {
         if (move == Throttle::Coast) e_.throttle -= model_.step * model_.fixedStep * 10.0f;
         if (move == Throttle::Brake) e_.throttle -= model_.step + 0.05f;
     }
-    e_.throttle = std::clamp(e_.throttle, atCap, 1.0f + model_.step);
+    // The throttle comes to rest on the handle, which goes no further than full.
+    e_.throttle = std::clamp(e_.throttle, std::min(atCap, 1.0f), 1.0f);
     const float followed = e_.throttle * model_.topSpeed;
     // The mileage readout's last step, when it is recent, measured the speed itself.
     const bool measured = stepSpeed_ > 0.0f && now - lastStep_ < 2.0f;

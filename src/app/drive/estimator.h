@@ -1,6 +1,6 @@
 // Where the driver bot thinks it is and how fast it goes, from the display alone. Position: the distance
 // run, added up from the speed readout over game time and pinned whenever the mileage readout (the
-// distance run / 20, rounded) steps up, since a step happens exactly 10 m past a multiple of 20 m; near
+// distance run / 20, rounded down) steps up, since a step happens exactly at a multiple of 20 m; near
 // a stop the next-stop distance (straight-line metres to the platform's middle) pins it too, through the
 // route's shape. Speed: the readout, and above the cargo engine's readout cap the throttle it has been
 // given, tick by tick, or what the mileage readout's steps measure.

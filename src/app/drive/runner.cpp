@@ -124,6 +124,9 @@ RunResult PlayRun(Runtime& rt, const RunSpec& spec, const ProgressHook& progress
         std::optional<RouteMap> map = RouteMap::Load(rt.assetsDir(), spec.level, result.error);
         if (!map) return result;
         result.allotted = map->countdown;
+        result.name = map->name;
+        result.length = map->finalStation().centre - map->startS;
+        result.junctions = int(map->junctions.size());
         Prefs().SetInt("Selected_level", spec.level);
         Prefs().SetInt("Selected_Train", spec.train);
         rt.world().random().Seed(spec.seed);

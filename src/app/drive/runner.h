@@ -42,6 +42,14 @@ struct RunSpec {
 // What an untimed run adds to the countdown.
 inline constexpr float kUntimedExtra = 3600.0f;
 
+// The locomotive a level is played with unless another is chosen: the first passenger one (0) on
+// passenger levels, the freight engine (4) on cargo levels.
+inline int DefaultTrain(int level) {
+    return level > 10 ? 4 : 0;
+}
+// The best passenger locomotive the player can buy.
+inline constexpr int kBestTrain = 3;
+
 struct RunResult {
     RunSpec spec;
     Outcome outcome = Outcome::Error;
@@ -54,6 +62,10 @@ struct RunResult {
     float reached = 0.0f;    // share of the line to the final station covered, 0..1
     int missedStops = 0;
     float gameSeconds = 0.0f;  // from the load to the outcome
+    // The level's line, as its route tells it.
+    std::string name;
+    float length = 0.0f;  // metres from the start to the final station's marks
+    int junctions = 0;
 };
 
 // What a run shows each frame, for progress lines and pictures.

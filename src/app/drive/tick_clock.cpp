@@ -14,8 +14,9 @@ constexpr float kOverdue = 0.1f;
 }  // namespace
 
 float TickClock::NextGap(float gap) {
-    // Near a second the next gap may be the same or 0.05 s shorter; the longer one is the safer guess.
-    return gap > 1.02f ? std::max(gap - 0.05f, kSettledGap) : gap;
+    // The loop waits 0.05 s less each tick while its wait is above a second, and each wait ends on the
+    // first frame after it: a gap measured a frame over a second is followed by the settled one.
+    return gap > 0.99f ? std::max(gap - 0.05f, kSettledGap) : gap;
 }
 
 void TickClock::RollOn(float now) {
@@ -30,19 +31,23 @@ void TickClock::Observe(float now, int shown) {
         shown_ = shown;
         return;
     }
-    if (shown != shown_) {
-        shown_ = shown;
-        if (seen_) {
-            const float interval = now - kSeenLate - lastTick_;
-            // A change a whole gap after the last one: that gap is measured; a longer wait held ticks
-            // that changed nothing and says nothing new.
-            if (interval > 0.5f && interval < gap_ + 0.5f * gap_) gap_ = NextGap(interval);
-        }
-        lastTick_ = now - kSeenLate;
-        seen_ = true;
+    if (shown == shown_) {
+        RollOn(now);
         return;
     }
-    RollOn(now);
+    shown_ = shown;
+    const float at = now - kSeenLate;
+    if (seen_) {
+        // Measured from the last change seen, never from a guess rolled on since: a change one gap after
+        // it measures that gap; one much sooner is no tick (the speed set from elsewhere) and is left out.
+        const float interval = at - lastSeen_;
+        if (interval < 0.5f * seenGap_) return;
+        RollOn(now);
+        seenGap_ = interval < 1.5f * seenGap_ ? NextGap(interval) : NextGap(gap_);
+    }
+    lastTick_ = lastSeen_ = at;
+    gap_ = seenGap_;
+    seen_ = true;
 }
 
 TickTiming TickClock::Timing(float now) const {

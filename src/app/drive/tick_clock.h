@@ -31,8 +31,12 @@ private:
 
     bool seen_ = false;
     int shown_ = -1;
+    // The latest tick, seen or rolled on to, and the gap expected after it.
     float lastTick_ = 0.0f;
     float gap_ = kFirstGap;
+    // The latest tick seen as a change of the readout, and the gap expected after it.
+    float lastSeen_ = 0.0f;
+    float seenGap_ = kFirstGap;
 
 public:
     static constexpr float kFirstGap = 2.0f;

@@ -2,37 +2,57 @@
 
 #include <algorithm>
 
+#include "level/locomotives.h"
+
 namespace app::drive {
 
+namespace {
+
+// The throttle step the gameplay scene gives the display, which a locomotive without its own keeps.
+constexpr float kSceneStep = 0.1f;
+
+}  // namespace
+
 TrainModel TrainModel::Of(int train, float fixedStep) {
-    struct Row {
-        float topSpeed, step;
-        int cap;
-    };
-    static constexpr Row kTrains[] = {
-        {10, 0.1f, 100}, {15, 0.035f, 150}, {20, 0.045f, 200}, {25, 0.05f, 250}, {25, 0.05f, 180}};
-    const Row& r = kTrains[std::clamp(train, 0, 4)];
+    const game::Locomotive* row = game::FindLocomotive(std::clamp(train, 0, 4));
     TrainModel m;
     m.train = train;
-    m.topSpeed = r.topSpeed;
-    m.step = r.step;
+    m.topSpeed = row->topSpeed;
+    m.step = row->throttleStep >= 0.0f ? row->throttleStep : kSceneStep;
     m.fixedStep = fixedStep;
-    m.readoutCap = r.cap;
+    m.readoutCap = int(row->readoutCap);
     return m;
 }
 
-float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Throttle first, float target) {
+float TrainModel::After(float speed, Throttle move, float upTo) const {
+    switch (move) {
+        case Throttle::Up:
+            return std::max(speed, std::min({speed + Rise(), upTo, topSpeed}));
+        case Throttle::Hold:
+            return speed;
+        case Throttle::Coast:
+            return std::max(0.0f, speed - CoastDrop());
+        case Throttle::Brake:
+            return speed - BrakeDrop();
+    }
+    return speed;
+}
+
+float RunOut(const TrainModel& model, float speed, const TickTiming& ticks, Throttle first, float target,
+             float upTo, Slowing then) {
     // A hair of slack, so that a speed that lands exactly on the target counts as reaching it.
     constexpr float kSlack = 1e-4f;
     speed = std::max(speed, 0.0f);
-    float after = speed;
-    if (first == Throttle::Up) after = speed + model.Rise();
-    if (first == Throttle::Coast) after = std::max(0.0f, speed - model.CoastDrop());
-    if (first == Throttle::Brake) after = speed - model.BrakeDrop();
+    const float after = model.After(speed, first, upTo);
     if (speed <= target + kSlack && after <= target + kSlack) return 0.0f;
     float run = speed * ticks.untilNext;
-    // Each later tick brakes; the speed holds between ticks.
-    for (float v = after; v > target + kSlack; v -= model.BrakeDrop()) run += v * ticks.period;
+    // Each later tick brakes or coasts; the speed holds between ticks.
+    const float brake = model.BrakeDrop(), coast = model.CoastDrop();
+    if (brake <= 0.0f || (then == Slowing::Ease && coast <= 0.0f)) return kNoCeiling;
+    for (float v = after; v > target + kSlack;) {
+        run += v * ticks.period;
+        v -= then == Slowing::Brake || v - brake >= target ? brake : coast;
+    }
     return run;
 }
 

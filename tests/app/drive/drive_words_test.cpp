@@ -50,14 +50,17 @@ TEST(DriveWords, EveryPolicyRunsWithTheLevelsTrainAndOneWrongRunPerWrongChoice) 
     ASSERT_TRUE(ParseDriveWords({"1", "19"}, 20, o, error)) << error;
     std::vector<RunSpec> runs;
     ASSERT_TRUE(PlannedRuns(o, assets, runs, error)) << error;
-    // Level 1: careful, fast, two wrong branches; level 19 (two junctions): careful, fast, four.
-    ASSERT_EQ(runs.size(), 10u);
+    // Level 1: careful with the first and the best locomotive, fast, two wrong branches; level 19 (three
+    // junctions, cargo): careful, fast, six.
+    ASSERT_EQ(runs.size(), 13u);
     EXPECT_EQ(runs[0].train, 0);
-    EXPECT_EQ(runs[4].train, 4);
+    EXPECT_EQ(runs[1].train, kBestTrain);
+    EXPECT_EQ(runs[1].plan.policy, Policy::Careful);
+    EXPECT_EQ(runs[5].train, 4);
     int wrong = 0;
     for (const RunSpec& r : runs) wrong += r.plan.policy == Policy::WrongBranch ? 1 : 0;
-    EXPECT_EQ(wrong, 6);
-    EXPECT_EQ(runs.back().plan.wrongJunction, 1);
+    EXPECT_EQ(wrong, 8);
+    EXPECT_EQ(runs.back().plan.wrongJunction, 2);
 }
 
 TEST(DriveWords, TheConsoleRefusesBadWordsAndDrivingWhereItCannotRunAWholeLevel) {

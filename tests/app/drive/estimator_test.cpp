@@ -22,13 +22,17 @@ RouteMap StraightLine() {
     return RouteMap::From(*parsed.route);
 }
 
+// The mileage readout: the whole readings (20 m each) run.
 int Mileage(float run) {
-    return int(std::lround(run * 0.05f));
+    return int(std::floor(run * 0.05f));
 }
 
 TEST(Estimator, TheMileageStepsKeepTheDistanceWhereTheSpeedReadoutStopsAtItsCap) {
     const RouteMap map = StraightLine();
-    const TrainModel cargo = TrainModel::Of(4);  // shows 180 at most, runs at 250
+    // A display that stops short of the top speed: it shows 180 at most while the train runs at 250.
+    TrainModel cargo = TrainModel::Of(4);
+    cargo.topSpeed = 25.0f;
+    cargo.readoutCap = 180;
     Estimator estimator(map, cargo);
     constexpr float kSpeed = 25.0f, kFrame = 1.0f / 60.0f;
     float run = 0.0f, worst = 0.0f;
@@ -51,7 +55,7 @@ TEST(Estimator, TheNextStopDistancePullsAWrongEstimateBack) {
     Estimator estimator(map, TrainModel::Of(4));
     const StopPlace& station = map.finalStation();
     // Standing 100 m short of the station, 1000 m from the start: the mileage readout (50) allows
-    // anything from 990 to 1010 m run, so the estimate starts at its low end.
+    // anything from 1000 to 1020 m run, so the estimate starts at its low end.
     const float truth = station.centre - 100.0f;
     Display d;
     d.driving = true;

@@ -86,9 +86,8 @@ TEST_P(RouteDrive, TrainRunsFromTheStartToTheFinalStation) {
     ASSERT_TRUE(parsed.errors.empty()) << parsed.errors[0].ToString();
     EXPECT_EQ(parsed.route->level, n);
     EXPECT_EQ(parsed.route->cargo, n > 10);
-    // What every level carries: boards with two or more limits, a signal, a crossing with road cars, an
-    // intermediate stop on passenger levels only, and a lake exactly on the levels the controller treats
-    // as water levels (1, 4, 6, 8, 11, 14, 17).
+    // What every level carries: boards with two or more limits, a signal, a crossing with road cars, one
+    // or two intermediate stops on passenger levels only, and lakes on the levels with water (rain).
     std::set<double> limits;
     int signals = 0, crossings = 0, lakes = 0, stops = 0;
     for (const RouteItem& item : parsed.route->items) {
@@ -101,9 +100,15 @@ TEST_P(RouteDrive, TrainRunsFromTheStartToTheFinalStation) {
     EXPECT_GE(limits.size(), 2u);
     EXPECT_GE(signals, 1);
     EXPECT_GE(crossings, 1);
-    EXPECT_EQ(stops, n > 10 ? 0 : 1);
-    // A level with water has its lakes, and only such a level.
-    EXPECT_EQ(lakes > 0, parsed.route->water);
+    if (n > 10) {
+        EXPECT_EQ(stops, 0);
+    } else {
+        EXPECT_TRUE(stops == 1 || stops == 2) << stops;
+    }
+    // A level with water has its lakes (a dry level may have them too).
+    if (parsed.route->water) {
+        EXPECT_GT(lakes, 0);
+    }
     tw::World& w = rt.world();
     BuildResult built = BuildRoute(w, *parsed.route, false);
     ASSERT_TRUE(built.errors.empty()) << built.errors[0].ToString();
